@@ -1,0 +1,66 @@
+// One running game: the stage, the loaded layouts, the platform services and the shell, either
+// headless on a virtual clock (tests, automation) or on SDL for a real window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+#include <memory>
+#include <string>
+
+#include "platform/services.h"
+#include "runtime/clip_def.h"
+#include "runtime/stage.h"
+
+namespace lk {
+
+class Mainclass;
+class HeadlessPlatform;
+
+struct GameOptions {
+    std::string storePath;   // the progress store file; empty: the user's data folder
+    std::uint64_t seed = 1;  // random source seed (headless)
+    bool withShell = true;   // false: an empty stage (runtime-only tests)
+    // More layout folders loaded after assets/layouts (test fixtures).
+    std::vector<std::string> extraLayoutDirs;
+    // Called with the stage after the game's classes are registered and before the shell is
+    // built: tests register fixture classes here.
+    std::function<void(Stage&)> registerExtra;
+};
+
+class Game {
+public:
+    // Headless: offscreen video for screenshots, recording services, virtual clock at 0.
+    explicit Game(GameOptions options);
+    ~Game();
+
+    Stage& stage() { return *stage_; }
+    Mainclass& shell() { return *shell_; }
+    const ClipLibrary& library() const { return library_; }
+    HeadlessPlatform& platform() { return *platform_; }
+    const Services& services() const { return services_; }
+
+    void wait(Ms ms) { stage_->advanceBy(ms); }
+    // Pointer events at stage coordinates; each runs what falls due at once (0 ms delays).
+    void down(Point p);
+    void up(Point p);
+    void move(Point p);
+    void tap(Point p) {
+        down(p);
+        up(p);
+    }
+    void backKey();
+    void focus(bool in);
+
+private:
+    ClipLibrary library_;
+    std::unique_ptr<HeadlessPlatform> platform_;
+    Services services_;
+    std::unique_ptr<Stage> stage_;
+    Mainclass* shell_ = nullptr;
+};
+
+// Registers every clip class of the game (shell, room, puzzles, levels) with a stage.
+void registerAllClasses(Stage& stage);
+
+}  // namespace lk

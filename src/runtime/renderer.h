@@ -1,0 +1,46 @@
+// What the runtime draws with. Every coordinate is in stage units; the implementation maps the
+// stage onto its target (platform/sdl does it with SDL_Renderer).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/clip_def.h"
+#include "runtime/geometry.h"
+
+namespace lk {
+
+struct Glow;
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void clear(Color c) = 0;
+    virtual void fillRect(const Rect& r, Color c, double radius) = 0;
+    virtual void strokeRect(const Rect& r, Color c, double width, double radius) = 0;
+    virtual void fillEllipse(const Rect& r, Color c) = 0;
+    virtual void strokeEllipse(const Rect& r, Color c, double width) = 0;
+    virtual void fillPolygon(const std::vector<Point>& pts, Color c) = 0;
+    virtual void line(Point a, Point b, double width, Color c) = 0;
+    virtual void image(const std::string& path, const Rect& dst, double alpha) = 0;
+    virtual void text(const std::string& text, const TextStyle& style, const Rect& box, double alpha) = 0;
+    // A soft halo around `r` in the glow's colour.
+    virtual void glow(const Rect& r, const Glow& g, double alpha) = 0;
+};
+
+// Records nothing and draws nothing: for tests that need a renderer.
+class NullRenderer : public Renderer {
+public:
+    void clear(Color) override {}
+    void fillRect(const Rect&, Color, double) override {}
+    void strokeRect(const Rect&, Color, double, double) override {}
+    void fillEllipse(const Rect&, Color) override {}
+    void strokeEllipse(const Rect&, Color, double) override {}
+    void fillPolygon(const std::vector<Point>&, Color) override {}
+    void line(Point, Point, double, Color) override {}
+    void image(const std::string&, const Rect&, double) override {}
+    void text(const std::string&, const TextStyle&, const Rect&, double) override {}
+    void glow(const Rect&, const Glow&, double) override {}
+};
+
+}  // namespace lk

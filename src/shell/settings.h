@@ -1,0 +1,22 @@
+// Settings of the build: the addresses and advert identifiers the shell hands to the device.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace lk {
+
+struct Settings {
+    std::array<std::string, 6> walkthrough;  // [1]..[5]: walkthrough video of each level
+    std::array<std::string, 18> storePages;  // [1]..[17]: the more-games entries
+    std::array<std::string, 18> storeNames;  // [1]..[17]: their titles
+    std::string interstitialZone;            // 7 decimal digits
+    std::string bannerUnit;                  // 38 characters
+    std::string interstitialUnit;            // 38 characters
+    std::string cachedPublisherKey;          // 8-4-4-4-12 hexadecimal
+
+    // The values compiled in from the project's settings file.
+    static Settings builtIn();
+};
+
+}  // namespace lk
