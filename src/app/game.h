@@ -32,12 +32,14 @@ class Game {
 public:
     // Headless: offscreen video for screenshots, recording services, virtual clock at 0.
     explicit Game(GameOptions options);
+    // On a device: the given services (owned by the caller), real time driven by the caller.
+    Game(GameOptions options, Services services);
     ~Game();
 
     Stage& stage() { return *stage_; }
     Mainclass& shell() { return *shell_; }
     const ClipLibrary& library() const { return library_; }
-    HeadlessPlatform& platform() { return *platform_; }
+    HeadlessPlatform* platform() { return platform_.get(); }  // headless only
     const Services& services() const { return services_; }
 
     void wait(Ms ms) { stage_->advanceBy(ms); }
@@ -53,6 +55,8 @@ public:
     void focus(bool in);
 
 private:
+    void build(const GameOptions& options);
+
     ClipLibrary library_;
     std::unique_ptr<HeadlessPlatform> platform_;
     Services services_;

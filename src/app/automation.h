@@ -1,0 +1,43 @@
+// The automation protocol: one command per line in, exactly one reply line out ("ok",
+// "ok VALUE" or "error MESSAGE"). Drives a headless Game on its virtual clock.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/geometry.h"
+
+namespace lk {
+
+class Clip;
+class Game;
+
+class Automation {
+public:
+    using ShotFn = std::function<std::string(const std::string& file)>;  // "" or an error message
+
+    Automation(Game& game, ShotFn shot);
+
+    // Runs one line. Empty for blank lines and comments (they get no reply).
+    std::optional<std::string> run(const std::string& line);
+
+    // Resolves NAME (instance name, @Class, or a dotted chain) among shown clips; the top-most
+    // match wins. With `hiddenToo`, clips that are not shown count as well.
+    Clip* resolve(const std::string& name, bool hiddenToo = false) const;
+    // The value of a PATH as `get` answers it, or an error message in `error`.
+    std::optional<std::string> value(const std::string& path, std::string& error) const;
+
+private:
+    std::string exec(const std::vector<std::string>& words, const std::string& rest);
+    std::string pointerAt(const std::string& cmd, Point p);
+    std::optional<Point> centreOf(const std::string& name, std::string& error) const;
+    std::optional<std::string> clipProperty(const Clip& c, const std::string& prop) const;
+    std::string writeTree(const std::string& file) const;
+
+    Game& game_;
+    ShotFn shot_;
+};
+
+}  // namespace lk

@@ -1,0 +1,67 @@
+#include "app/game.h"
+
+#include "assets/layout_loader.h"
+#include "platform/headless/headless_services.h"
+#include "shell/mainclass.h"
+
+namespace lk {
+
+Game::Game(GameOptions options) {
+    platform_ = std::make_unique<HeadlessPlatform>(options.storePath, options.seed);
+    services_ = platform_->services();
+    build(options);
+}
+
+Game::Game(GameOptions options, Services services) : services_(services) { build(options); }
+
+Game::~Game() {
+    // The shell goes before the stage's clock and tweens it may still refer to.
+    stage_.reset();
+}
+
+void Game::build(const GameOptions& options) {
+    library_ = loadLayouts(assetsDir() + "/layouts");
+    for (const auto& dir : options.extraLayoutDirs) {
+        ClipLibrary extra = loadLayouts(dir);
+        for (const auto& [name, def] : extra.all()) library_.add(def);
+    }
+    stage_ = std::make_unique<Stage>(&library_, &services_);
+    registerAllClasses(*stage_);
+    if (options.registerExtra) options.registerExtra(*stage_);
+    if (!options.withShell) return;
+    auto shell = std::make_unique<Mainclass>(services_);
+    stage_->adopt(*shell, "Mainclass");
+    shell_ = shell.get();
+    stage_->root().addChild(std::move(shell));
+    stage_->settle();
+}
+
+void Game::down(Point p) {
+    stage_->pointerDown(p);
+    stage_->settle();
+}
+
+void Game::up(Point p) {
+    stage_->pointerUp(p);
+    stage_->settle();
+}
+
+void Game::move(Point p) {
+    stage_->pointerMove(p);
+    stage_->settle();
+}
+
+void Game::backKey() {
+    if (shell_) shell_->handleKeys(true);
+    stage_->settle();
+}
+
+void Game::focus(bool in) {
+    if (shell_) {
+        if (in) shell_->onActivate();
+        else shell_->onDeactivate();
+    }
+    stage_->settle();
+}
+
+}  // namespace lk

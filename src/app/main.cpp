@@ -1,0 +1,73 @@
+// Entry point: the game in a window, or headless under the automation protocol.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "app/runner.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: latchkey [--windowed] [--store FILE]\n"
+                 "       latchkey --automate [--store FILE] [--seed N]\n"
+                 "       latchkey --script FILE [--store FILE] [--seed N]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    lk::RunOptions opts;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "latchkey: %s needs a value\n", what);
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--automate") {
+            opts.mode = lk::RunOptions::Mode::Automate;
+        } else if (a == "--script") {
+            opts.mode = lk::RunOptions::Mode::Script;
+            opts.script = value("--script");
+        } else if (a == "--store") {
+            opts.storePath = value("--store");
+        } else if (a == "--seed") {
+            std::string s = value("--seed");
+            char* end = nullptr;
+            unsigned long long seed = std::strtoull(s.c_str(), &end, 10);
+            if (s.empty() || *end) {
+                std::fprintf(stderr, "latchkey: --seed needs a number\n");
+                return 2;
+            }
+            opts.seed = seed;
+            opts.seedGiven = true;
+        } else if (a == "--windowed") {
+            opts.windowed = true;
+        } else if (a == "--help" || a == "-h") {
+            usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "latchkey: unknown option %s\n", a.c_str());
+            usage();
+            return 2;
+        }
+    }
+    try {
+        switch (opts.mode) {
+            case lk::RunOptions::Mode::Automate: return lk::runAutomation(opts, std::cin, std::cout);
+            case lk::RunOptions::Mode::Script: return lk::runScript(opts, std::cout);
+            case lk::RunOptions::Mode::Desktop: return lk::runDesktop(opts);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "latchkey: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

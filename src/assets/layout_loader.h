@@ -1,0 +1,21 @@
+// Reads the layout files (the look of every clip class) into a ClipLibrary and checks them on the
+// way in, so a slip in the data stops the game at start with the file, class and fault named.
+#pragma once
+
+#include <string>
+
+#include "runtime/clip_def.h"
+
+namespace lk {
+
+// Every `*.json` in `folder`, in name order. A class may be defined in one file only.
+// Throws std::runtime_error naming the file, the class and what is wrong.
+ClipLibrary loadLayouts(const std::string& folder);
+
+// One layout document; `sourceName` stands for the file in error messages.
+ClipLibrary loadLayoutsFromString(const std::string& json, const std::string& sourceName);
+
+// The assets folder: $LATCHKEY_ASSETS if set, else the folder the build was made from.
+std::string assetsDir();
+
+}  // namespace lk

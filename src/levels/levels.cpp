@@ -1,0 +1,7 @@
+#include "levels/levels.h"
+
+namespace lk {
+
+void registerLevels(Stage&) {}
+
+}  // namespace lk

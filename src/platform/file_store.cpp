@@ -1,0 +1,396 @@
+#include "platform/file_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace lk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class ReadResult { Ok, Missing, Unreadable };
+
+ReadResult readWhole(const std::string& path, std::string& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Unreadable;
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return ReadResult::Unreadable;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Ok;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+std::string folderOf(const std::string& path) {
+    std::string parent = fs::path(path).parent_path().string();
+    return parent.empty() ? "." : parent;
+}
+
+// A strict JSON reader for the store's one object. Our own rather than a library's because a
+// number too large for a double (1e400) must only drop its key, not the whole file.
+class StoreReader {
+public:
+    explicit StoreReader(std::string_view text) : s_(text) {}
+
+    // False unless the whole text is one JSON object; keeps the keys whose values are finite numbers.
+    bool read(std::map<std::string, double>& out) {
+        skipSpace();
+        if (!peek('{')) return false;
+        if (!object(0, &out)) return false;
+        skipSpace();
+        return i_ == s_.size();
+    }
+
+private:
+    static constexpr int kMaxDepth = 64;  // deeper is not a store, and must not exhaust the stack
+
+    bool peek(char c) const { return i_ < s_.size() && s_[i_] == c; }
+    bool eat(char c) {
+        if (!peek(c)) return false;
+        ++i_;
+        return true;
+    }
+    void skipSpace() {
+        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
+    }
+    bool literal(std::string_view word) {
+        if (s_.substr(i_, word.size()) != word) return false;
+        i_ += word.size();
+        return true;
+    }
+
+    // Top level: `out` takes the numbers; nested objects only need to be well formed.
+    bool object(int depth, std::map<std::string, double>* out) {
+        if (!eat('{') || depth > kMaxDepth) return false;
+        skipSpace();
+        if (eat('}')) return true;
+        for (;;) {
+            skipSpace();
+            std::string key;
+            if (!string(&key)) return false;
+            skipSpace();
+            if (!eat(':')) return false;
+            std::optional<double> number;
+            if (!value(depth + 1, &number)) return false;
+            if (out) {
+                if (number) (*out)[key] = *number;
+                else out->erase(key);  // a later duplicate of a key wins, as elsewhere
+            }
+            skipSpace();
+            if (eat('}')) return true;
+            if (!eat(',')) return false;
+        }
+    }
+
+    bool array(int depth) {
+        if (!eat('[') || depth > kMaxDepth) return false;
+        skipSpace();
+        if (eat(']')) return true;
+        for (;;) {
+            std::optional<double> ignored;
+            if (!value(depth + 1, &ignored)) return false;
+            skipSpace();
+            if (eat(']')) return true;
+            if (!eat(',')) return false;
+        }
+    }
+
+    // `number` is set only for a number that a double holds.
+    bool value(int depth, std::optional<double>* number) {
+        skipSpace();
+        if (i_ >= s_.size()) return false;
+        switch (s_[i_]) {
+            case '{': return object(depth, nullptr);
+            case '[': return array(depth);
+            case '"': return string(nullptr);
+            case 't': return literal("true");
+            case 'f': return literal("false");
+            case 'n': return literal("null");
+            default: return this->number(number);
+        }
+    }
+
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+    bool number(std::optional<double>* out) {
+        const std::size_t start = i_;
+        eat('-');
+        if (eat('0')) {
+        } else if (i_ < s_.size() && s_[i_] >= '1' && s_[i_] <= '9') {
+            while (i_ < s_.size() && digit(s_[i_])) ++i_;
+        } else {
+            return false;
+        }
+        if (eat('.')) {
+            if (i_ >= s_.size() || !digit(s_[i_])) return false;
+            while (i_ < s_.size() && digit(s_[i_])) ++i_;
+        }
+        if (eat('e') || eat('E')) {
+            if (!eat('+')) eat('-');
+            if (i_ >= s_.size() || !digit(s_[i_])) return false;
+            while (i_ < s_.size() && digit(s_[i_])) ++i_;
+        }
+        double v = 0;
+        auto [end, ec] = std::from_chars(s_.data() + start, s_.data() + i_, v);
+        if (ec == std::errc() && end == s_.data() + i_ && std::isfinite(v)) *out = v;
+        return true;
+    }
+
+    static void appendUtf8(std::string& s, std::uint32_t cp) {
+        if (cp < 0x80) {
+            s += char(cp);
+        } else if (cp < 0x800) {
+            s += char(0xc0 | (cp >> 6));
+            s += char(0x80 | (cp & 0x3f));
+        } else if (cp < 0x10000) {
+            s += char(0xe0 | (cp >> 12));
+            s += char(0x80 | ((cp >> 6) & 0x3f));
+            s += char(0x80 | (cp & 0x3f));
+        } else {
+            s += char(0xf0 | (cp >> 18));
+            s += char(0x80 | ((cp >> 12) & 0x3f));
+            s += char(0x80 | ((cp >> 6) & 0x3f));
+            s += char(0x80 | (cp & 0x3f));
+        }
+    }
+
+    bool hex4(std::uint32_t& cp) {
+        if (s_.size() - i_ < 4) return false;
+        cp = 0;
+        for (int k = 0; k < 4; ++k) {
+            char c = s_[i_++];
+            int d = digit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            if (d < 0) return false;
+            cp = cp * 16 + std::uint32_t(d);
+        }
+        return true;
+    }
+
+    bool string(std::string* out) {
+        if (!eat('"')) return false;
+        std::string text;
+        for (;;) {
+            if (i_ >= s_.size()) return false;
+            char c = s_[i_++];
+            if (c == '"') break;
+            if (static_cast<unsigned char>(c) < 0x20) return false;
+            if (c != '\\') {
+                text += c;
+                continue;
+            }
+            if (i_ >= s_.size()) return false;
+            switch (s_[i_++]) {
+                case '"': text += '"'; break;
+                case '\\': text += '\\'; break;
+                case '/': text += '/'; break;
+                case 'b': text += '\b'; break;
+                case 'f': text += '\f'; break;
+                case 'n': text += '\n'; break;
+                case 'r': text += '\r'; break;
+                case 't': text += '\t'; break;
+                case 'u': {
+                    std::uint32_t cp;
+                    if (!hex4(cp)) return false;
+                    if (cp >= 0xd800 && cp < 0xdc00 && s_.substr(i_, 2) == "\\u") {
+                        std::size_t back = i_;
+                        i_ += 2;
+                        std::uint32_t low;
+                        if (!hex4(low)) return false;
+                        if (low >= 0xdc00 && low < 0xe000) cp = 0x10000 + ((cp - 0xd800) << 10) + (low - 0xdc00);
+                        else i_ = back;
+                    }
+                    if (cp >= 0xd800 && cp < 0xe000) cp = 0xfffd;  // a lone half of a pair
+                    appendUtf8(text, cp);
+                    break;
+                }
+                default: return false;
+            }
+        }
+        if (out) *out = std::move(text);
+        return true;
+    }
+
+    std::string_view s_;
+    std::size_t i_ = 0;
+};
+
+void appendQuoted(std::string& out, const std::string& text) {
+    out += '"';
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// Whole numbers are written as integers so the file reads as the player's scores do; anything
+// else in the shortest form that reads back to the same double.
+void appendNumber(std::string& out, double v) {
+    char buf[64];
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    std::to_chars_result r;
+    if (v == std::floor(v) && std::abs(v) <= kExact) r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(v));
+    else r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+std::string serialise(const std::map<std::string, double>& values) {
+    std::string out = "{";
+    const char* sep = "\n";
+    for (const auto& [key, value] : values) {
+        out += sep;
+        out += "  ";
+        appendQuoted(out, key);
+        out += ": ";
+        appendNumber(out, value);
+        sep = ",\n";
+    }
+    out += values.empty() ? "}\n" : "\n}\n";
+    return out;
+}
+
+}  // namespace
+
+FileStore::FileStore(std::string path) : path_(std::move(path)) { load(); }
+
+void FileStore::load() {
+    // Temporary files of a writer that died mid-flush are never the store's data.
+    std::error_code ec;
+    const std::string file = fs::path(path_).filename().string();
+    const std::string base = file + ".tmp-";
+    for (fs::directory_iterator it(folderOf(path_), ec), end; !file.empty() && !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() <= base.size() || name.compare(0, base.size(), base) != 0) continue;
+        if (name.find_first_not_of("0123456789", base.size()) != std::string::npos) continue;
+        std::error_code typeEc;
+        if (it->is_regular_file(typeEc)) fs::remove(it->path(), typeEc);
+    }
+
+    std::string bytes;
+    switch (readWhole(path_, bytes)) {
+        case ReadResult::Missing: return;
+        case ReadResult::Unreadable: blocked_ = !keepAside(); return;
+        case ReadResult::Ok: break;
+    }
+    if (!StoreReader(bytes).read(values_)) {
+        values_.clear();
+        blocked_ = !keepAside();
+        return;
+    }
+    flushed_ = values_;
+}
+
+bool FileStore::keepAside() {
+    for (int n = 1; n < 100000; ++n) {
+        std::string target = path_ + ".corrupt-" + std::to_string(n);
+        // link() refuses an existing name, so nothing already kept aside can be replaced.
+        if (::link(path_.c_str(), target.c_str()) == 0) {
+            if (::unlink(path_.c_str()) == 0) {
+                keptAside_ = target;
+                return true;
+            }
+            ::unlink(target.c_str());
+            return false;
+        }
+        if (errno == EEXIST) continue;
+        // No hard links here (a folder, or a file system without them): check, then rename.
+        if (exists(target)) continue;
+        if (::rename(path_.c_str(), target.c_str()) == 0) {
+            keptAside_ = target;
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+std::optional<double> FileStore::getNumber(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void FileStore::setNumber(const std::string& key, double value) {
+    if (std::isfinite(value)) values_[key] = value;
+}
+
+std::optional<double> FileStore::flushedNumber(const std::string& key) const {
+    auto it = flushed_.find(key);
+    if (it == flushed_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool FileStore::flush() {
+    if (blocked_) return false;
+    const std::string folder = folderOf(path_);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return false;
+
+    const std::string text = serialise(values_);
+
+    const std::string tmp = path_ + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The rename is the commit; syncing the folder makes it survive a power cut. Some file
+    // systems cannot sync a folder, and the new file is in place either way.
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    flushed_ = values_;
+    return true;
+}
+
+}  // namespace lk

@@ -1,0 +1,260 @@
+#include "platform/sdl/sdl_video.h"
+
+#include <SDL_image.h>
+
+#include <stdexcept>
+
+#include "platform/sdl/sdl_renderer.h"
+
+namespace lk {
+
+namespace {
+
+constexpr int kStageW = 1280;
+constexpr int kStageH = 810;
+
+std::runtime_error sdlFailure(const char* what) {
+    return std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+SdlVideo::SdlVideo(Options options) : options_(std::move(options)) {
+    const bool headless = options_.mode == Mode::Headless;
+    // The back key comes to us instead of closing the activity; the game asks before it quits.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // A mouse is a mouse: no touch events made up from it (touch-made mouse events are skipped
+    // by translate, so each press arrives once either way).
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw sdlFailure("SDL video");
+
+    if (headless) {
+        // The picture is ours, so screenshots never depend on a window surface.
+        window_ = SDL_CreateWindow("Latchkey", 0, 0, kStageW, kStageH, SDL_WINDOW_HIDDEN);
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, kStageW, kStageH, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (target_) sdl_ = SDL_CreateSoftwareRenderer(target_);
+    } else {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (!options_.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow("Latchkey", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStageW, kStageH, flags);
+        if (window_) {
+            SDL_SetWindowMinimumSize(window_, kStageW / 4, kStageH / 4);
+            sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        fullScreen_ = !options_.windowed;
+    }
+    if (!sdl_) {
+        std::runtime_error failure = sdlFailure(window_ || headless ? "SDL renderer" : "SDL window");
+        if (window_) SDL_DestroyWindow(window_);
+        if (target_) SDL_FreeSurface(target_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw failure;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdl_, options_.assetsRoot);
+    renderer_->setDeferResizes(!headless);
+    if (!headless) {
+        handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    }
+}
+
+SdlVideo::~SdlVideo() {
+    renderer_.reset();  // its textures go before the renderer they belong to
+    if (handCursor_) SDL_FreeCursor(handCursor_);
+    if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
+    SDL_DestroyRenderer(sdl_);
+    if (target_) SDL_FreeSurface(target_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Renderer& SdlVideo::renderer() { return *renderer_; }
+
+void SdlVideo::beginFrame() { renderer_->beginFrame(); }
+
+void SdlVideo::present() { SDL_RenderPresent(sdl_); }
+
+bool SdlVideo::savePng(const std::string& path, std::string* error) {
+    auto fail = [&](const char* what) {
+        if (error) *error = std::string(what) + ": " + SDL_GetError();
+        return false;
+    };
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return fail("no picture to save");
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return fail("out of memory");
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+        SDL_FreeSurface(shot);
+        return fail("cannot read the picture");
+    }
+    if (w != kStageW || h != kStageH) {
+        SDL_Surface* stage = SDL_CreateRGBSurfaceWithFormat(0, kStageW, kStageH, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!stage || SDL_SoftStretchLinear(shot, nullptr, stage, nullptr) != 0) {
+            SDL_FreeSurface(shot);
+            if (stage) SDL_FreeSurface(stage);
+            return fail("cannot scale the picture");
+        }
+        SDL_FreeSurface(shot);
+        shot = stage;
+    }
+    // The stage is opaque: leave whatever alpha the renderer kept out of the file.
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(shot);
+    if (!rgb) return fail("cannot convert the picture");
+    int rc = IMG_SavePNG(rgb, path.c_str());
+    SDL_FreeSurface(rgb);
+    if (rc != 0) return fail(("cannot write " + path).c_str());
+    return true;
+}
+
+void SdlVideo::setHandCursor(bool hand) {
+    if (hand == hand_) return;
+    hand_ = hand;
+    SDL_Cursor* c = hand ? handCursor_ : arrowCursor_;
+    if (c) SDL_SetCursor(c);
+}
+
+void SdlVideo::setFullScreen(bool on) {
+    fullScreen_ = on;
+    if (window_ && options_.mode == Mode::Desktop)
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlVideo::keepAwake(bool on) {
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+Point SdlVideo::toStage(double windowX, double windowY) const {
+    int w = kStageW, h = kStageH;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return {windowX, windowY};
+    return {windowX * kStageWidth / w, windowY * kStageHeight / h};
+}
+
+bool SdlVideo::focusChange(bool focused, InputEvent& out) {
+    // Window focus and the mobile background notices both report this; pass on changes only.
+    if (focused == focused_) return false;
+    focused_ = focused;
+    out.kind = focused ? InputEvent::FocusGained : InputEvent::FocusLost;
+    return true;
+}
+
+bool SdlVideo::translate(const SDL_Event& ev, InputEvent& out) {
+    out = InputEvent{};
+    switch (ev.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return false;
+            Point p = toStage(ev.button.x, ev.button.y);
+            out.kind = ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown : InputEvent::PointerUp;
+            out.x = p.x;
+            out.y = p.y;
+            return true;
+        }
+        case SDL_MOUSEMOTION: {
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) return false;
+            Point p = toStage(ev.motion.x, ev.motion.y);
+            out.kind = InputEvent::PointerMove;
+            out.x = p.x;
+            out.y = p.y;
+            return true;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+            if (ev.type == SDL_FINGERDOWN) {
+                if (fingerDown_) return false;  // one pointer, like the mouse it stands for
+                fingerDown_ = true;
+                finger_ = ev.tfinger.fingerId;
+                out.kind = InputEvent::PointerDown;
+            } else {
+                if (!fingerDown_ || ev.tfinger.fingerId != finger_) return false;
+                if (ev.type == SDL_FINGERUP) {
+                    fingerDown_ = false;
+                    out.kind = InputEvent::PointerUp;
+                } else {
+                    out.kind = InputEvent::PointerMove;
+                }
+            }
+            out.x = double(ev.tfinger.x) * kStageWidth;
+            out.y = double(ev.tfinger.y) * kStageHeight;
+            return true;
+        }
+        case SDL_KEYDOWN:
+            if (ev.key.repeat) return false;
+            if (ev.key.keysym.scancode == SDL_SCANCODE_AC_BACK || ev.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+                out.kind = InputEvent::Back;
+                return true;
+            }
+            return false;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED: return focusChange(true, out);
+                case SDL_WINDOWEVENT_FOCUS_LOST: return focusChange(false, out);
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    out.kind = InputEvent::Resized;
+                    out.x = ev.window.data1;
+                    out.y = ev.window.data2;
+                    return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    out.kind = InputEvent::Resized;  // the picture must be drawn again
+                    if (window_) {
+                        int w = 0, h = 0;
+                        SDL_GetWindowSize(window_, &w, &h);
+                        out.x = w;
+                        out.y = h;
+                    }
+                    return true;
+                default: return false;
+            }
+        case SDL_APP_WILLENTERBACKGROUND: return focusChange(false, out);
+        case SDL_APP_DIDENTERFOREGROUND: return focusChange(true, out);
+        case SDL_RENDER_DEVICE_RESET:
+            renderer_->releaseTextures();
+            out.kind = InputEvent::Resized;
+            return true;
+        case SDL_RENDER_TARGETS_RESET: out.kind = InputEvent::Resized; return true;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: out.kind = InputEvent::Quit; return true;
+        default: return false;
+    }
+}
+
+bool SdlVideo::pollEvent(InputEvent& e) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        if (translate(ev, e)) return true;
+    e = InputEvent{};
+    return false;
+}
+
+bool SdlVideo::waitEvent(InputEvent& e, int timeoutMs) {
+    if (timeoutMs < 0) {
+        SDL_Event ev;
+        while (SDL_WaitEvent(&ev))
+            if (translate(ev, e)) return true;
+        e = InputEvent{};
+        return false;
+    }
+    const Uint64 deadline = SDL_GetTicks64() + Uint64(timeoutMs);
+    for (;;) {
+        if (pollEvent(e)) return true;
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= deadline) return false;
+        SDL_Event ev;
+        if (SDL_WaitEventTimeout(&ev, int(deadline - now)) && translate(ev, e)) return true;
+        if (SDL_GetTicks64() >= deadline) {
+            e = InputEvent{};
+            return false;
+        }
+    }
+}
+
+}  // namespace lk

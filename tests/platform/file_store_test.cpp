@@ -1,0 +1,332 @@
+// The progress store file: what loads from damaged files, what a flush writes, and that a flush
+// cut short by a killed process never leaves a torn file.
+#include "platform/file_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace lk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class FileStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "lk-store-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+        path_ = (fs::path(dir_) / "doors.json").string();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    std::string dir_;
+    std::string path_;
+};
+
+TEST_F(FileStoreTest, MissingFileGivesAnEmptyStoreAndCreatesNothing) {
+    FileStore store(path_);
+    EXPECT_FALSE(store.getNumber("selectCnt"));
+    EXPECT_FALSE(store.flushedNumber("selectCnt"));
+    EXPECT_TRUE(store.keptAside().empty());
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(FileStoreTest, DamagedFileGivesAnEmptyStoreAndIsKeptAsideByteForByte) {
+    const std::vector<std::string> damaged = {
+        "",                                  // emptied by a crash
+        "{\"selectCnt\": 5, \"gameScore1\"",  // truncated
+        "{\"selectCnt\": 5,}",               // trailing comma
+        "not json",
+        "[1, 2, 3]",
+        "42",
+        "\"text\"",
+        "null",
+        "{\"a\": 1} {\"b\": 2}",             // two documents
+        "{\"a\": \"unterminated}",
+        std::string("{\"a\": 1\0\xff\xfe", 11),
+        std::string(200, '[') + std::string(200, ']'),
+        "{\"a\": 01}",
+        "{\"a\": 1.}",
+        "{\"a\": .5}",
+        "{\"a\": +1}",
+        "{\"a\": NaN}",
+        "{\"a\": Infinity}",
+        "{a: 1}",
+    };
+    for (const std::string& bytes : damaged) {
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        writeBytes(path_, bytes);
+
+        FileStore store(path_);
+        EXPECT_FALSE(store.getNumber("selectCnt"));
+        EXPECT_FALSE(store.getNumber("a"));
+        EXPECT_EQ(store.keptAside(), path_ + ".corrupt-1");
+        EXPECT_FALSE(fs::exists(path_));
+        EXPECT_EQ(readBytes(path_ + ".corrupt-1"), bytes);
+
+        // The next flush writes a fresh file and leaves the kept copy alone.
+        store.setNumber("selectCnt", 5);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(readBytes(path_ + ".corrupt-1"), bytes);
+        EXPECT_EQ(FileStore(path_).getNumber("selectCnt"), 5.0);
+    }
+}
+
+TEST_F(FileStoreTest, KeepingAsideNeverReplacesAnEarlierKeptCopy) {
+    writeBytes(path_ + ".corrupt-1", "first");
+    writeBytes(path_ + ".corrupt-2", "second");
+    writeBytes(path_, "third {");
+
+    FileStore store(path_);
+    EXPECT_EQ(store.keptAside(), path_ + ".corrupt-3");
+    EXPECT_EQ(readBytes(path_ + ".corrupt-1"), "first");
+    EXPECT_EQ(readBytes(path_ + ".corrupt-2"), "second");
+    EXPECT_EQ(readBytes(path_ + ".corrupt-3"), "third {");
+}
+
+TEST_F(FileStoreTest, UnreadableStoreIsKeptAside) {
+    // Something that is not a file where the store should be: moved aside, not deleted.
+    fs::create_directory(path_);
+    writeBytes(path_ + "/inside", "keep me");
+
+    FileStore store(path_);
+    EXPECT_FALSE(store.getNumber("selectCnt"));
+    EXPECT_EQ(store.keptAside(), path_ + ".corrupt-1");
+    EXPECT_EQ(readBytes(path_ + ".corrupt-1/inside"), "keep me");
+    store.setNumber("selectCnt", 5);
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(fs::is_regular_file(path_));
+}
+
+TEST_F(FileStoreTest, ValuesThatAreNotFiniteNumbersAreAbsentAndTheRestLoads) {
+    const std::string bytes = R"({
+        "selectCnt": 5,
+        "gameScore1": "12",
+        "gameScore2": true,
+        "gameScore3": null,
+        "gameScore4": [1, 2],
+        "gameScore5": {"nested": 1},
+        "timeCount1": 1.5,
+        "timeCount2": -3,
+        "timeCount3": 1e400,
+        "timeCount4": -1e400,
+        "timeCount5": 12e2,
+        "t\u00e9st\n": 7
+    })";
+    writeBytes(path_, bytes);
+    FileStore store(path_);
+    const std::map<std::string, std::optional<double>> want = {
+        {"selectCnt", 5.0},       {"gameScore1", std::nullopt}, {"gameScore2", std::nullopt},
+        {"gameScore3", std::nullopt}, {"gameScore4", std::nullopt}, {"gameScore5", std::nullopt},
+        {"nested", std::nullopt}, {"timeCount1", 1.5},           {"timeCount2", -3.0},
+        {"timeCount3", std::nullopt}, {"timeCount4", std::nullopt}, {"timeCount5", 1200.0},
+        {"t\xc3\xa9st\n", 7.0},
+    };
+    for (const auto& [key, value] : want) {
+        EXPECT_EQ(store.getNumber(key), value) << key;
+        EXPECT_EQ(store.flushedNumber(key), value) << key;
+    }
+    // A readable file is the player's data, not damage: it stays where it is.
+    EXPECT_TRUE(store.keptAside().empty());
+    EXPECT_EQ(readBytes(path_), bytes);
+}
+
+TEST_F(FileStoreTest, FlushRoundTripsThroughANewStore) {
+    const std::map<std::string, double> values = {
+        {"selectCnt", 5},   {"gameScore1", 1234}, {"timeCount1", 0},        {"negative", -17},
+        {"fraction", 0.58}, {"tiny", 1e-300},     {"huge", 9007199254740993.0}, {"exact", 9007199254740992.0},
+        {"third", 1.0 / 3}, {"quote\"and\\slash", 1}, {"control\x01", 2},
+    };
+    {
+        FileStore store(path_);
+        for (const auto& [k, v] : values) store.setNumber(k, v);
+        ASSERT_TRUE(store.flush());
+        for (const auto& [k, v] : values) EXPECT_EQ(store.flushedNumber(k), v) << k;
+    }
+    FileStore again(path_);
+    for (const auto& [k, v] : values) EXPECT_EQ(again.getNumber(k), v) << k;
+
+    // Any JSON reader agrees with what was written.
+    auto doc = nlohmann::json::parse(readBytes(path_));
+    ASSERT_EQ(doc.size(), values.size());
+    EXPECT_EQ(doc["selectCnt"].get<double>(), 5.0);
+    EXPECT_EQ(doc["quote\"and\\slash"].get<double>(), 1.0);
+}
+
+TEST_F(FileStoreTest, NothingReachesTheDiskBeforeFlush) {
+    FileStore store(path_);
+    store.setNumber("selectCnt", 4);
+    EXPECT_FALSE(fs::exists(path_));
+    EXPECT_FALSE(store.flushedNumber("selectCnt"));
+    EXPECT_EQ(store.getNumber("selectCnt"), 4.0);
+
+    ASSERT_TRUE(store.flush());
+    const std::string flushed = readBytes(path_);
+    store.setNumber("selectCnt", 5);
+    store.setNumber("gameScore1", 10);
+    EXPECT_EQ(readBytes(path_), flushed);
+    EXPECT_EQ(store.flushedNumber("selectCnt"), 4.0);
+    EXPECT_FALSE(store.flushedNumber("gameScore1"));
+}
+
+TEST_F(FileStoreTest, NonFiniteValueIsNotStored) {
+    FileStore store(path_);
+    store.setNumber("selectCnt", 4);
+    store.setNumber("selectCnt", std::nan(""));
+    store.setNumber("gameScore1", INFINITY);
+    EXPECT_EQ(store.getNumber("selectCnt"), 4.0);
+    EXPECT_FALSE(store.getNumber("gameScore1"));
+    ASSERT_TRUE(store.flush());
+    EXPECT_NO_THROW(nlohmann::json::parse(readBytes(path_)));
+}
+
+TEST_F(FileStoreTest, FlushCreatesMissingFolders) {
+    const std::string nested = (fs::path(dir_) / "a" / "b" / "doors.json").string();
+    FileStore store(nested);
+    store.setNumber("selectCnt", 5);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(FileStore(nested).getNumber("selectCnt"), 5.0);
+}
+
+TEST_F(FileStoreTest, FailedFlushReturnsFalseAndKeepsTheOldFile) {
+    FileStore store(path_);
+    store.setNumber("selectCnt", 4);
+    ASSERT_TRUE(store.flush());
+    const std::string old = readBytes(path_);
+
+    // The temporary file cannot be created: a folder stands in its place.
+    const std::string tmp = path_ + ".tmp-" + std::to_string(::getpid());
+    fs::create_directory(tmp);
+    store.setNumber("selectCnt", 5);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(readBytes(path_), old);
+    EXPECT_EQ(store.flushedNumber("selectCnt"), 4.0);
+    EXPECT_EQ(store.getNumber("selectCnt"), 5.0);  // nothing lost: a later flush may succeed
+
+    fs::remove(tmp);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(FileStore(path_).getNumber("selectCnt"), 5.0);
+}
+
+TEST_F(FileStoreTest, FlushIntoAFolderThatCannotExistFails) {
+    const std::string file = (fs::path(dir_) / "plain").string();
+    writeBytes(file, "a regular file");
+    const std::string inside = file + "/doors.json";
+    FileStore store(inside);
+    EXPECT_FALSE(store.getNumber("selectCnt"));
+    store.setNumber("selectCnt", 5);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flushedNumber("selectCnt"));
+    EXPECT_EQ(readBytes(file), "a regular file");
+}
+
+TEST_F(FileStoreTest, FlushIntoAReadOnlyFolderFails) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    FileStore store(path_);
+    store.setNumber("selectCnt", 4);
+    ASSERT_TRUE(store.flush());
+    const std::string old = readBytes(path_);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    store.setNumber("selectCnt", 5);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(readBytes(path_), old);
+    EXPECT_EQ(store.flushedNumber("selectCnt"), 4.0);
+}
+
+// A writer killed at any moment of a flush leaves the old file or the new one, never a mix.
+TEST_F(FileStoreTest, KilledWriterLeavesTheOldOrTheNewFile) {
+    // Two contents of clearly different length, so a torn file cannot pass for either.
+    std::map<std::string, double> a, b;
+    for (int i = 0; i < 4000; ++i) {
+        std::string key = "key" + std::to_string(i);
+        a[key] = i;
+        b[key] = i + 0.123456789;
+    }
+    {
+        FileStore first(path_);
+        for (const auto& [k, v] : a) first.setNumber(k, v);
+        ASSERT_TRUE(first.flush());
+    }
+
+    std::random_device device;
+    const unsigned seed = device();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
+
+    for (int round = 0; round < 60; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            FileStore store(path_);
+            for (bool first = true, useB = true;; useB = !useB) {
+                for (const auto& [k, v] : useB ? b : a) store.setNumber(k, v);
+                if (!store.flush()) ::_exit(2);
+                if (first) {
+                    char c = 1;
+                    if (::write(ready[1], &c, 1) != 1) ::_exit(3);
+                    first = false;
+                }
+            }
+        }
+        ::close(ready[1]);
+        char c;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the writer failed before its first flush";
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
+
+        nlohmann::json doc = nlohmann::json::parse(readBytes(path_), nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << "round " << round << ": the store does not parse";
+        auto onDisk = doc.get<std::map<std::string, double>>();
+        ASSERT_TRUE(onDisk == a || onDisk == b) << "round " << round << ": neither old nor new";
+
+        FileStore reader(path_);
+        EXPECT_TRUE(reader.keptAside().empty());
+        EXPECT_EQ(reader.getNumber("key3999"), onDisk["key3999"]);
+    }
+    // Temporary files of killed writers are cleared by the next load.
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+}  // namespace
+}  // namespace lk

@@ -1,0 +1,381 @@
+// The SDL renderer on the offscreen driver: shapes, art and text land where the stage says,
+// art and text are rasterised once, and a missing picture is a magenta box, not a crash.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_video.h"
+#include "runtime/clip.h"
+
+namespace lk {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 12) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want ("
+                                         << want.r << "," << want.g << "," << want.b << ")";
+}
+
+int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// A picture read back from a PNG file (or straight from a surface).
+class Picture {
+public:
+    explicit Picture(SDL_Surface* s) : s_(s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr) {}
+    static Picture load(const std::string& file) {
+        SDL_Surface* raw = IMG_Load(file.c_str());
+        Picture p(raw);
+        if (raw) SDL_FreeSurface(raw);
+        return p;
+    }
+    ~Picture() {
+        if (s_) SDL_FreeSurface(s_);
+    }
+    Picture(Picture&& o) noexcept : s_(o.s_) { o.s_ = nullptr; }
+    bool ok() const { return s_ != nullptr; }
+    int width() const { return s_->w; }
+    int height() const { return s_->h; }
+    Rgb at(int x, int y) const {
+        Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const char*>(s_->pixels) + y * s_->pitch)[x];
+        return {int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)};
+    }
+    // Pixels in the rectangle further than `threshold` from `background`.
+    int inkIn(int x0, int y0, int x1, int y1, Rgb background, int threshold = 60) const {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, height()); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, width()); ++x) n += distance(at(x, y), background) > threshold;
+        return n;
+    }
+    // The leftmost and rightmost columns with ink in rows y0..y1.
+    std::pair<int, int> inkColumns(int y0, int y1, Rgb background) const {
+        int lo = width(), hi = -1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < width(); ++x)
+                if (distance(at(x, y), background) > 60) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        return {lo, hi};
+    }
+    std::pair<int, int> inkRows(int x0, int x1, Rgb background) const {
+        int lo = height(), hi = -1;
+        for (int y = 0; y < height(); ++y)
+            for (int x = x0; x < x1; ++x)
+                if (distance(at(x, y), background) > 60) {
+                    lo = std::min(lo, y);
+                    hi = std::max(hi, y);
+                }
+        return {lo, hi};
+    }
+
+private:
+    SDL_Surface* s_;
+};
+
+const char* kHalvesSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100' viewBox='0 0 200 100'>"
+    "<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"
+    "<rect x='100' y='0' width='100' height='100' fill='#0000ff'/></svg>";
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir_ = fs::temp_directory_path() / ("lk_sdl_renderer_" + std::to_string(getpid()));
+        fs::create_directories(dir_ / "art" / "test");
+        std::ofstream(dir_ / "art" / "test" / "halves.svg") << kHalvesSvg;
+        try {
+            video_ = std::make_unique<SdlVideo>(SdlVideo::Options{SdlVideo::Mode::Headless, false, dir_.string()});
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "SDL cannot open the offscreen display: " << e.what();
+        }
+    }
+    void TearDown() override {
+        video_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    Renderer& r() { return video_->renderer(); }
+    SdlRenderer& sdl() { return video_->sdlRenderer(); }
+    Picture shot() {
+        std::string file = (dir_ / "shot.png").string();
+        std::string error;
+        EXPECT_TRUE(video_->savePng(file, &error)) << error;
+        Picture p = Picture::load(file);
+        EXPECT_TRUE(p.ok());
+        return p;
+    }
+
+    fs::path dir_;
+    std::unique_ptr<SdlVideo> video_;
+};
+
+const Rgb kBg{10, 20, 30};
+const Color kBgColor{10, 20, 30, 255};
+
+TEST_F(SdlRendererTest, ShapesLandWhereTheStageSays) {
+    video_->beginFrame();
+    r().clear(kBgColor);
+    r().fillRect({100, 100, 200, 100}, {255, 0, 0, 255}, 0);
+    r().fillRect({400, 100, 200, 200}, {0, 0, 255, 255}, 60);
+    r().fillEllipse({700, 100, 200, 200}, {0, 255, 0, 255});
+    r().line({100, 400}, {500, 400}, 10, {255, 255, 0, 255});
+    r().fillPolygon({{700, 400}, {900, 400}, {800, 600}}, {255, 0, 255, 255});
+    r().strokeRect({100, 500, 300, 200}, {255, 255, 255, 255}, 8, 0);
+    r().strokeEllipse({1000, 500, 200, 200}, {0, 255, 255, 255}, 10);
+    r().fillRect({1000, 100, 200, 100}, {255, 255, 255, 128}, 0);  // half see-through
+    Picture p = shot();
+    ASSERT_TRUE(p.ok());
+    ASSERT_EQ(p.width(), 1280);
+    ASSERT_EQ(p.height(), 810);
+
+    EXPECT_TRUE(near(p.at(5, 5), kBg));
+    EXPECT_TRUE(near(p.at(200, 150), {255, 0, 0}));
+    EXPECT_TRUE(near(p.at(95, 150), kBg));
+    EXPECT_TRUE(near(p.at(305, 150), kBg));
+    // Rounded corners cut the corner pixel but not the edge middles.
+    EXPECT_TRUE(near(p.at(500, 200), {0, 0, 255}));
+    EXPECT_TRUE(near(p.at(403, 103), kBg));
+    EXPECT_TRUE(near(p.at(402, 200), {0, 0, 255}));
+    EXPECT_TRUE(near(p.at(500, 297), {0, 0, 255}));
+    // The ellipse fills its middle, not the corners of its box.
+    EXPECT_TRUE(near(p.at(800, 200), {0, 255, 0}));
+    EXPECT_TRUE(near(p.at(710, 110), kBg));
+    EXPECT_TRUE(near(p.at(800, 105), {0, 255, 0}));
+    // The line is 10 units thick about its axis.
+    EXPECT_TRUE(near(p.at(300, 400), {255, 255, 0}));
+    EXPECT_TRUE(near(p.at(300, 403), {255, 255, 0}));
+    EXPECT_TRUE(near(p.at(300, 408), kBg));
+    // The triangle.
+    EXPECT_TRUE(near(p.at(800, 450), {255, 0, 255}));
+    EXPECT_TRUE(near(p.at(720, 580), kBg));
+    // The stroke straddles the edge and leaves the inside alone.
+    EXPECT_TRUE(near(p.at(250, 500), {255, 255, 255}));
+    EXPECT_TRUE(near(p.at(100, 600), {255, 255, 255}));
+    EXPECT_TRUE(near(p.at(250, 600), kBg));
+    EXPECT_TRUE(near(p.at(1000, 600), {0, 255, 255}));
+    EXPECT_TRUE(near(p.at(1100, 600), kBg));
+    // Alpha blends over what is below.
+    EXPECT_TRUE(near(p.at(1100, 150), {132, 137, 142}, 6));
+}
+
+TEST_F(SdlRendererTest, SvgFillsItsBoxAndIsRasterisedOnce) {
+    for (int frame = 0; frame < 5; ++frame) {
+        video_->beginFrame();
+        r().clear(kBgColor);
+        for (int i = 0; i < 3; ++i) r().image("art/test/halves.svg", {200, 300, 400, 200}, 1.0);
+    }
+    EXPECT_EQ(sdl().stats().svgRasterised, 1);
+    Picture p = shot();
+    ASSERT_TRUE(p.ok());
+    EXPECT_TRUE(near(p.at(300, 400), {255, 0, 0}));
+    EXPECT_TRUE(near(p.at(500, 400), {0, 0, 255}));
+    EXPECT_TRUE(near(p.at(205, 305), {255, 0, 0}));
+    EXPECT_TRUE(near(p.at(595, 495), {0, 0, 255}));
+    EXPECT_TRUE(near(p.at(195, 400), kBg));
+    EXPECT_TRUE(near(p.at(400, 505), kBg));
+
+    // Another size is another rasterisation; the first stays cached.
+    video_->beginFrame();
+    r().image("art/test/halves.svg", {0, 0, 100, 50}, 1.0);
+    r().image("art/test/halves.svg", {200, 300, 400, 200}, 1.0);
+    EXPECT_EQ(sdl().stats().svgRasterised, 2);
+}
+
+TEST_F(SdlRendererTest, SvgDrawnIntoABoxOfAnotherShapeIsStretched) {
+    video_->beginFrame();
+    r().clear(kBgColor);
+    r().image("art/test/halves.svg", {100, 100, 200, 400}, 1.0);  // the art is 2:1, the box 1:2
+    Picture p = shot();
+    EXPECT_TRUE(near(p.at(150, 110), {255, 0, 0}));
+    EXPECT_TRUE(near(p.at(150, 490), {255, 0, 0}));
+    EXPECT_TRUE(near(p.at(250, 490), {0, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, ImagePathsResolveUnderTheArtFolderToo) {
+    video_->beginFrame();
+    r().clear(kBgColor);
+    r().image("test/halves.svg", {0, 0, 200, 100}, 1.0);
+    Picture p = shot();
+    EXPECT_TRUE(near(p.at(50, 50), {255, 0, 0}));
+    EXPECT_EQ(sdl().stats().missingImages, 0);
+}
+
+TEST_F(SdlRendererTest, PngIsLoadedOnceAndStretched) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 200, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir_ / "art" / "test" / "green.png").string().c_str()), 0);
+    SDL_FreeSurface(s);
+    for (int frame = 0; frame < 3; ++frame) {
+        video_->beginFrame();
+        r().clear(kBgColor);
+        r().image("art/test/green.png", {100, 100, 400, 200}, 1.0);
+        r().image("art/test/green.png", {600, 100, 40, 20}, 1.0);
+    }
+    EXPECT_EQ(sdl().stats().pngLoaded, 1);
+    Picture p = shot();
+    EXPECT_TRUE(near(p.at(300, 200), {0, 200, 0}));
+    EXPECT_TRUE(near(p.at(620, 110), {0, 200, 0}));
+}
+
+TEST_F(SdlRendererTest, MissingImageIsAMagentaBoxReportedOnce) {
+    for (int frame = 0; frame < 3; ++frame) {
+        video_->beginFrame();
+        r().clear(kBgColor);
+        r().image("art/none/such.svg", {100, 100, 100, 100}, 1.0);
+        r().image("art/none/such.png", {300, 100, 100, 100}, 1.0);
+    }
+    EXPECT_EQ(sdl().stats().missingImages, 2);
+    Picture p = shot();
+    EXPECT_TRUE(near(p.at(150, 150), {255, 0, 255}));
+    EXPECT_TRUE(near(p.at(350, 150), {255, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, ResizingPicturesAreStretchedUntilTheyHoldStill) {
+    sdl().setDeferResizes(true);
+    video_->beginFrame();
+    r().image("art/test/halves.svg", {0, 0, 200, 100}, 1.0);
+    EXPECT_EQ(sdl().stats().svgRasterised, 1);
+    // A new size on each of the next frames, as a scale tween gives.
+    video_->beginFrame();
+    r().image("art/test/halves.svg", {0, 0, 210, 105}, 1.0);
+    video_->beginFrame();
+    r().image("art/test/halves.svg", {0, 0, 220, 110}, 1.0);
+    EXPECT_EQ(sdl().stats().svgRasterised, 1);
+    // It comes to rest: the size it rests at is rasterised on the following frame.
+    video_->beginFrame();
+    r().image("art/test/halves.svg", {0, 0, 220, 110}, 1.0);
+    EXPECT_EQ(sdl().stats().svgRasterised, 2);
+    video_->beginFrame();
+    r().image("art/test/halves.svg", {0, 0, 220, 110}, 1.0);
+    EXPECT_EQ(sdl().stats().svgRasterised, 2);
+}
+
+TEST_F(SdlRendererTest, TextIsAlignedCentredAndCached) {
+    if (!sdl().fontAvailable()) GTEST_SKIP() << "no DejaVu Sans on this machine";
+    TextStyle st;
+    st.size = 40;
+    st.color = {255, 255, 255, 255};
+    for (int frame = 0; frame < 4; ++frame) {
+        video_->beginFrame();
+        r().clear(kBgColor);
+        st.align = "left";
+        r().text("Latchkey", st, {100, 100, 600, 100}, 1.0);
+        st.align = "center";
+        r().text("Latchkey", st, {100, 250, 600, 100}, 1.0);
+        st.align = "right";
+        r().text("Latchkey", st, {100, 400, 600, 100}, 1.0);
+        st.align = "center";
+        r().text("one\ntwo", st, {800, 200, 400, 300}, 1.0);
+    }
+    // One texture per line of text, whatever the number of frames.
+    EXPECT_EQ(sdl().stats().textRendered, 3);
+    Picture p = shot();
+
+    auto [l0, l1] = p.inkColumns(100, 200, kBg);
+    auto [c0, c1] = p.inkColumns(250, 350, kBg);
+    auto [r0, r1] = p.inkColumns(400, 500, kBg);
+    EXPECT_NEAR(l0, 100, 6);
+    EXPECT_NEAR((c0 + c1) / 2.0, 400, 6);
+    EXPECT_NEAR(r1, 700, 6);
+    EXPECT_NEAR(l1 - l0, c1 - c0, 2);
+    EXPECT_GT(l1 - l0, 100);  // 8 letters at 40 units
+    // Vertically centred in its box; nothing drawn outside it.
+    auto [t0, t1] = p.inkRows(100, 700, kBg);
+    EXPECT_GE(t0, 100);
+    EXPECT_LE(t1, 500);
+    auto [m0, m1] = p.inkRows(800, 1200, kBg);
+    EXPECT_NEAR((m0 + m1) / 2.0, 350, 12);
+    EXPECT_GT(m1 - m0, 60);  // two lines
+    EXPECT_EQ(p.inkIn(0, 0, 1280, 90, kBg), 0);
+}
+
+TEST_F(SdlRendererTest, TextFollowsAlphaAndColour) {
+    if (!sdl().fontAvailable()) GTEST_SKIP() << "no DejaVu Sans on this machine";
+    TextStyle st;
+    st.size = 80;
+    st.bold = true;
+    st.color = {255, 0, 0, 255};
+    video_->beginFrame();
+    r().clear({0, 0, 0, 255});
+    r().text("\xE2\x96\xA0", st, {0, 0, 400, 400}, 1.0);    // a black square glyph, U+25A0
+    r().text("\xE2\x96\xA0", st, {400, 0, 400, 400}, 0.5);
+    Picture p = shot();
+    EXPECT_TRUE(near(p.at(200, 200), {255, 0, 0}, 20));
+    EXPECT_TRUE(near(p.at(600, 200), {128, 0, 0}, 20));
+}
+
+TEST_F(SdlRendererTest, GlowIsPlainOnDarkAndLightBackgrounds) {
+    Glow g;
+    g.color = {255, 255, 0, 255};
+    g.blurX = g.blurY = 10;
+    g.strength = 4;
+    for (Rgb bg : {Rgb{0, 0, 0}, Rgb{250, 250, 250}, Rgb{255, 255, 0}}) {
+        video_->beginFrame();
+        r().clear({std::uint8_t(bg.r), std::uint8_t(bg.g), std::uint8_t(bg.b), 255});
+        r().glow({500, 300, 200, 200}, g, 1.0);
+        Picture p = shot();
+        // A ring of change around the box, on every side, and nothing far away.
+        for (auto [x, y] : {std::pair{497, 400}, {703, 400}, {600, 297}, {600, 503}})
+            EXPECT_GT(distance(p.at(x, y), bg), 90) << "at " << x << "," << y << " on " << bg.r;
+        EXPECT_GT(p.inkIn(485, 285, 715, 515, bg) - p.inkIn(500, 300, 700, 500, bg), 2000);
+        EXPECT_EQ(p.inkIn(0, 0, 400, 810, bg), 0);
+        // The inside is left to the clip's own art.
+        EXPECT_TRUE(near(p.at(600, 400), bg));
+    }
+}
+
+TEST_F(SdlRendererTest, StageIsStretchedOverOtherOutputSizes) {
+    // A 640 x 270 picture: half as wide and a third as high as the stage.
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 270, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(soft, nullptr);
+    {
+        SdlRenderer small(soft, dir_.string());
+        small.beginFrame();
+        small.clear(kBgColor);
+        small.fillRect({640, 405, 640, 405}, {255, 0, 0, 255}, 0);
+        small.image("art/test/halves.svg", {0, 0, 400, 300}, 1.0);
+        EXPECT_DOUBLE_EQ(small.scaleX(), 0.5);
+        EXPECT_DOUBLE_EQ(small.scaleY(), 1.0 / 3);
+        SDL_RenderPresent(soft);
+    }
+    Picture p(target);
+    EXPECT_TRUE(near(p.at(330, 140), {255, 0, 0}));
+    EXPECT_TRUE(near(p.at(310, 130), kBg));
+    EXPECT_TRUE(near(p.at(50, 50), {255, 0, 0}));
+    EXPECT_TRUE(near(p.at(150, 50), {0, 0, 255}));
+    EXPECT_TRUE(near(p.at(150, 105), kBg));
+    SDL_DestroyRenderer(soft);
+    SDL_FreeSurface(target);
+}
+
+TEST_F(SdlRendererTest, SavePngReportsAFolderThatIsNotThere) {
+    std::string error;
+    EXPECT_FALSE(video_->savePng((dir_ / "no" / "such" / "dir" / "x.png").string(), &error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace lk
