@@ -169,6 +169,8 @@ std::optional<std::string> Automation::value(const std::string& path, std::strin
     if (path == "browser") return sv.browser->lastOpened();
     if (path == "app") return std::string(sv.lifecycle->exited() ? "exited" : "running");
     if (path == "time") return std::to_string(game_.stage().now());
+    // Whether anything moves: a static screen must let the game loop sleep.
+    if (path == "animating") return std::string(game_.stage().animating() ? "true" : "false");
     if (path.rfind("shell.", 0) == 0) {
         std::string f = path.substr(6);
         if (auto v = shell.field(f)) return formatValue(*v);

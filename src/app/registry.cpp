@@ -1,8 +1,14 @@
 #include "app/game.h"
+#include "levels/levels.h"
+#include "puzzles/puzzle_classes.h"
 #include "shell/mainclass.h"
 
 namespace lk {
 
-void registerAllClasses(Stage& stage) { Mainclass::registerClasses(stage); }
+void registerAllClasses(Stage& stage) {
+    Mainclass::registerClasses(stage);
+    registerPuzzleClasses(stage);
+    registerLevels(stage);
+}
 
 }  // namespace lk

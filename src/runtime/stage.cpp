@@ -62,11 +62,28 @@ bool Stage::anyPlaying(const Clip& c) const {
     return false;
 }
 
-bool Stage::animating() const { return !enterFrame_.empty() || tweens_.anyRunning() || anyPlaying(*root_); }
+// A clip that moves where nobody can see it (hidden, or parked off the stage) needs no frames.
+static bool seen(const Clip& c) {
+    return c.shown() && c.stageBounds().overlaps(Rect{0, 0, kStageWidth, kStageHeight});
+}
+
+static bool anyPlayingSeen(const Clip& c) {
+    if (!c.visible()) return false;
+    if (c.playing() && seen(c)) return true;
+    for (const auto& ch : c.children())
+        if (anyPlayingSeen(*ch)) return true;
+    return false;
+}
+
+bool Stage::animating() const {
+    return !enterFrame_.empty() || tweens_.anyMoving(seen) || anyPlayingSeen(*root_);
+}
 
 std::optional<Ms> Stage::nextWake() const {
     std::optional<Ms> wake = scheduler_.nextDue();
-    if (animating()) {
+    if (auto end = tweens_.nextEnd(); end && (!wake || *end < *wake)) wake = end;
+    // Frame scripts of a playing clip run even where nobody sees it, so ticks are due.
+    if (animating() || anyPlaying(*root_)) {
         Ms tick = tickTime(ticks_ + 1);
         if (!wake || tick < *wake) wake = tick;
     }

@@ -43,6 +43,17 @@ public:
     // It starts (builds frame 1, runs its entry) when first added to a parent.
     std::unique_ptr<Clip> create(const std::string& className);
     std::unique_ptr<Clip> createFromChildDef(const ChildDef& def);
+    // What the code looks up in the layout of a class: instance names of descendants (a dotted
+    // chain for nested ones) and frame labels. The asset check test holds the layouts to it.
+    struct Expectation {
+        std::string className;
+        std::vector<std::string> names;
+        std::vector<std::string> labels;
+    };
+    void expect(const std::string& className, std::vector<std::string> names, std::vector<std::string> labels = {}) {
+        expectations_.push_back({className, std::move(names), std::move(labels)});
+    }
+    const std::vector<Expectation>& expectations() const { return expectations_; }
     // Sets up a clip made elsewhere (the game's root) with the layout of `className`.
     void adopt(Clip& clip, const std::string& className);
 
@@ -106,6 +117,7 @@ private:
     Tweens tweens_;
     std::unique_ptr<Clip> root_;
     std::map<std::string, Constructor> ctors_;
+    std::vector<Expectation> expectations_;
     std::map<std::string, std::function<void()>> enterFrame_;
     std::map<PointerType, std::map<std::string, PointerHandler>> stageListeners_;
     std::vector<std::unique_ptr<Clip>> graveyard_;

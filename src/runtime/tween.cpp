@@ -97,6 +97,13 @@ bool Tweens::anyFinite() const {
     return std::any_of(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.endless; });
 }
 
+bool Tweens::anyMoving(const std::function<bool(const Clip&)>& seen) const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) {
+        const Clip* c = t.clip.get();
+        return c && seen(*c);
+    });
+}
+
 std::optional<Ms> Tweens::nextEnd() const {
     std::optional<Ms> best;
     for (const auto& t : tweens_) {

@@ -34,6 +34,8 @@ public:
     bool running(TweenId id) const;
     bool anyRunning() const { return !tweens_.empty(); }
     bool anyFinite() const;
+    // Whether a running tween moves a clip that passes the test (one that can be seen).
+    bool anyMoving(const std::function<bool(const Clip&)>& seen) const;
     std::size_t size() const { return tweens_.size(); }
 
     // The earliest time at which a finite tween ends.
