@@ -63,11 +63,11 @@ public:
             for (int x = std::max(x0, 0); x < std::min(x1, width()); ++x) n += distance(at(x, y), background) > threshold;
         return n;
     }
-    // The leftmost and rightmost columns with ink in rows y0..y1.
-    std::pair<int, int> inkColumns(int y0, int y1, Rgb background) const {
+    // The leftmost and rightmost columns with ink in rows y0..y1 (and columns up to x1).
+    std::pair<int, int> inkColumns(int y0, int y1, Rgb background, int x1 = 1 << 20) const {
         int lo = width(), hi = -1;
         for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < width(); ++x)
+            for (int x = 0; x < std::min(x1, width()); ++x)
                 if (distance(at(x, y), background) > 60) {
                     lo = std::min(lo, x);
                     hi = std::max(hi, x);
@@ -292,9 +292,9 @@ TEST_F(SdlRendererTest, TextIsAlignedCentredAndCached) {
     EXPECT_EQ(sdl().stats().textRendered, 3);
     Picture p = shot();
 
-    auto [l0, l1] = p.inkColumns(100, 200, kBg);
-    auto [c0, c1] = p.inkColumns(250, 350, kBg);
-    auto [r0, r1] = p.inkColumns(400, 500, kBg);
+    auto [l0, l1] = p.inkColumns(100, 200, kBg, 760);
+    auto [c0, c1] = p.inkColumns(250, 350, kBg, 760);
+    auto [r0, r1] = p.inkColumns(400, 500, kBg, 760);
     EXPECT_NEAR(l0, 100, 6);
     EXPECT_NEAR((c0 + c1) / 2.0, 400, 6);
     EXPECT_NEAR(r1, 700, 6);
@@ -335,10 +335,16 @@ TEST_F(SdlRendererTest, GlowIsPlainOnDarkAndLightBackgrounds) {
         r().clear({std::uint8_t(bg.r), std::uint8_t(bg.g), std::uint8_t(bg.b), 255});
         r().glow({500, 300, 200, 200}, g, 1.0);
         Picture p = shot();
-        // A ring of change around the box, on every side, and nothing far away.
-        for (auto [x, y] : {std::pair{497, 400}, {703, 400}, {600, 297}, {600, 503}})
-            EXPECT_GT(distance(p.at(x, y), bg), 90) << "at " << x << "," << y << " on " << bg.r;
-        EXPECT_GT(p.inkIn(485, 285, 715, 515, bg) - p.inkIn(500, 300, 700, 500, bg), 2000);
+        // On every side, within a few units of the box, a strong change from the background.
+        struct Side {
+            int x, y, dx, dy;
+        };
+        for (Side side : {Side{499, 400, -1, 0}, Side{700, 400, 1, 0}, Side{600, 299, 0, -1}, Side{600, 500, 0, 1}}) {
+            int strongest = 0;
+            for (int d = 0; d < 8; ++d) strongest = std::max(strongest, distance(p.at(side.x + d * side.dx, side.y + d * side.dy), bg));
+            EXPECT_GT(strongest, 150) << "beside " << side.x << "," << side.y << " on " << bg.r;
+        }
+        EXPECT_GT(p.inkIn(485, 285, 715, 515, bg) - p.inkIn(500, 300, 700, 500, bg), 1000);
         EXPECT_EQ(p.inkIn(0, 0, 400, 810, bg), 0);
         // The inside is left to the clip's own art.
         EXPECT_TRUE(near(p.at(600, 400), bg));

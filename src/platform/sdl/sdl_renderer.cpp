@@ -43,14 +43,10 @@ bool endsWithNoCase(const std::string& s, const char* suffix) {
     return s.size() >= n && SDL_strcasecmp(s.c_str() + s.size() - n, suffix) == 0;
 }
 
-TTF_Font* openFirst(const std::vector<std::string>& candidates, std::string& found) {
-    for (const auto& file : candidates) {
-        if (!exists(file)) continue;
-        if (TTF_Font* f = TTF_OpenFont(file.c_str(), 24)) {
-            found = file;
-            return f;
-        }
-    }
+TTF_Font* openFirst(const std::vector<std::string>& candidates) {
+    for (const auto& file : candidates)
+        if (exists(file))
+            if (TTF_Font* f = TTF_OpenFont(file.c_str(), 24)) return f;
     return nullptr;
 }
 
@@ -78,17 +74,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsRoot) : r_(re
 
     if (TTF_Init() == 0) {
         ttfReady_ = true;
-        std::string found;
-        regular_ = openFirst(fontCandidates(root_, "DejaVuSans.ttf"), found);
+        regular_ = openFirst(fontCandidates(root_, "DejaVuSans.ttf"));
         if (!regular_) {
             // Any plain sans face beats no text at all.
             regular_ = openFirst({"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
                                   "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
-                                  "/System/Library/Fonts/Supplemental/Arial.ttf", "C:/Windows/Fonts/arial.ttf"},
-                                 found);
+                                  "/System/Library/Fonts/Supplemental/Arial.ttf", "C:/Windows/Fonts/arial.ttf"});
         }
         if (regular_) {
-            bold_ = openFirst(fontCandidates(root_, "DejaVuSans-Bold.ttf"), found);
+            bold_ = openFirst(fontCandidates(root_, "DejaVuSans-Bold.ttf"));
             fakeBold_ = bold_ == nullptr;
             regularPx_ = boldPx_ = 24;
         } else {
@@ -129,8 +123,28 @@ void SdlRenderer::addVertex(double x, double y, Color c) {
 }
 
 void SdlRenderer::geometry() {
-    if (!indices_.empty())
-        SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), indices_.data(), int(indices_.size()));
+    // SDL's software renderer turns two consecutive triangles that share an edge into a
+    // rectangle when it thinks they form one, and it can be wrong about that (it loses the
+    // last slice of an arc next to a straight edge). So no call holds neighbours sharing an
+    // edge: even triangles first, then odd ones (a fan or a strip then shares single corners),
+    // and a new call wherever two still meet.
+    const std::size_t tris = indices_.size() / 3;
+    order_.clear();
+    for (std::size_t parity = 0; parity < 2; ++parity)
+        for (std::size_t t = parity; t < tris; t += 2)
+            order_.insert(order_.end(), indices_.begin() + std::ptrdiff_t(3 * t), indices_.begin() + std::ptrdiff_t(3 * t + 3));
+    auto sharesEdge = [&](std::size_t a, std::size_t b) {
+        int common = 0;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) common += order_[3 * a + i] == order_[3 * b + j];
+        return common >= 2;
+    };
+    std::size_t start = 0;
+    for (std::size_t t = 1; t <= tris; ++t) {
+        if (t < tris && !sharesEdge(t - 1, t)) continue;
+        SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), order_.data() + 3 * start, int(3 * (t - start)));
+        start = t;
+    }
     verts_.clear();
     indices_.clear();
 }
@@ -315,12 +329,13 @@ void SdlRenderer::glow(const Rect& r, const Glow& g, double alpha) {
     const double peak =
         std::clamp(g.alpha * alpha * (g.color.a / 255.0) * std::min(1.0, 0.5 + g.strength / 8.0), 0.0, 1.0);
     if (peak < 0.004) return;
-    // The halo must mark the selected thing on any background: a solid band in the glow's
-    // colour, a fade beyond it, and a thin edge of the opposite lightness hugging the bounds.
+    // The halo must mark the selected thing on any background: a thin edge of the opposite
+    // lightness hugging the bounds, a solid band in the glow's colour, and a fade beyond it.
     const double spreadX = std::clamp(g.blurX * g.strength / 4.0, 6.0, 60.0) * sx_;
     const double spreadY = std::clamp(g.blurY * g.strength / 4.0, 6.0, 60.0) * sy_;
     const double edgeX = std::max(1.5, 2.0 * sx_), edgeY = std::max(1.5, 2.0 * sy_);
-    const double coreX = edgeX + 0.3 * spreadX, coreY = edgeY + 0.3 * spreadY;
+    const double coreX = edgeX + std::max(4.0 * sx_, 0.35 * spreadX), coreY = edgeY + std::max(4.0 * sy_, 0.35 * spreadY);
+    const double reachX = coreX + spreadX, reachY = coreY + spreadY;
 
     Color solid = g.color;
     solid.a = toByte(255 * peak);
@@ -334,14 +349,14 @@ void SdlRenderer::glow(const Rect& r, const Glow& g, double alpha) {
 
     const SDL_FRect px = toPixels(r);
     const double s = g.inner ? -1 : 1;
-    const int per = arcSegments(std::max(spreadX, spreadY), kPi / 2, 3);
+    const int per = arcSegments(std::max(reachX, reachY), kPi / 2, 3);
     ringBand(px, 0, 0, s * edgeX, s * edgeY, per, edge, edge);
     ringBand(px, s * edgeX, s * edgeY, s * coreX, s * coreY, per, solid, solid);
     // The fade falls off as the square of the distance, in three straight steps.
     double fx = coreX, fy = coreY, fk = 1;
     for (int step = 1; step <= 3; ++step) {
         double t = step / 3.0;
-        double nx = coreX + (spreadX - coreX) * t, ny = coreY + (spreadY - coreY) * t;
+        double nx = coreX + (reachX - coreX) * t, ny = coreY + (reachY - coreY) * t;
         double nk = (1 - t) * (1 - t);
         ringBand(px, s * fx, s * fy, s * nx, s * ny, per, faded(fk), faded(nk));
         fx = nx;

@@ -129,6 +129,7 @@ private:
 
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
+    std::vector<int> order_;
     mutable Stats stats_;
 };
 

@@ -10,7 +10,9 @@ namespace lk {
 
 SdlSound::SdlSound(std::string assetsRoot, bool headless) : root_(std::move(assetsRoot)) {
     if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    const int initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (headless) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (initialised != 0) {
         std::fprintf(stderr, "latchkey: no audio (%s); playing silently\n", SDL_GetError());
         return;
     }

@@ -30,7 +30,20 @@ SdlVideo::SdlVideo(Options options) : options_(std::move(options)) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
 
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw sdlFailure("SDL video");
+    const int initialised = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // a window opened later is a real one again
+    if (initialised != 0) throw sdlFailure("SDL video");
+    if (!headless) {
+        // With no display SDL falls back to its invisible drivers; a window nobody can see is
+        // worse than saying so, unless that driver was asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+            !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw std::runtime_error("no display to open a window on");
+        }
+    }
 
     if (headless) {
         // The picture is ours, so screenshots never depend on a window surface.
