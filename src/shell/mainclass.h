@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,14 @@ namespace lk {
 
 class Mainclass : public Clip {
 public:
+    static constexpr const char* kMusic = "bgSound";
+    static constexpr int kMusicLoops = 2147483647;  // as many as a signed 32-bit count allows
+    static constexpr Ms kClockTick = 1000;          // ms
+    static constexpr Ms kBuildDelay = 10;           // ms from level-screen entry to the level
+    static constexpr Ms kLoadingHold = 1000;        // ms from the full counter to the title
+    static constexpr Ms kIdleTick = 3000;           // ms
+    static constexpr int kIdleTicksPerAdvert = 7;
+
     explicit Mainclass(Services services, Settings settings = Settings::builtIn());
     ~Mainclass() override;
 
@@ -31,6 +40,7 @@ public:
     // Starts clock n: timerFunc(n) every 1000 ms into tId[n]; a running tick is replaced.
     void startClock(int n);
     void stopClock(int n);
+    bool clockRunning(int n) const;
     void scoreFunc(int n);  // stops clock n and computes gameScore[n]
     void incFunc();         // records progress and flushes the store
     // Shows a screen by its label ("playPage", "levelpage", "addlevel", "escapepage", "scorepage").
@@ -46,11 +56,54 @@ public:
     std::array<long long, 6> timeCount{};  // [1]..[5], seconds
     bool selvar = false, hfj1 = false, hfj2 = false, hfj3 = false;
     long long overallScore = 0, overallTime = 0;
+    // Adverts: the idle tick, presses since it last counted, the cached network's advert on screen,
+    // the application inactive.
+    TimerId adId = 0;
+    int adCnt = 0;
+    bool adDisplay = false;
+    bool adTimer = false;
 
     // ---- device events (the app forwards them) ----
     void handleKeys(bool isBackKey);  // a key of the device; only the back key does something
     void onActivate();
     void onDeactivate();
+
+    // ---- the shell's own operations (public for tests and automation) ----
+    void initFun2();    // stage set-up: awake, full screen
+    void playfun();     // Play pressed
+    void startFunc();   // builds the level `lev` into cont_mc
+    void yesFunclose1();
+    void noFunclose1();
+    void nextfunction();   // carousel arrow nextlevel
+    void prevlevelfun();   // carousel arrow prevlevel
+    void levelSelected(int n);
+    void final_refresh();  // reloads scores and times from the store
+    void totalScrCalculation();
+    void againfunc();
+    void backfunc();
+    // Options panel.
+    void optionsFunc();
+    void closeOptionsPanel();
+    void muteFunc();
+    void walkFun();
+    void optionsLevSel();
+    void menuFunc();
+    // Adverts, rating prompt, more-games panel.
+    void mainAdCallFun();
+    void adCallFun();
+    void checkClickFun();
+    void rateFun();
+    void ratefun2() { rateFun(); }
+    void decorefun();
+    void closeBtnFun();
+    bool movePanVar() const;  // the more-games list is scrolling
+
+    // Carousel page (1..3) the level strip rests at, or 0 while it moves.
+    int carouselPage() const;
+    // The loaded share of the program in [0, 1]. Everything the game needs is loaded before the
+    // shell is built, so the default source reports 1; a streaming build plugs in its own.
+    double loadedShare() const;
+    void setLoadProgress(std::function<double()> source);
 
     // The label of the screen shown ("loading" while loading).
     std::string screen() const;
@@ -60,8 +113,27 @@ public:
     // Registers the shell's clip classes with a stage.
     static void registerClasses(class Stage& stage);
 
+protected:
+    void onAttached() override;
+
 private:
     struct Impl;
+    void loadProgress();
+    void registerFields();
+    void enterLoading();
+    void enterTitle();
+    void enterLevelSelect();
+    void enterLevel();
+    void enterGameComplete();
+    void enterTotals();
+    void releaseLevel();
+    void startMusic();
+    void stopSound();
+    void stopIdleTick();
+    void setPage(int page);
+    Clip* comlevel() const;
+    Clip* gamesPanel() const;
+
     std::unique_ptr<Impl> impl_;
     Services services_;
     Settings settings_;

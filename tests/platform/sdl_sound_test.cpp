@@ -105,14 +105,14 @@ TEST(SdlMusicAsset, BgSoundIsACalmSixteenSecondLoop) {
     const fs::path file = fs::path(LATCHKEY_TEST_DIR) / ".." / "assets" / "music" / "bgSound.wav";
     ASSERT_TRUE(fs::exists(file)) << file;
     EXPECT_LT(fs::file_size(file), 800u * 1024u);
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    ASSERT_NE(SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len), nullptr) << SDL_GetError();
-    EXPECT_EQ(spec.freq, 22050);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
-    const double seconds = len / 2.0 / spec.freq;
+    ASSERT_NE(SDL_LoadWAV(file.string().c_str(), &format, &buf, &len), nullptr) << SDL_GetError();
+    EXPECT_EQ(format.freq, 22050);
+    EXPECT_EQ(format.channels, 1);
+    EXPECT_EQ(format.format, AUDIO_S16LSB);
+    const double seconds = len / 2.0 / format.freq;
     EXPECT_NEAR(seconds, 16, 0.5);
     // Seamless: the step from the last sample back to the first is like any other step.
     const auto* s = reinterpret_cast<const std::int16_t*>(buf);
