@@ -1,0 +1,635 @@
+#include "shell/mainclass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/stage.h"
+#include "shell/games_panel.h"
+#include "shell/preloader.h"
+#include "shell/progress.h"
+#include "shell/scores.h"
+
+namespace lk {
+
+namespace {
+
+constexpr const char* kKey = "shell";  // handler key: a repeated entry replaces, never adds
+constexpr const char* kIdlePressListener = "shell.checkClickFun";
+
+// Where the level strip rests on each carousel page.
+constexpr std::array<double, 4> kPageX{0, 60, -1000, -2000};
+constexpr double kStripY = -24.9;
+constexpr Ms kCarouselSlide = 1000;  // ms
+
+constexpr double kDialogX = 647, kDialogY = 381, kDialogRestY = 1500;
+constexpr Ms kDialogFade = 700;  // ms
+
+constexpr double kPanelX = 560, kPanelOpenY = 328, kPanelRestY = -540.15;
+constexpr Ms kPanelSlide = 500;  // ms
+
+int pageOfLevel(int n) { return n <= 2 ? 1 : (n <= 4 ? 2 : 3); }
+
+void onPress(Clip* c, std::function<void()> fn) {
+    if (!c) return;
+    c->setButtonMode(true);
+    c->on(PointerType::Press, [fn = std::move(fn)](const PointerEvent&) { fn(); }, kKey);
+}
+
+void onClick(Clip* c, std::function<void()> fn) {
+    if (!c) return;
+    c->setButtonMode(true);
+    c->on(PointerType::Click, [fn = std::move(fn)](const PointerEvent&) { fn(); }, kKey);
+}
+
+}  // namespace
+
+struct Mainclass::Impl {
+    std::unique_ptr<Clip> placeholder = std::make_unique<Clip>();  // bgClip before any level
+    std::function<double()> loadProgress;
+    bool setUp = false;              // stage set-up done
+    bool activationHandlers = false;  // focus changes reach the music and the idle count
+    bool armLaunchHandler = false;   // activation reports a launch to the rating service
+    bool dialogFading = false;
+    TimerId levelBuild = 0;          // the pending build of the level screen's level
+};
+
+Mainclass::Mainclass(Services services, Settings settings)
+    : impl_(std::make_unique<Impl>()), services_(services), settings_(std::move(settings)) {
+    bgClip = impl_->placeholder.get();
+    setFrameScript(1, [this] { enterLoading(); });
+    setFrameScript(2, [] {});  // the place between loading and the title: nothing happens here
+    setFrameScript("playPage", [this] { enterTitle(); });
+    setFrameScript("levelpage", [this] { enterLevelSelect(); });
+    setFrameScript("addlevel", [this] { enterLevel(); });
+    setFrameScript("escapepage", [this] { enterGameComplete(); });
+    setFrameScript("scorepage", [this] { enterTotals(); });
+    if (services_.interstitial) services_.interstitial->setZone(settings_.interstitialZone);
+    if (services_.lifecycle) services_.lifecycle->keepAwake(true);
+    loadProgress();
+    registerFields();
+}
+
+Mainclass::~Mainclass() {
+    // Nothing of the shell may be called once it is gone.
+    if (Stage* s = stage()) {
+        s->removeStageListener(PointerType::Press, kIdlePressListener);
+        s->offEnterFrame(PreloaderClass::kListener);
+    }
+    if (services_.cached) services_.cached->setListener({});
+    if (services_.interstitial) services_.interstitial->setListener({});
+}
+
+Mainclass* Mainclass::of(const Clip* anyClip) {
+    for (const Clip* c = anyClip; c; c = c->parent())
+        if (auto* m = dynamic_cast<const Mainclass*>(c)) return const_cast<Mainclass*>(m);
+    return nullptr;
+}
+
+void Mainclass::registerClasses(Stage& stage) {
+    stage.registerClass("PreloaderClass", [] { return std::make_unique<PreloaderClass>(); });
+    stage.registerClass(GamesPanel::kClass, [] { return std::make_unique<GamesPanel>(); });
+
+    // What the shell's code looks up in its layouts.
+    std::vector<std::string> shellNames{
+        "preloader", "play_btn", "more_btn", "gamesPanel_mc", "coml.comlevel", "nextlevel", "prevlevel", "cont_mc",
+        "options", "ophide", "optionsPanel.closeOp", "optionsPanel.sound", "optionsPanel.walk_mc",
+        "optionsPanel.levelSelectBtn", "optionsPanel.menuBtn", "nextbtnn", "rate_mc", "totaltime_mc",
+        "totalscore_mc", "Again_btn", "backbtnn", "newlevel_mc", "stopPanel", "gamesClose_mc.yes_btn",
+        "gamesClose_mc.no_btn"};
+    for (int n = 1; n <= 5; ++n) shellNames.push_back("coml.comlevel.levl" + std::to_string(n));
+    stage.expect("Mainclass", shellNames, {"playPage", "levelpage", "addlevel", "escapepage", "scorepage"});
+    stage.expect("PreloaderClass", {"percent_txt", "bar"});
+    std::vector<std::string> panelNames{"clip_mc", "up_mc", "down_mc", "close_mc"};
+    for (int n = 1; n <= GamesPanel::kEntries; ++n) panelNames.push_back("clip_mc.link" + std::to_string(n));
+    stage.expect(GamesPanel::kClass, panelNames);
+}
+
+void Mainclass::onAttached() {
+    // The stage is set up as soon as the shell is on it.
+    initFun2();
+    if (Clip* stop = child("stopPanel")) stop->hide();
+}
+
+void Mainclass::initFun2() {
+    if (impl_->setUp || !services_.lifecycle) return;
+    impl_->setUp = true;
+    services_.lifecycle->keepAwake(true);
+    services_.lifecycle->setFullScreen(true);
+}
+
+void Mainclass::registerFields() {
+    FieldTable& f = fields();
+    f.add("lev", &lev);
+    f.add("selectCnt", &selectCnt);
+    for (int n = 1; n <= 5; ++n) {
+        const std::string k = std::to_string(n);
+        f.add("gameScore" + k, &gameScore[n]);
+        f.add("timeCount" + k, &timeCount[n]);
+        f.add("tId" + k, [this, n]() -> Value { return static_cast<long long>(tId[n]); });
+        f.add("clock" + k, [this, n]() -> Value { return clockRunning(n); });
+    }
+    f.add("pauseSoundVar", &pauseSoundVar);
+    f.add("soundVar", &soundVar);
+    f.add("adCallVar", &adCallVar);
+    f.add("selvar", &selvar);
+    f.add("hfj1", &hfj1);
+    f.add("hfj2", &hfj2);
+    f.add("hfj3", &hfj3);
+    f.add("overallScore", &overallScore);
+    f.add("overallTime", &overallTime);
+    f.add("adCnt", &adCnt);
+    f.add("adDisplay", &adDisplay);
+    f.add("adTimer", &adTimer);
+    f.add("adId", [this]() -> Value { return static_cast<long long>(adId); });
+    f.add("movePanVar", [this]() -> Value { return movePanVar(); });
+    f.add("carouselPage", [this]() -> Value { return static_cast<long long>(carouselPage()); });
+    f.add("bgClip", [this]() -> Value { return bgClip == impl_->placeholder.get() ? std::string("none") : bgClip->className(); });
+}
+
+// ---- progress store ----
+
+void Mainclass::loadProgress() {
+    ProgressStore store(services_.store);
+    if (auto v = store.unlock()) selectCnt = *v;
+    for (int n = 1; n <= 5; ++n) {
+        if (auto v = store.score(n)) gameScore[n] = *v;
+        if (auto v = store.time(n)) timeCount[n] = *v;
+    }
+}
+
+void Mainclass::incFunc() {
+    ProgressStore store(services_.store);
+    if (auto v = store.unlock()) selectCnt = *v;
+    if (selectCnt < lev + 1) selectCnt = lev + 1;
+    store.setUnlock(selectCnt);
+    // Record once: the first score and time of a level that reach the store stay there.
+    for (int n = 1; n <= 5; ++n) {
+        if (gameScore[n] > 0) {
+            if (auto v = store.score(n)) gameScore[n] = *v;
+            store.setScore(n, gameScore[n]);
+        }
+    }
+    for (int n = 1; n <= 5; ++n) {
+        if (timeCount[n] > 0) {
+            if (auto v = store.time(n)) timeCount[n] = *v;
+            store.setTime(n, timeCount[n]);
+        }
+    }
+    store.flush();
+}
+
+void Mainclass::final_refresh() {
+    ProgressStore store(services_.store);
+    for (int n = 1; n <= 5; ++n) {
+        if (auto v = store.score(n)) gameScore[n] = *v;
+        if (auto v = store.time(n)) timeCount[n] = *v;
+    }
+}
+
+// ---- clocks and scores ----
+
+void Mainclass::timerFunc(int n) {
+    if (n >= 1 && n <= 5) ++timeCount[n];
+}
+
+void Mainclass::startClock(int n) {
+    if (n < 1 || n > 5 || !stage()) return;
+    stopClock(n);
+    tId[n] = every(kClockTick, [this, n] { timerFunc(n); });
+}
+
+void Mainclass::stopClock(int n) {
+    if (n < 1 || n > 5 || !stage()) return;
+    if (tId[n]) stage()->scheduler().cancel(tId[n]);
+}
+
+bool Mainclass::clockRunning(int n) const {
+    if (n < 1 || n > 5 || !stage() || !tId[n]) return false;
+    return stage()->scheduler().pending(tId[n]);
+}
+
+void Mainclass::scoreFunc(int n) {
+    if (n < 1 || n > 5) return;
+    stopClock(n);
+    gameScore[n] = scoreFor(timeCount[n]);
+}
+
+void Mainclass::totalScrCalculation() {
+    overallScore = 0;
+    overallTime = 0;
+    for (int n = 1; n <= 5; ++n) {
+        overallScore += gameScore[n];
+        overallTime += timeCount[n];
+    }
+}
+
+// ---- screens ----
+
+std::string Mainclass::screen() const {
+    if (currentFrame() <= 2) return "loading";
+    return currentLabel();
+}
+
+void Mainclass::showScreen(std::string_view label) { gotoAndStop(label); }
+
+void Mainclass::releaseLevel() {
+    // The level went with the level screen's children: nothing may reach it any more.
+    bgClip = impl_->placeholder.get();
+}
+
+void Mainclass::enterLoading() {
+    stop();
+    releaseLevel();
+    if (Clip* s = child("stopPanel")) s->hide();
+}
+
+double Mainclass::loadedShare() const {
+    if (impl_->loadProgress) return impl_->loadProgress();
+    return 1.0;
+}
+
+void Mainclass::setLoadProgress(std::function<double()> source) { impl_->loadProgress = std::move(source); }
+
+void Mainclass::enterTitle() {
+    stop();
+    releaseLevel();
+    mainAdCallFun();
+    if (Clip* s = child("stopPanel")) s->hide();
+    onPress(child("play_btn"), [this] { playfun(); });
+    if (!pauseSoundVar) startMusic();
+    else stopSound();
+    adCnt = 0;
+    adDisplay = false;
+    adTimer = false;
+    impl_->activationHandlers = true;
+    stopIdleTick();
+    if (services_.cached)
+        services_.cached->setListener(CachedAdListener{[this] { adDisplay = true; }, [this] { adDisplay = false; }});
+    onClick(child("more_btn"), [this] { decorefun(); });
+}
+
+void Mainclass::playfun() {
+    stopIdleTick();
+    adId = every(kIdleTick, [this] { adCallFun(); });
+    stage()->addStageListener(PointerType::Press, kIdlePressListener, [this](const PointerEvent&) { checkClickFun(); });
+    showScreen("levelpage");
+}
+
+Clip* Mainclass::comlevel() const {
+    Clip* coml = child("coml");
+    return coml ? coml->child("comlevel") : nullptr;
+}
+
+int Mainclass::carouselPage() const {
+    Clip* strip = comlevel();
+    if (!strip) return 0;
+    for (int p = 1; p <= 3; ++p)
+        if (strip->x() == kPageX[p]) return p;
+    return 0;
+}
+
+void Mainclass::setPage(int page) {
+    Clip* strip = comlevel();
+    if (!strip) return;
+    strip->setPos(kPageX[page], kStripY);
+    Clip* next = child("nextlevel");
+    Clip* prev = child("prevlevel");
+    if (next) next->setVisible(page != 1);
+    if (prev) prev->setVisible(page != 3);
+}
+
+void Mainclass::enterLevelSelect() {
+    stop();
+    releaseLevel();
+    int page;
+    if (selvar) page = hfj1 ? 1 : hfj2 ? 2 : hfj3 ? 3 : 1;
+    else page = selectCnt <= 2 ? 1 : selectCnt <= 4 ? 2 : 3;
+    setPage(page);
+    onPress(child("nextlevel"), [this] { nextfunction(); });
+    onPress(child("prevlevel"), [this] { prevlevelfun(); });
+    Clip* strip = comlevel();
+    const int unlocked = static_cast<int>(std::min(selectCnt, 5.0));
+    for (int n = 1; strip && n <= unlocked; ++n) {
+        Clip* button = strip->child("levl" + std::to_string(n));
+        if (!button) continue;
+        button->gotoAndStop(2);
+        // The level number is the button's name after "levl".
+        const std::string name = button->name();
+        const int chosen = std::atoi(name.c_str() + 4);
+        onPress(button, [this, chosen] { levelSelected(chosen); });
+    }
+    if (selectCnt == 1)
+        if (Clip* next = child("nextlevel")) next->hide();
+}
+
+void Mainclass::prevlevelfun() {
+    Clip* strip = comlevel();
+    Clip* next = child("nextlevel");
+    Clip* prev = child("prevlevel");
+    if (!strip || !next || !prev) return;
+    int to = 0;
+    switch (carouselPage()) {
+        case 1:
+            next->show();
+            prev->show();
+            to = 2;
+            break;
+        case 2:
+            prev->hide();
+            next->show();
+            to = 3;
+            break;
+        default: return;  // already at the last page, or between pages
+    }
+    stage()->tweens().to(strip, TweenProps{.x = kPageX[to], .y = kStripY}, kCarouselSlide);
+}
+
+void Mainclass::nextfunction() {
+    Clip* strip = comlevel();
+    Clip* next = child("nextlevel");
+    Clip* prev = child("prevlevel");
+    if (!strip || !next || !prev) return;
+    int to = 0;
+    switch (carouselPage()) {
+        case 3:
+            next->show();
+            prev->show();
+            to = 2;
+            break;
+        case 2:
+            next->hide();
+            prev->show();
+            to = 1;
+            break;
+        default: return;
+    }
+    stage()->tweens().to(strip, TweenProps{.x = kPageX[to], .y = kStripY}, kCarouselSlide);
+}
+
+void Mainclass::levelSelected(int n) {
+    if (n < 1 || n > 5 || n > selectCnt) return;  // locked buttons never reach here
+    lev = n;
+    showScreen("addlevel");
+    const int page = pageOfLevel(n);
+    hfj1 = page == 1;
+    hfj2 = page == 2;
+    hfj3 = page == 3;
+}
+
+void Mainclass::enterLevel() {
+    stop();
+    releaseLevel();
+    // One level per entry: a build still pending from an earlier entry is dropped.
+    if (impl_->levelBuild) stage()->scheduler().cancel(impl_->levelBuild);
+    impl_->levelBuild = after(kBuildDelay, [this] {
+        impl_->levelBuild = 0;
+        startFunc();
+    });
+    if (Clip* o = child("options")) {
+        o->show();
+        onClick(o, [this] { optionsFunc(); });
+    }
+    if (Clip* s = child("stopPanel")) s->hide();
+}
+
+void Mainclass::startFunc() {
+    Clip* cont = child("cont_mc");
+    // The delay runs whatever the screen; a level only lives in the level screen's container.
+    if (!cont || screen() != "addlevel") return;
+    std::unique_ptr<Clip> level = stage()->create("level" + std::to_string(lev));
+    bgClip = level.get();
+    if (Clip* s = child("stopPanel")) s->hide();
+    level->setPos(0, 0);
+    cont->addChild(std::move(level));
+}
+
+Clip* Mainclass::options() const { return child("options"); }
+Clip* Mainclass::ophide() const { return child("ophide"); }
+
+void Mainclass::enterGameComplete() {
+    stop();
+    releaseLevel();
+    onPress(child("nextbtnn"), [this] { showScreen("scorepage"); });
+    after(10, [this] {
+        if (screen() == "escapepage") onClick(child("rate_mc"), [this] { ratefun2(); });
+    });
+    // The game is over: no more focus handling and no idle adverts until the title.
+    impl_->activationHandlers = false;
+    stopIdleTick();
+    rateFun();
+}
+
+void Mainclass::enterTotals() {
+    stop();
+    releaseLevel();
+    totalScrCalculation();
+    if (Clip* t = child("totaltime_mc")) t->setText(totalTimeText(overallTime));
+    if (Clip* s = child("totalscore_mc")) s->setText(std::to_string(overallScore));
+    onPress(child("Again_btn"), [this] { againfunc(); });
+    onPress(child("backbtnn"), [this] { backfunc(); });
+    onClick(child("more_btn"), [this] { decorefun(); });
+    if (Clip* badge = child("newlevel_mc"))
+        stage()->tweens().pulse(badge, TweenProps{.scaleX = 0.9, .scaleY = 0.9}, 500, 200);
+}
+
+void Mainclass::againfunc() {
+    hfj1 = true;
+    hfj2 = hfj3 = false;
+    selvar = true;
+    final_refresh();
+    showScreen("playPage");
+}
+
+void Mainclass::backfunc() { showScreen("escapepage"); }
+
+// ---- music, focus, back key ----
+
+void Mainclass::startMusic() {
+    if (services_.sound) services_.sound->playMusic(kMusic, kMusicLoops);
+}
+
+void Mainclass::stopSound() {
+    if (services_.sound) services_.sound->stopAll();
+}
+
+void Mainclass::onActivate() {
+    if (impl_->armLaunchHandler) {
+        if (services_.rating) services_.rating->reportLaunch();
+        if (services_.lifecycle) services_.lifecycle->keepAwake(true);
+    }
+    if (!impl_->activationHandlers) return;
+    if (!pauseSoundVar) startMusic();
+    adTimer = false;
+}
+
+void Mainclass::onDeactivate() {
+    if (!impl_->activationHandlers) return;
+    stopSound();
+    adTimer = true;
+}
+
+void Mainclass::handleKeys(bool isBackKey) {
+    if (!isBackKey) return;
+    Clip* dialog = child("gamesClose_mc");
+    if (!dialog) return;
+    // A fade still running from an earlier No must not take the dialog away again.
+    stage()->tweens().cancelAll(dialog);
+    impl_->dialogFading = false;
+    dialog->setPos(kDialogX, kDialogY);
+    dialog->setAlpha(1);
+    dialog->show();
+    onPress(dialog->child("yes_btn"), [this] { yesFunclose1(); });
+    onPress(dialog->child("no_btn"), [this] { noFunclose1(); });
+}
+
+void Mainclass::yesFunclose1() {
+    stopSound();
+    if (services_.lifecycle) services_.lifecycle->exit();
+}
+
+void Mainclass::noFunclose1() {
+    Clip* dialog = child("gamesClose_mc");
+    if (!dialog || impl_->dialogFading) return;
+    impl_->dialogFading = true;
+    auto weak = dialog->weak();
+    stage()->tweens().to(
+        dialog, TweenProps{.alpha = 0.0}, kDialogFade,
+        [this, weak] {
+            impl_->dialogFading = false;
+            if (Clip* d = weak.get()) {
+                d->hide();
+                d->setY(kDialogRestY);
+            }
+        },
+        Ease::Linear);
+}
+
+// ---- options panel ----
+
+void Mainclass::optionsFunc() {
+    Clip* panel = child("optionsPanel");
+    if (!panel) return;
+    interAdFun();
+    if (Clip* s = child("stopPanel")) s->show();
+    stage()->tweens().to(panel, TweenProps{.x = kPanelX, .y = kPanelOpenY}, kPanelSlide);
+    onClick(panel->child("closeOp"), [this] { closeOptionsPanel(); });
+    stopClock(lev);
+    if (screen() == "addlevel") onClick(panel->child("menuBtn"), [this] { menuFunc(); });
+    onClick(panel->child("sound"), [this] { muteFunc(); });
+    onClick(panel->child("walk_mc"), [this] { walkFun(); });
+    onClick(panel->child("levelSelectBtn"), [this] { optionsLevSel(); });
+    if (Clip* toggle = panel->child("sound")) toggle->gotoAndStop(pauseSoundVar ? 2 : 1);
+}
+
+void Mainclass::closeOptionsPanel() {
+    startClock(lev);
+    if (Clip* s = child("stopPanel")) s->hide();
+    if (Clip* panel = child("optionsPanel"))
+        stage()->tweens().to(panel, TweenProps{.x = kPanelX, .y = kPanelRestY}, kPanelSlide);
+}
+
+void Mainclass::muteFunc() {
+    Clip* panel = child("optionsPanel");
+    Clip* toggle = panel ? panel->child("sound") : nullptr;
+    if (!toggle) return;
+    if (toggle->currentFrame() == 1) {
+        pauseSoundVar = soundVar = true;
+        toggle->gotoAndStop(2);
+        stopSound();
+    } else {
+        pauseSoundVar = soundVar = false;
+        toggle->gotoAndStop(1);
+        startMusic();
+    }
+}
+
+void Mainclass::walkFun() {
+    if (lev < 1 || lev > 5 || !services_.browser) return;
+    services_.browser->open(settings_.walkthrough[lev]);
+}
+
+void Mainclass::optionsLevSel() {
+    if (Clip* s = child("stopPanel")) s->hide();
+    showScreen("levelpage");
+}
+
+void Mainclass::menuFunc() {
+    if (Clip* s = child("stopPanel")) s->hide();
+    stopSound();
+    showScreen("playPage");
+}
+
+// ---- adverts and rating ----
+
+void Mainclass::interAdFun() {
+    InterstitialService* ads = services_.interstitial;
+    if (!ads) return;
+    ads->setListener(InterstitialListener{[ads] { ads->show(); }, [] {}, [] {}, [] {}, [] {}});
+    ads->load(settings_.interstitialZone);
+}
+
+void Mainclass::mainAdCallFun() {
+    if (adCallVar) return;
+    adCallVar = true;
+    if (services_.banner) {
+        services_.banner->setUnitIds(settings_.bannerUnit, settings_.interstitialUnit);
+        services_.banner->showSmartBannerBottomCentre();
+    }
+    if (services_.rating) {
+        RatingConfig config;
+        config.appId = "";
+        config.title = "Rate This App";
+        config.message = "If you like this app, please rate it!";
+        config.rateButton = "Rate Now";
+        config.laterButton = "Ask Me Later";
+        config.neverButton = "Don't ask again";
+        config.a = 0;
+        config.b = 6;
+        config.c = 0;
+        services_.rating->create(config);
+    }
+    if (services_.lifecycle && services_.lifecycle->processorArchitecture() == "ARM") impl_->armLaunchHandler = true;
+    if (services_.cached) {
+        services_.cached->setLogLevelInfo();
+        services_.cached->setPublisherKey(settings_.cachedPublisherKey);
+        services_.cached->cacheAdverts();
+    }
+}
+
+void Mainclass::stopIdleTick() {
+    if (adId && stage()) stage()->scheduler().cancel(adId);
+    adId = 0;
+    if (stage()) stage()->removeStageListener(PointerType::Press, kIdlePressListener);
+}
+
+void Mainclass::adCallFun() {
+    if (adDisplay || adTimer) return;
+    ++adCnt;
+    if (adCnt % kIdleTicksPerAdvert == 0 && services_.cached) services_.cached->show();
+}
+
+void Mainclass::checkClickFun() { adCnt = 0; }
+
+void Mainclass::rateFun() {
+    if (services_.rating && !services_.rating->ratedThisVersion())
+        services_.rating->prompt("Rate This App", "Please rate my app!");
+}
+
+// ---- more-games panel ----
+
+Clip* Mainclass::gamesPanel() const { return child("gamesPanel_mc"); }
+
+void Mainclass::decorefun() {
+    if (auto* p = dynamic_cast<GamesPanel*>(gamesPanel())) p->open();
+}
+
+void Mainclass::closeBtnFun() {
+    if (auto* p = dynamic_cast<GamesPanel*>(gamesPanel())) p->close();
+}
+
+bool Mainclass::movePanVar() const {
+    auto* p = dynamic_cast<GamesPanel*>(gamesPanel());
+    return p && p->movePanVar;
+}
+
+}  // namespace lk
