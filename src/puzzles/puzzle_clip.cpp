@@ -1,0 +1,39 @@
+#include "puzzles/puzzle_clip.h"
+
+#include "platform/services.h"
+#include "room/level_host.h"
+#include "runtime/stage.h"
+#include "shell/mainclass.h"
+
+namespace lk {
+
+namespace {
+constexpr const char* kHandlerKey = "puzzle";
+}
+
+LevelHost* PuzzleClip::level() const { return LevelHost::of(this); }
+
+void PuzzleClip::interAdFun() const {
+    if (Mainclass* shell = Mainclass::of(this)) shell->interAdFun();
+}
+
+Random* PuzzleClip::random() const {
+    if (Mainclass* shell = Mainclass::of(this))
+        if (shell->services().random) return shell->services().random;
+    if (stage() && stage()->services()) return stage()->services()->random;
+    return nullptr;
+}
+
+void PuzzleClip::enableButton(Clip* button, PointerHandler fn) {
+    if (!button) return;
+    button->setButtonMode(true);
+    button->on(PointerType::Press, std::move(fn), kHandlerKey);
+}
+
+void PuzzleClip::disableButton(Clip* button) {
+    if (!button) return;
+    button->setButtonMode(false);
+    button->off(PointerType::Press, kHandlerKey);
+}
+
+}  // namespace lk

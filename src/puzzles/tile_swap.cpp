@@ -1,0 +1,61 @@
+#include "puzzles/tile_swap.h"
+
+#include <numeric>
+
+#include "room/level_host.h"
+
+namespace lk {
+
+TileSwap::TileSwap(const TileSwapDef& def) : def_(&def) {
+    fields().add("count", [this]() -> Value { return model_ && model_->count; });
+    fields().add("st", [this]() -> Value { return static_cast<long long>(model_ ? model_->st : 0); });
+    fields().add("cf1", [this]() -> Value { return static_cast<long long>(model_ ? model_->cf1 : 0); });
+    fields().add("cf", [this]() -> Value { return static_cast<long long>(model_ ? model_->cf : 0); });
+    fields().add("genarr", [this]() -> Value {
+        std::string out;
+        if (model_)
+            for (int p : model_->genarr) out += (out.empty() ? "" : ",") + std::to_string(p);
+        return out;
+    });
+    fields().add("solved", [this]() -> Value { return model_ && model_->solved(); });
+}
+
+Clip* TileSwap::tile(int n) const { return child("s" + std::to_string(n)); }
+
+void TileSwap::onAttached() { startfun(); }
+
+void TileSwap::startfun() {
+    if (Random* rng = random()) {
+        model_.emplace(TileSwapModel::deal(def_->target, *rng));
+    } else {
+        // No random source (a bare stage): deal in order rather than not at all.
+        std::vector<int> order(def_->target.size());
+        std::iota(order.begin(), order.end(), 1);
+        model_.emplace(def_->target, std::move(order));
+    }
+    for (int k = 1; k <= model_->tiles(); ++k)
+        enableButton(tile(k), [this](const PointerEvent& ev) { click_fun(ev); });
+    showPieces();
+}
+
+void TileSwap::showPieces() {
+    for (int k = 1; k <= model_->tiles(); ++k)
+        if (Clip* t = tile(k)) t->gotoAndStop(model_->piece(k));
+}
+
+void TileSwap::click_fun(const PointerEvent& ev) {
+    if (!model_ || !ev.currentTarget) return;
+    const int k = numberAfter(ev.currentTarget->name(), "s");
+    const bool solved = model_->press(k, [&] { return def_->prerequisite.holds(level()); });
+    showPieces();
+    if (!solved) return;
+    for (int n = 1; n <= model_->tiles(); ++n) disableButton(tile(n));
+    after(kPayoffDelay, [this] { payoff(); });
+    interAdFun();
+}
+
+void TileSwap::payoff() {
+    if (LevelHost* host = level()) def_->payoff.apply(*host);
+}
+
+}  // namespace lk

@@ -1,0 +1,452 @@
+#include "room/room_level.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "room/room_looks.h"
+#include "runtime/stage.h"
+#include "shell/mainclass.h"
+
+namespace lk {
+
+int numberAfter(std::string_view name, std::size_t prefix) {
+    if (name.size() <= prefix) return 0;
+    std::string_view digits = name.substr(prefix);
+    int n = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return 0;
+    return n;
+}
+
+namespace {
+
+std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+
+}  // namespace
+
+RoomLevel::RoomLevel(RoomConfig config) : config_(std::move(config)) {
+    for (int n = 1; n <= 40; ++n) {
+        addFlag(numbered("th", n));
+        addFlag(numbered("use", n));
+    }
+    for (int n = 1; n <= 36; ++n) addFlag(numbered("open", n));
+    addFlag("open40");
+    for (int n = 1; n <= 15; ++n) addFlag(numbered("fr", n));
+    addFlag("cl1");
+
+    fields().add("gamestart", &gamestart);
+    fields().add("num", &num);
+    fields().add("panelvar1", &panelvar1);
+    fields().add("dummy", [this]() -> Value { return dummy ? numbered("stobj", dummy) : std::string("none"); });
+    fields().add("scount1", &storage_.scount1);
+    fields().add("inVar1", &storage_.inVar1);
+    fields().add("inVar2", &storage_.inVar2);
+    fields().add("inVar3", &storage_.inVar3);
+    fields().add("backarray", [this]() -> Value {
+        std::string out;
+        for (const auto& l : backarray_) out += (out.empty() ? "" : ",") + l;
+        return out;
+    });
+}
+
+RoomLevel::~RoomLevel() = default;
+
+void RoomLevel::addFlag(const std::string& name) {
+    auto [it, fresh] = flags_.emplace(name, false);
+    if (fresh) fields().add(name, &it->second);
+}
+
+// ---- LevelHost ----
+
+bool RoomLevel::flag(std::string_view name) const {
+    auto it = flags_.find(name);
+    return it != flags_.end() && it->second;
+}
+
+void RoomLevel::setFlag(std::string_view name, bool value) {
+    if (name.empty()) return;
+    auto it = flags_.find(name);
+    if (it == flags_.end()) {
+        addFlag(std::string(name));
+        it = flags_.find(name);
+    }
+    it->second = value;
+}
+
+int RoomLevel::itemPictureFrame(int item) const {
+    Clip* s = storage_.itemClip(item);
+    Clip* o = s ? s->descendant(numbered("obj", item)) : nullptr;
+    return o ? o->currentFrame() : 0;
+}
+
+void RoomLevel::setItemPicture(int item, int frame) {
+    Clip* s = storage_.itemClip(item);
+    if (Clip* o = s ? s->descendant(numbered("obj", item)) : nullptr) o->gotoAndStop(frame);
+}
+
+void RoomLevel::freefun(int n) {
+    for (const FreefunRow& row : config_.freefuns) {
+        if (row.n != n) continue;
+        if ((row.openFlag.empty() || flag(row.openFlag)) && !flag(row.once)) {
+            setFlag(row.once);
+            storage_.removeItem(row.item);
+        }
+    }
+}
+
+void RoomLevel::showScene(std::string_view label) { gotoAndStop(label); }
+
+Clip* RoomLevel::clipNamed(std::string_view name) const {
+    if (Clip* c = child(name)) return c;
+    return descendant(name);
+}
+
+Clip* RoomLevel::levelClip(std::string_view path) {
+    Clip* c = nullptr;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t dot = path.find('.', start);
+        const std::size_t len = dot == std::string_view::npos ? std::string_view::npos : dot - start;
+        std::string_view part = path.substr(start, len);
+        if (part.empty()) return nullptr;
+        c = c ? c->descendant(part) : clipNamed(part);
+        if (!c || dot == std::string_view::npos) return c;
+        start = dot + 1;
+    }
+    return c;
+}
+
+// ---- set-up ----
+
+void RoomLevel::onAttached() {
+    Clip* device = child("storagedevice");
+    if (device && !device->descendant("stobj1") && stage()) {
+        // The item pictures are the level's own: one layout class holds them all.
+        std::string cls = config_.itemsClass.empty() ? className() + "_items" : config_.itemsClass;
+        if (stage()->library() && stage()->library()->find(cls)) {
+            auto items = stage()->create(cls);
+            items->setName("items");
+            device->addChild(std::move(items));
+        }
+    }
+    storage_.bind(device, config_.items, child("next_inv"), child("prev_inv"), child("nhit"), child("phit"));
+    for (int f = 1; f <= totalFrames(); ++f) {
+        if (f == 1)
+            setFrameScript(1, [this] { mainViewEntry(); });
+        else
+            setFrameScript(f, [this, f] { closeUpEntry(f); });
+    }
+}
+
+void RoomLevel::installControls() {
+    if (Clip* b = backButton()) {
+        b->setButtonMode(true);
+        b->on(PointerType::Press, [this](const PointerEvent&) { backfun(); }, "backfun");
+    }
+    if (Clip* a = child("next_inv")) {
+        a->setButtonMode(true);
+        a->on(PointerType::Press, [this](const PointerEvent&) { storage_.movenext_inv(); }, "movenext_inv");
+    }
+    if (Clip* a = child("prev_inv")) {
+        a->setButtonMode(true);
+        a->on(PointerType::Press, [this](const PointerEvent&) { storage_.moveprev_inv(); }, "moveprev_inv");
+    }
+}
+
+// ---- navigation ----
+
+void RoomLevel::mainViewEntry() {
+    stop();
+    currentbg("bg1");
+    later(0, [this] { startGame(); });
+    installControls();
+    for (int n = 1; n <= config_.hotspots; ++n) {
+        Clip* h = child(numbered("hit", n));
+        if (!h) continue;
+        h->setMouseEnabled(true);
+        h->setMouseChildren(true);
+        h->setButtonMode(true);
+        h->on(PointerType::Press, [this](const PointerEvent& e) { hitfun(*e.currentTarget); }, "hitfun");
+    }
+    for (const auto& spot : config_.mainPickUps) wirePickUp(child(spot));
+    if (config_.onMainEntry) config_.onMainEntry(*this);
+    if (currentFrame() == 1) onMainViewEntry();
+}
+
+void RoomLevel::closeUpEntry(int frame) {
+    stop();
+    const std::string label = currentLabel();
+    currentbg(label);
+    const SceneRow* row = sceneRow(label);
+    backarray_.push_back(row ? row->parent : std::string("bg1"));
+    if (row) {
+        for (const ZoomButton& z : row->zoomButtons) {
+            Clip* b = child(z.button);
+            if (!b) continue;
+            wireZoom(b, z.target);
+            if (!z.hideFlag.empty() && flag(z.hideFlag)) b->hide();
+        }
+        for (const auto& spot : row->pickUps) wirePickUp(child(spot));
+        if (row->onEntry) row->onEntry(*this);
+    }
+    // An entry rule that moved on to another scene has had that scene's entry run already.
+    if (currentFrame() == frame) onSceneEntry(label);
+}
+
+const SceneRow* RoomLevel::sceneRow(std::string_view label) const {
+    for (const SceneRow& r : config_.scenes)
+        if (r.label == label) return &r;
+    return nullptr;
+}
+
+void RoomLevel::currentbg(std::string_view label) {
+    if (Clip* b = backButton()) b->setVisible(label != "bg1");
+}
+
+void RoomLevel::hitfun(const Clip& hotspot) {
+    int n = numberAfter(hotspot.name(), 3);
+    if (n < 1 || n >= static_cast<int>(config_.bg1array.size())) return;
+    const std::string& label = config_.bg1array[static_cast<std::size_t>(n)];
+    if (!label.empty()) showScene(label);
+}
+
+void RoomLevel::backfun() {
+    onBackPressed();
+    if (backarray_.empty()) return;
+    std::string label = backarray_.back();
+    backarray_.pop_back();
+    showScene(label);
+}
+
+void RoomLevel::startGame() {
+    showBlocker(Blocker::Panel, false);
+    if (hidesStopMcOnEveryMainEntry()) showBlocker(Blocker::Stop, false);
+    Mainclass* sh = shell();
+    if (sh && sh->ophide()) sh->ophide()->hide();
+    if (gamestart) return;
+    if (sh) sh->startClock(config_.level);
+    gamestart = true;
+    dummy = 0;
+    storage_.start();  // arrows disabled, slots homed and empty
+    if (!hidesStopMcOnEveryMainEntry()) showBlocker(Blocker::Stop, false);
+    for (int n = 1; n <= storage_.itemCount(); ++n) {
+        Clip* c = storage_.itemClip(n);
+        if (!c) continue;
+        c->setButtonMode(true);
+        c->on(PointerType::Press, [this](const PointerEvent& e) { selectfun(numberAfter(e.currentTarget->name(), 5)); },
+              "selectfun");
+    }
+}
+
+// ---- items ----
+
+void RoomLevel::wirePickUp(Clip* spot) {
+    if (!spot) return;
+    spot->setButtonMode(true);
+    spot->on(PointerType::Press, [this](const PointerEvent& e) { addstoragefunction(*e.currentTarget); }, "pickup");
+    if (flag(numbered("th", numberAfter(spot->name(), 5)))) spot->hide();
+}
+
+void RoomLevel::wireTarget(Clip* target) {
+    if (!target) return;
+    target->setButtonMode(true);
+    target->on(PointerType::Press, [this](const PointerEvent& e) { hitobject(*e.currentTarget); }, "hitobject");
+}
+
+void RoomLevel::wireZoom(Clip* button, std::string label) {
+    if (!button) return;
+    button->setButtonMode(true);
+    button->on(PointerType::Click, [this, label](const PointerEvent&) { showScene(label); }, "zoom");
+}
+
+void RoomLevel::addstoragefunction(Clip& spot) {
+    const int n = numberAfter(spot.name(), 5);
+    const std::string th = numbered("th", n);
+    // A second spot of an item already taken (two views of one prop) only hides itself: storing
+    // the item twice would give it two slots.
+    const bool taken = flag(th);
+    spot.hide();
+    if (n < 1 || taken) return;
+    if (Clip* c = storage_.itemClip(n)) c->show();
+    setFlag(th);
+    afterPickUp(n);
+    if (!storage_.addstorage(n)) {
+        hideItem(n);
+        return;
+    }
+    storage_.move_inv();
+}
+
+void RoomLevel::showItem(int n) {
+    if (Clip* c = storage_.itemClip(n)) c->show();
+}
+
+void RoomLevel::hideItem(int n) {
+    if (Clip* c = storage_.itemClip(n)) c->hide();
+}
+
+const PanelRow* RoomLevel::panelOf(int item, std::size_t* index) const {
+    for (std::size_t i = 0; i < config_.panels.size(); ++i) {
+        if (config_.panels[i].item != item) continue;
+        if (index) *index = i;
+        return &config_.panels[i];
+    }
+    return nullptr;
+}
+
+void RoomLevel::stobjfixed(bool) {
+    fillnull();
+    dummy = 0;
+}
+
+void RoomLevel::selectfun(int n) {
+    if (!storage_.validItem(n)) return;
+    stobjfixed();
+    storage_.highlight(n);
+    num = n;
+    dummy = n;
+    storage_.item(n).id = n;
+    std::size_t index = 0;
+    const PanelRow* row = panelOf(n, &index);
+    if (!row || panelvar1) return;
+    Mainclass* sh = shell();
+    if (sh && sh->ophide()) sh->ophide()->show();
+    showBlocker(Blocker::Panel);
+    dummy = 0;  // an item that opens a panel is never selected for use
+    panelvar1 = true;
+    hideItem(n);
+    Clip* panel = clipNamed(row->panel);
+    if (!panel) return;
+    panel->show();
+    stage()->tweens().to(panel, TweenProps{room::kPanelInX, room::kPanelInY}, room::kPanelSlide);
+    if (Clip* close = panel->descendant(row->close)) {
+        close->setButtonMode(true);
+        close->on(PointerType::Click, [this, index](const PointerEvent&) { closePanel(index); }, "closePanel");
+    }
+}
+
+void RoomLevel::closePanel(std::size_t index) {
+    if (index >= config_.panels.size()) return;
+    const PanelRow& row = config_.panels[index];
+    Mainclass* sh = shell();
+    if (sh && sh->ophide()) sh->ophide()->hide();
+    Clip* panel = clipNamed(row.panel);
+    if (panel) {
+        stage()->tweens().to(panel, TweenProps{room::kPanelOutX, room::kPanelOutY}, room::kPanelSlide);
+        // The handler belongs to the open panel only: a click while it slides out does nothing.
+        if (Clip* close = panel->descendant(row.close)) close->off(PointerType::Click, "closePanel");
+    }
+    dummy = 0;
+    showBlocker(Blocker::Panel, false);
+    panelvar1 = false;
+    const bool consumed = !row.consumeWhen.empty() &&
+                          std::all_of(row.consumeWhen.begin(), row.consumeWhen.end(),
+                                      [this](const std::string& f) { return flag(f); });
+    if (!consumed) {
+        // An item a puzzle took meanwhile (the panel left open) stays gone.
+        if (storage_.holds(row.item)) showItem(row.item);
+        if (Clip* c = storage_.itemClip(row.item)) c->setGlow(std::nullopt);
+    } else if (row.consumeOnce.empty() || !flag(row.consumeOnce)) {
+        setFlag(row.consumeOnce);
+        storage_.removeItem(row.item);
+    }
+    fillnull();
+}
+
+bool RoomLevel::ruleApplies(const ItemRule& rule, int item, int target) {
+    if (rule.target != target) return false;
+    if (std::find(rule.items.begin(), rule.items.end(), item) == rule.items.end()) return false;
+    if (!rule.when.scene.empty() && currentLabel() != rule.when.scene) return false;
+    if (!rule.when.clip.empty()) {
+        Clip* c = levelClip(rule.when.clip);
+        if (!c || c->currentFrame() != rule.when.frame) return false;
+    }
+    return true;
+}
+
+void RoomLevel::fire(const ItemRule& rule) {
+    if (rule.effect) rule.effect(*this);
+    for (const PropFrame& p : rule.props) {
+        Clip* c = levelClip(p.clip);
+        if (!c) continue;
+        if (p.play)
+            c->gotoAndPlay(p.frame);
+        else
+            c->gotoAndStop(p.frame);
+    }
+    setFlag(rule.flag);
+    if (rule.advert && rule.advertFirst) interAdFun();
+    if (rule.removeItem) freeobject();
+    if (rule.advert && !rule.advertFirst) interAdFun();
+    if (rule.then) rule.then(*this);
+    if (rule.followUp) {
+        showBlocker(rule.followUpBlocker);
+        later(rule.followUpDelay, [this, fn = rule.followUp, b = rule.followUpBlocker] {
+            showBlocker(b, false);
+            fn(*this);
+        });
+    }
+}
+
+void RoomLevel::hitobject(const Clip& target) {
+    if (dummy == 0) return;
+    const int t = numberAfter(target.name(), 8);
+    const int n = num;  // stays the same through every rule, also after one removed the item
+    for (const ItemRule& rule : config_.rules)
+        if (ruleApplies(rule, n, t)) fire(rule);
+    stobjfixed();
+}
+
+// ---- blockers, shell ----
+
+Clip* RoomLevel::backButton() const { return child("back_btn"); }
+
+void RoomLevel::showBlocker(Blocker b, bool shown) {
+    Clip* c = nullptr;
+    if (b == Blocker::Panel) c = child("panel_stop_mc");
+    if (b == Blocker::Stop) c = child("stop_mc");
+    if (c) c->setVisible(shown);
+}
+
+Mainclass* RoomLevel::shell() const { return Mainclass::of(this); }
+
+void RoomLevel::interAdFun() {
+    if (Mainclass* sh = shell()) sh->interAdFun();
+}
+
+// ---- completion ----
+
+void RoomLevel::startFinale() {
+    Mainclass* sh = shell();
+    if (sh && sh->options()) sh->options()->hide();
+    later(room::kFinaleDelay, [this] { endfnn(); });
+}
+
+void RoomLevel::endfnn() {
+    tweeningFunc();
+    Mainclass* sh = shell();
+    if (!sh) return;
+    sh->scoreFunc(config_.level);
+    if (config_.callsIncFunc) sh->incFunc();
+}
+
+void RoomLevel::tweeningFunc() {
+    if (Mainclass* sh = shell()) sh->stopClock(config_.level);
+    if (Clip* banner = child("levelCompleted")) {
+        banner->show();
+        stage()->tweens().to(banner, TweenProps{room::kBannerX, room::kBannerInY}, room::kBannerSlide);
+    }
+    later(room::kBannerStay, [this] { finalTweeingFn33(); });
+}
+
+void RoomLevel::finalTweeingFn33() {
+    if (Clip* banner = child("levelCompleted"))
+        stage()->tweens().to(banner, TweenProps{room::kBannerX, room::kBannerOutY}, room::kBannerSlide);
+    later(room::kBannerLeave, [this] { finish2ndLevel(); });
+}
+
+void RoomLevel::finish2ndLevel() {
+    if (Mainclass* sh = shell()) sh->showScreen(config_.finishScreen);
+}
+
+}  // namespace lk

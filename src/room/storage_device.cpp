@@ -1,0 +1,222 @@
+#include "room/storage_device.h"
+
+#include <algorithm>
+#include <string>
+
+#include "room/room_looks.h"
+
+namespace lk {
+
+namespace {
+
+WeakRef<Clip> ref(Clip* c) { return c ? c->weak() : WeakRef<Clip>{}; }
+
+}  // namespace
+
+void StorageDevice::bind(Clip* device, int itemCount, Clip* nextArrow, Clip* prevArrow, Clip* nhit, Clip* phit) {
+    next_ = ref(nextArrow);
+    prev_ = ref(prevArrow);
+    nhit_ = ref(nhit);
+    phit_ = ref(phit);
+    items_.assign(static_cast<std::size_t>(std::max(0, itemCount)) + 1, Item{});
+    itemClips_.assign(items_.size(), WeakRef<Clip>{});
+    for (int s = 1; s <= kSlots; ++s) {
+        Clip* c = device ? device->descendant("pos" + std::to_string(s)) : nullptr;
+        slotClips_[static_cast<std::size_t>(s)] = ref(c);
+        if (!c) continue;
+        slots_[static_cast<std::size_t>(s)].x = c->x();
+        slots_[static_cast<std::size_t>(s)].y = c->y();
+        c->fields().add("free", [this, s]() -> Value { return static_cast<long long>(slot(s).free); });
+        c->fields().add("objectId", [this, s]() -> Value { return static_cast<long long>(slot(s).objectId); });
+    }
+    for (int n = 1; n <= this->itemCount(); ++n) {
+        Clip* c = device ? device->descendant("stobj" + std::to_string(n)) : nullptr;
+        itemClips_[static_cast<std::size_t>(n)] = ref(c);
+        if (!c) continue;
+        c->hide();  // until picked up
+        c->fields().add("id", [this, n]() -> Value { return static_cast<long long>(item(n).id); });
+        c->fields().add("refid", [this, n]() -> Value { return static_cast<long long>(item(n).refid); });
+    }
+}
+
+Clip* StorageDevice::itemClip(int n) const {
+    return validItem(n) ? itemClips_[static_cast<std::size_t>(n)].get() : nullptr;
+}
+
+Clip* StorageDevice::slotClip(int s) const {
+    return s >= 1 && s <= kSlots ? slotClips_[static_cast<std::size_t>(s)].get() : nullptr;
+}
+
+void StorageDevice::start() {
+    for (int s = 1; s <= kSlots; ++s) {
+        Slot& sl = slots_[static_cast<std::size_t>(s)];
+        sl.xpos = sl.x;
+        sl.ypos = sl.y;
+        sl.free = 0;
+        sl.objectId = 0;
+    }
+    scount1 = 0;
+    inVar1 = inVar2 = inVar3 = false;
+    nextOn_ = prevOn_ = false;
+    nextUntouched_ = prevUntouched_ = true;
+    for (Clip* b : {nhit_.get(), phit_.get()})
+        if (b) b->show();
+    for (Clip* a : {next_.get(), prev_.get()})
+        if (a) a->setAlpha(kArrowUntouched);
+}
+
+int StorageDevice::getfreespace() {
+    for (int s = 1; s <= kSlots; ++s) {
+        Slot& sl = slots_[static_cast<std::size_t>(s)];
+        if (sl.free == 0) {
+            sl.free = 1;
+            return s;
+        }
+    }
+    return 0;
+}
+
+bool StorageDevice::addstorage(int n) {
+    if (!validItem(n)) return false;
+    int s = getfreespace();
+    if (s == 0) return false;
+    item(n).refid = s;
+    item(n).id = n;
+    placeobj(n);
+    return true;
+}
+
+void StorageDevice::placeobj(int n) {
+    Item& it = item(n);
+    it.id = n;
+    if (it.refid < 1 || it.refid > kSlots) return;
+    slots_[static_cast<std::size_t>(it.refid)].objectId = n;
+    moveItemToSlot(n, it.refid);
+}
+
+void StorageDevice::move_inv() {
+    for (int pass = 0; pass < kSlots; ++pass) {
+        int f = 0;
+        for (int s = 1; s <= kSlots; ++s) {
+            if (slots_[static_cast<std::size_t>(s)].free == 0) {
+                f = s;
+                break;
+            }
+        }
+        checkout();
+        applyArrows(scount1, false);
+        if (f == 0 || f == kSlots) continue;
+        Slot& gap = slots_[static_cast<std::size_t>(f)];
+        Slot& after = slots_[static_cast<std::size_t>(f + 1)];
+        if (after.free != 1 || after.objectId == 0) continue;
+        int n = after.objectId;
+        gap.free = 1;
+        gap.objectId = n;
+        after.free = 0;
+        after.objectId = 0;
+        if (validItem(n)) {
+            item(n).refid = f;
+            moveItemToSlot(n, f);
+        }
+    }
+}
+
+void StorageDevice::checkout() {
+    inVar1 = slots_[6].free == 1;
+    inVar2 = slots_[11].free == 1;
+    inVar3 = slots_[16].free == 1;
+}
+
+bool StorageDevice::pageFlag(int page) const {
+    switch (page) {
+        case 1: return inVar1;
+        case 2: return inVar2;
+        case 3: return inVar3;
+        default: return false;
+    }
+}
+
+void StorageDevice::applyArrows(int page, bool arrivedByNext) {
+    bool prevOn = page > 0;
+    bool nextOn = page < kLastPage && pageFlag(page + 1);
+    setArrow(prevOn, prevOn_, prevUntouched_, prev_.get(), phit_.get(), kArrowOff);
+    // A next arrow that dies on arriving at the third or fourth page keeps the start look.
+    double nextOff = arrivedByNext && page >= 2 ? kArrowUntouched : kArrowOff;
+    setArrow(nextOn, nextOn_, nextUntouched_, next_.get(), nhit_.get(), nextOff);
+}
+
+void StorageDevice::setArrow(bool on, bool& state, bool& untouched, Clip* arrow, Clip* blocker, double offAlpha) {
+    state = on;
+    if (on) untouched = false;
+    if (blocker) blocker->setVisible(!on);
+    if (arrow) arrow->setAlpha(on ? kArrowOn : (untouched ? kArrowUntouched : offAlpha));
+}
+
+void StorageDevice::moveSlot(int s, double x, double y) {
+    Slot& sl = slots_[static_cast<std::size_t>(s)];
+    sl.x = x;
+    sl.y = y;
+    if (Clip* c = slotClip(s)) c->setPos(x, y);
+    if (sl.objectId != 0 && validItem(sl.objectId)) moveItemToSlot(sl.objectId, s);
+}
+
+void StorageDevice::moveItemToSlot(int n, int s) {
+    const Slot& sl = slots_[static_cast<std::size_t>(s)];
+    if (Clip* c = itemClip(n)) c->setPos(sl.x, sl.y);
+}
+
+void StorageDevice::layoutFrom(int shift) {
+    for (int s = shift + 1; s <= kSlots; ++s) {
+        const Slot& home = slots_[static_cast<std::size_t>(s - shift)];
+        moveSlot(s, home.xpos, home.ypos);
+    }
+}
+
+void StorageDevice::movenext_inv() {
+    if (!nextOn_) return;
+    checkout();
+    scount1 = std::min(scount1 + 1, kMaxPage);
+    applyArrows(scount1, true);
+    for (int s = 1; s <= std::min(kSlots, kPageSize * scount1); ++s) moveSlot(s, kParkX, kParkY);
+    layoutFrom(kPageSize * scount1);
+}
+
+void StorageDevice::moveprev_inv() {
+    if (!prevOn_) return;
+    checkout();
+    int q = std::max(0, scount1 - 1);
+    applyArrows(q, false);
+    layoutFrom(kPageSize * q);  // slots before it stay parked
+    scount1 = q;
+}
+
+bool StorageDevice::holds(int n) const {
+    if (!validItem(n)) return false;
+    int s = item(n).refid;
+    return s >= 1 && s <= kSlots && slots_[static_cast<std::size_t>(s)].objectId == n;
+}
+
+void StorageDevice::removeItem(int n) {
+    if (!validItem(n)) return;
+    if (Clip* c = itemClip(n)) c->hide();
+    if (!holds(n)) return;
+    Slot& sl = slots_[static_cast<std::size_t>(item(n).refid)];
+    sl.free = 0;
+    sl.objectId = 0;
+    move_inv();
+}
+
+void StorageDevice::highlight(int n) {
+    if (Clip* c = itemClip(n)) c->setGlow(glowLook());
+    if (holds(n))
+        if (Clip* s = slotClip(item(n).refid)) s->setGlow(glow1Look());
+}
+
+void StorageDevice::fillnull() {
+    for (int s = 1; s <= kSlots; ++s)
+        if (Clip* c = slotClip(s)) c->setGlow(std::nullopt);
+    for (int n = 1; n <= itemCount(); ++n)
+        if (Clip* c = itemClip(n)) c->setGlow(std::nullopt);
+}
+
+}  // namespace lk

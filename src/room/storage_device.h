@@ -1,0 +1,89 @@
+// The storage device of a room level: 30 slots `posN` shown five at a time, the items `stobjN`
+// that fill them from slot 1 on, compaction after a removal, paging and the page arrows' state.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "runtime/clip.h"
+
+namespace lk {
+
+class StorageDevice {
+public:
+    static constexpr int kSlots = 30;
+    static constexpr int kPageSize = 5;
+    static constexpr int kLastPage = 3;  // the next arrow never leads beyond it
+    static constexpr int kMaxPage = 5;
+    static constexpr double kParkX = 0.45, kParkY = -428.6;  // outside the visible strip
+    static constexpr double kArrowOn = 1, kArrowOff = 0.5, kArrowUntouched = 0.58;
+
+    struct Slot {
+        int free = 0;      // 1 taken
+        int objectId = 0;  // item held, 0 none
+        double x = 0, y = 0;        // where the slot is now
+        double xpos = 0, ypos = 0;  // home, recorded at the level start
+    };
+    struct Item {
+        int id = 0;     // its own number once stored
+        int refid = 0;  // the slot holding it
+    };
+
+    // Binds the clips: `device` holds pos1..pos30 and the items stobj1..stobjN somewhere below it.
+    // Any of them may be missing; the model works the same without its pictures.
+    void bind(Clip* device, int itemCount, Clip* nextArrow, Clip* prevArrow, Clip* nhit, Clip* phit);
+
+    // Level start: home positions recorded, every slot empty, page 0, both arrows disabled (0.58).
+    void start();
+
+    int getfreespace();  // the first empty slot, now taken; 0 when all are taken
+    // Item n into the first empty slot; false (nothing changes) when every slot is taken.
+    bool addstorage(int n);
+    void placeobj(int n);
+    void move_inv();
+    void checkout();
+    // Page moves; each does nothing while its arrow is disabled.
+    void movenext_inv();
+    void moveprev_inv();
+
+    // Takes item n out: hidden, its slot emptied, then compaction. An item that holds no slot is
+    // only hidden, so a second removal can never empty another item's slot.
+    void removeItem(int n);
+    // Whether item n sits in a slot.
+    bool holds(int n) const;
+
+    // Highlights: `glow` on an item, `glow1` on its slot; fillnull clears all of them.
+    void highlight(int n);
+    void fillnull();
+
+    int itemCount() const { return static_cast<int>(items_.size()) - 1; }
+    const Slot& slot(int s) const { return slots_[static_cast<std::size_t>(s)]; }
+    const Item& item(int n) const { return items_[static_cast<std::size_t>(n)]; }
+    Item& item(int n) { return items_[static_cast<std::size_t>(n)]; }
+    Clip* itemClip(int n) const;
+    Clip* slotClip(int s) const;
+    bool validItem(int n) const { return n >= 1 && n <= itemCount(); }
+
+    int scount1 = 0;  // page shown, from 0
+    bool inVar1 = false, inVar2 = false, inVar3 = false;
+    bool nextEnabled() const { return nextOn_; }
+    bool prevEnabled() const { return prevOn_; }
+
+private:
+    bool pageFlag(int page) const;  // inVar of page 1..3
+    void applyArrows(int page, bool arrivedByNext);
+    void setArrow(bool on, bool& state, bool& untouched, Clip* arrow, Clip* blocker, double offAlpha);
+    void moveSlot(int s, double x, double y);
+    void moveItemToSlot(int n, int s);
+    void layoutFrom(int firstVisible);
+
+    std::array<Slot, kSlots + 1> slots_{};
+    std::array<WeakRef<Clip>, kSlots + 1> slotClips_{};
+    std::vector<Item> items_{1};
+    std::vector<WeakRef<Clip>> itemClips_{1};
+    WeakRef<Clip> next_, prev_, nhit_, phit_;
+    bool nextOn_ = false, prevOn_ = false;
+    bool nextUntouched_ = true, prevUntouched_ = true;
+};
+
+}  // namespace lk

@@ -1,0 +1,210 @@
+// The storage device on plain clips: compaction, paging and the arrows' state.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "room/storage_device.h"
+#include "runtime/stage.h"
+
+namespace lk {
+namespace {
+
+class StorageTest : public ::testing::Test {
+protected:
+    static constexpr int kItems = 30;
+    static double homeX(int s) { return s <= 5 ? 450 + 110 * (s - 1) : 1400 + 110 * (s - 6); }
+    static constexpr double kHomeY = 683;
+
+    void SetUp() override {
+        Clip* device = add(stage.root(), "storagedevice");
+        for (int s = 1; s <= StorageDevice::kSlots; ++s)
+            add(*device, "pos" + std::to_string(s))->setPos(homeX(s), kHomeY);
+        Clip* items = add(*device, "items");
+        for (int n = 1; n <= kItems; ++n) add(*items, "stobj" + std::to_string(n));
+        next = add(stage.root(), "next_inv");
+        prev = add(stage.root(), "prev_inv");
+        nhit = add(stage.root(), "nhit");
+        phit = add(stage.root(), "phit");
+        sd.bind(device, kItems, next, prev, nhit, phit);
+        sd.start();
+    }
+    Clip* add(Clip& parent, const std::string& name) {
+        auto c = stage.create("plain");
+        c->setName(name);
+        return parent.addChild(std::move(c));
+    }
+    // Picks up items first..last in order, as the pick-up does.
+    void pickUp(int first, int last) {
+        for (int n = first; n <= last; ++n) {
+            ASSERT_TRUE(sd.addstorage(n));
+            sd.itemClip(n)->show();
+            sd.move_inv();
+        }
+    }
+    // The items of slots 1.. in order, up to the first empty slot.
+    std::vector<int> held() const {
+        std::vector<int> out;
+        for (int s = 1; s <= StorageDevice::kSlots && sd.slot(s).free; ++s) out.push_back(sd.slot(s).objectId);
+        return out;
+    }
+    void expectConsistent() const {
+        for (int s = 1; s <= StorageDevice::kSlots; ++s) {
+            const auto& sl = sd.slot(s);
+            EXPECT_EQ(sl.free == 1, sl.objectId != 0) << "slot " << s;
+            if (sl.objectId) {
+                EXPECT_EQ(sd.item(sl.objectId).refid, s);
+                EXPECT_EQ(sd.itemClip(sl.objectId)->x(), sl.x) << "item " << sl.objectId << " goes with its slot";
+                EXPECT_EQ(sd.itemClip(sl.objectId)->y(), sl.y);
+            }
+        }
+    }
+
+    Stage stage;
+    StorageDevice sd;
+    Clip *next = nullptr, *prev = nullptr, *nhit = nullptr, *phit = nullptr;
+};
+
+TEST_F(StorageTest, UsingTheSecondOfFourClosesUpTheRest) {
+    pickUp(1, 4);
+    sd.removeItem(2);
+    EXPECT_EQ(held(), (std::vector<int>{1, 3, 4}));
+    EXPECT_FALSE(sd.itemClip(2)->visible());
+    EXPECT_EQ(sd.slot(4).free, 0);
+    EXPECT_EQ(sd.slot(4).objectId, 0);
+    EXPECT_EQ(sd.item(3).refid, 2);
+    EXPECT_EQ(sd.itemClip(4)->x(), homeX(3));
+    expectConsistent();
+}
+
+TEST_F(StorageTest, RemovalsAtEitherEndOfTheRun) {
+    pickUp(1, 6);
+    sd.removeItem(6);  // the last taken slot: nothing moves
+    EXPECT_EQ(held(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(sd.itemClip(5)->x(), homeX(5));
+    pickUp(7, 7);
+    sd.removeItem(1);  // slot 1 of six: the other five shift by one
+    EXPECT_EQ(held(), (std::vector<int>{2, 3, 4, 5, 7}));
+    EXPECT_EQ(sd.itemClip(7)->x(), homeX(5));
+    expectConsistent();
+}
+
+TEST_F(StorageTest, ASecondRemovalOfTheSameItemLeavesTheOthersAlone) {
+    pickUp(1, 3);
+    sd.removeItem(1);
+    sd.removeItem(1);
+    EXPECT_EQ(held(), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(sd.itemClip(2)->visible());
+    expectConsistent();
+}
+
+TEST_F(StorageTest, AFullDeviceTakesNoMoreItems) {
+    pickUp(1, 30);
+    EXPECT_EQ(sd.getfreespace(), 0);
+    sd.removeItem(30);
+    EXPECT_EQ(sd.getfreespace(), 30);
+}
+
+TEST_F(StorageTest, SevenItemsAndNextShowTheSecondPage) {
+    pickUp(1, 7);
+    sd.movenext_inv();
+    EXPECT_EQ(sd.scount1, 1);
+    EXPECT_EQ(sd.itemClip(6)->x(), homeX(1));
+    EXPECT_EQ(sd.itemClip(7)->x(), homeX(2));
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_DOUBLE_EQ(sd.itemClip(n)->x(), StorageDevice::kParkX) << n;
+        EXPECT_DOUBLE_EQ(sd.itemClip(n)->y(), StorageDevice::kParkY) << n;
+    }
+    expectConsistent();
+    sd.moveprev_inv();
+    EXPECT_EQ(sd.scount1, 0);
+    for (int n = 1; n <= 7; ++n) EXPECT_EQ(sd.itemClip(n)->x(), homeX(n)) << n;
+}
+
+TEST_F(StorageTest, ADisabledArrowDoesNotTurnThePage) {
+    pickUp(1, 5);
+    sd.movenext_inv();
+    sd.moveprev_inv();
+    EXPECT_EQ(sd.scount1, 0);
+    EXPECT_EQ(sd.itemClip(1)->x(), homeX(1));
+}
+
+// The arrows after picking up `items`, then pressing next `nexts` times, then using the items in
+// `used` (by number), then pressing previous `prevs` times.
+struct ArrowCase {
+    const char* what;
+    int items, nexts;
+    std::vector<int> used;
+    int prevs;
+    int page;
+    bool nextOn;
+    double nextAlpha;
+    bool prevOn;
+    double prevAlpha;
+};
+
+class ArrowRule : public StorageTest, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(ArrowRule, FollowsThePageAndTheSlots) {
+    const ArrowCase& c = GetParam();
+    pickUp(1, c.items);
+    for (int i = 0; i < c.nexts; ++i) sd.movenext_inv();
+    for (int n : c.used) sd.removeItem(n);
+    for (int i = 0; i < c.prevs; ++i) sd.moveprev_inv();
+    EXPECT_EQ(sd.scount1, c.page);
+    EXPECT_EQ(sd.nextEnabled(), c.nextOn);
+    EXPECT_DOUBLE_EQ(next->alpha(), c.nextAlpha);
+    EXPECT_EQ(nhit->visible(), !c.nextOn) << "a disabled arrow lies under its blocker";
+    EXPECT_EQ(sd.prevEnabled(), c.prevOn);
+    EXPECT_DOUBLE_EQ(prev->alpha(), c.prevAlpha);
+    EXPECT_EQ(phit->visible(), !c.prevOn);
+    expectConsistent();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArrowRule,
+    ::testing::Values(
+        ArrowCase{"level start", 0, 0, {}, 0, 0, false, 0.58, false, 0.58},
+        ArrowCase{"five items", 5, 0, {}, 0, 0, false, 0.58, false, 0.58},
+        ArrowCase{"a sixth enables next", 6, 0, {}, 0, 0, true, 1, false, 0.58},
+        ArrowCase{"back to five on page 0", 6, 0, {6}, 0, 0, false, 0.5, false, 0.58},
+        ArrowCase{"seven items, next", 7, 1, {}, 0, 1, false, 0.5, true, 1},
+        ArrowCase{"page 1 emptied by a use", 6, 1, {6}, 0, 1, false, 0.5, true, 1},
+        ArrowCase{"sixteen items at page 2", 16, 2, {}, 0, 2, true, 1, true, 1},
+        ArrowCase{"fifteen items at page 2", 15, 2, {}, 0, 2, false, 0.58, true, 1},
+        ArrowCase{"page 3 never offers next", 30, 3, {}, 0, 3, false, 0.58, true, 1},
+        ArrowCase{"a use on page 2 after arriving", 15, 2, {15}, 0, 2, false, 0.5, true, 1},
+        ArrowCase{"back to page 0", 7, 1, {}, 1, 0, true, 1, false, 0.5},
+        ArrowCase{"next stops at page 3", 30, 5, {}, 0, 3, false, 0.58, true, 1}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(StorageTest, HighlightsFollowTheItemAndItsSlot) {
+    pickUp(1, 3);
+    sd.highlight(2);
+    ASSERT_TRUE(sd.itemClip(2)->glow());
+    EXPECT_EQ(sd.itemClip(2)->glow()->name, "glow");
+    ASSERT_TRUE(sd.slotClip(2)->glow());
+    EXPECT_EQ(sd.slotClip(2)->glow()->name, "glow1");
+    EXPECT_DOUBLE_EQ(sd.slotClip(2)->glow()->blurX, 7);
+    sd.fillnull();
+    EXPECT_FALSE(sd.itemClip(2)->glow());
+    EXPECT_FALSE(sd.slotClip(2)->glow());
+}
+
+TEST_F(StorageTest, SlotAndItemFieldsAnswerAutomation) {
+    pickUp(4, 5);
+    EXPECT_EQ(std::get<long long>(*sd.slotClip(2)->field("objectId")), 5);
+    EXPECT_EQ(std::get<long long>(*sd.slotClip(2)->field("free")), 1);
+    EXPECT_EQ(std::get<long long>(*sd.slotClip(3)->field("free")), 0);
+    EXPECT_EQ(std::get<long long>(*sd.itemClip(5)->field("refid")), 2);
+    EXPECT_EQ(std::get<long long>(*sd.itemClip(5)->field("id")), 5);
+}
+
+}  // namespace
+}  // namespace lk
