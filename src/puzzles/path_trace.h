@@ -1,8 +1,8 @@
-// The path trace clip (soll4): a drag from `tiger` through the checkpoints r1..r11 in order,
-// clear of the fail zones rt1..rt3, released on r12; the line is drawn on `mc`, `ball` marks the
-// pointer.
+// The path trace clip (soll4): a drag from `tiger` through the checkpoints r1..r11 in order, clear
+// of the fail zones rt1..rt3, released on r12, drawn as a line on `mc` with `ball` at the pointer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "puzzles/path_trace_model.h"

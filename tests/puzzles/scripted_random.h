@@ -1,6 +1,7 @@
 // A random source that returns a given sequence, for deals that must come out a known way.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
