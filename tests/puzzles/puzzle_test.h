@@ -3,57 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/automation.h"
-#include "app/game.h"
+#include "support/scripted_game_test.h"
 #include "puzzles/puzzle_fixture.h"
 #include "shell/mainclass.h"
 
 namespace lk::test {
 
-class PuzzleTest : public ::testing::Test {
+class PuzzleTest : public ScriptedGameTest {
 protected:
+    GameOptions options(const std::string& storePath) override { return puzzleFixtureOptions(storePath); }
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = std::filesystem::path(::testing::TempDir()) / ("latchkey_puzzles_" + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        game_ = std::make_unique<Game>(puzzleFixtureOptions((dir_ / "doors.json").string()));
-        auto_ = std::make_unique<Automation>(*game_, [](const std::string&) { return std::string(); });
+        ScriptedGameTest::SetUp();
         enterLevel();
     }
-    void TearDown() override {
-        auto_.reset();
-        game_.reset();
-        std::filesystem::remove_all(dir_);
-    }
-
-    std::string run(const std::string& line) { return auto_->run(line).value_or(""); }
-    // Commands that must all succeed, one per line.
-    void ok(const std::string& lines) {
-        std::size_t start = 0;
-        while (start < lines.size()) {
-            std::size_t end = lines.find('\n', start);
-            std::string line = lines.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (auto reply = auto_->run(line)) {
-                ASSERT_EQ(reply->rfind("ok", 0), 0u) << line << ": " << *reply;
-            }
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-    }
-    std::string get(const std::string& path) {
-        std::string r = run("get " + path);
-        return r.rfind("ok ", 0) == 0 ? r.substr(3) : r;
-    }
-    int getInt(const std::string& path) { return std::stoi(get(path)); }
 
     void enterLevel() {
         ok("wait 5000\ntap play_btn\ntap levl4\nwait 20");
@@ -85,11 +50,6 @@ protected:
     }
 
     PuzzleFixtureLevel& level() { return *dynamic_cast<PuzzleFixtureLevel*>(game_->shell().bgClip); }
-    Game& game() { return *game_; }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<Game> game_;
-    std::unique_ptr<Automation> auto_;
 };
 
 }  // namespace lk::test
