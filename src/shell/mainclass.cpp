@@ -322,47 +322,20 @@ void Mainclass::enterLevelSelect() {
         if (Clip* next = child("nextlevel")) next->hide();
 }
 
-void Mainclass::prevlevelfun() {
-    Clip* strip = comlevel();
-    Clip* next = child("nextlevel");
-    Clip* prev = child("prevlevel");
-    if (!strip || !next || !prev) return;
-    int to = 0;
-    switch (carouselPage()) {
-        case 1:
-            next->show();
-            prev->show();
-            to = 2;
-            break;
-        case 2:
-            prev->hide();
-            next->show();
-            to = 3;
-            break;
-        default: return;  // already at the last page, or between pages
-    }
-    stage()->tweens().to(strip, TweenProps{.x = kPageX[to], .y = kStripY}, kCarouselSlide);
-}
+void Mainclass::prevlevelfun() { slideCarousel(+1); }
+void Mainclass::nextfunction() { slideCarousel(-1); }
 
-void Mainclass::nextfunction() {
+// One page along the strip: `prevlevel` leads to the later pages, `nextlevel` back to page 1.
+// A press between pages (mid-slide) or past either end does nothing.
+void Mainclass::slideCarousel(int step) {
     Clip* strip = comlevel();
     Clip* next = child("nextlevel");
     Clip* prev = child("prevlevel");
-    if (!strip || !next || !prev) return;
-    int to = 0;
-    switch (carouselPage()) {
-        case 3:
-            next->show();
-            prev->show();
-            to = 2;
-            break;
-        case 2:
-            next->hide();
-            prev->show();
-            to = 1;
-            break;
-        default: return;
-    }
+    const int from = carouselPage();
+    const int to = from + step;
+    if (!strip || !next || !prev || from == 0 || to < 1 || to > 3) return;
+    prev->setVisible(to < 3);
+    next->setVisible(to > 1);
     stage()->tweens().to(strip, TweenProps{.x = kPageX[to], .y = kStripY}, kCarouselSlide);
 }
 

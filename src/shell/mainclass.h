@@ -75,6 +75,7 @@ public:
     void yesFunclose1();
     void noFunclose1();
     void nextfunction();   // carousel arrow nextlevel
+    void slideCarousel(int step);
     void prevlevelfun();   // carousel arrow prevlevel
     void levelSelected(int n);
     void final_refresh();  // reloads scores and times from the store
