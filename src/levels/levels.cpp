@@ -1,7 +1,9 @@
 #include "levels/levels.h"
 
+#include "levels/level2/level2.h"
+
 namespace lk {
 
-void registerLevels(Stage&) {}
+void registerLevels(Stage& stage) { registerLevel2(stage); }
 
 }  // namespace lk
