@@ -1,0 +1,307 @@
+// Level two's own rules, played through the game as a finger would: refused items, the finale
+// target, panel 4 and its casket, the globe's deal, the path trace, the dove, the removals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/automation.h"
+#include "app/game.h"
+#include "levels/level2/level2.h"
+#include "runtime/stage.h"
+#include "shell/mainclass.h"
+
+namespace lk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Level2Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        store_ = (fs::temp_directory_path() / ("latchkey-level2-" + std::to_string(::getpid()) + "-" +
+                                               info->name() + ".json"))
+                     .string();
+        fs::remove(store_);
+        GameOptions o;
+        o.storePath = store_;
+        o.seed = 7;
+        o.registerExtra = [](Stage& s) {
+            if (!s.hasBehaviour("level2")) registerLevel2(s);
+        };
+        game_ = std::make_unique<Game>(o);
+        auto_ = std::make_unique<Automation>(*game_, [](const std::string&) { return std::string(); });
+        ok("wait 4500");
+        ok("tap play_btn");
+        ok("wait 1100");
+        ok("tap levl2");
+        ok("wait 20");
+        ASSERT_EQ(get("scene"), "bg1");
+    }
+    void TearDown() override {
+        auto_.reset();
+        game_.reset();
+        fs::remove(store_);
+    }
+
+    std::string run(const std::string& line) { return auto_->run(line).value_or("<none>"); }
+    void ok(const std::string& line) { EXPECT_EQ(run(line), "ok") << line; }
+    // The value of PATH, or the error text.
+    std::string get(const std::string& path) {
+        std::string r = run("get " + path);
+        return r.rfind("ok ", 0) == 0 ? r.substr(3) : r;
+    }
+    Level2& level() { return dynamic_cast<Level2&>(*game_->shell().bgClip); }
+    // Puts item n into the storage device as its pick-up spot would.
+    void give(int n) {
+        Clip spot;
+        spot.setName("thing" + std::to_string(n));
+        level().addstoragefunction(spot);
+    }
+    // From anywhere: back to the main view, then hotspot n.
+    void goVia(int hotspot) {
+        for (int i = 0; i < 4 && get("scene") != "bg1"; ++i) ok("tap back_btn");
+        ok("tap hit" + std::to_string(hotspot));
+    }
+    std::vector<int> ballDeal() {
+        std::vector<int> order;
+        for (int n = 1; n <= Level2::kBallTiles; ++n) order.push_back(std::stoi(get("puzz.s" + std::to_string(n) + ".frame")));
+        return order;
+    }
+    void solveSoll3() {
+        ok("wait 150");  // the dials take presses 100 ms after the lock is shown
+        for (int dial = 1; dial <= 4; ++dial)
+            for (int press = 0; press < dial; ++press) ok("tap soll3.s" + std::to_string(dial));
+        ok("wait 300");
+    }
+
+    std::string store_;
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<Automation> auto_;
+};
+
+// A wrong item on a target, or the right item out of its scene, changes nothing but the selection.
+TEST_F(Level2Test, RefusedItemsStayWhereTheyAreAndTheSelectionEnds) {
+    give(8);
+    give(6);
+    give(12);
+    struct Case {
+        int item, slot, hotspot;
+        bool zoomIn;
+        const char* target;
+        const char* flag;
+    };
+    const Case cases[] = {
+        {6, 2, 2, false, "hitstobj1", "use1"},   // the drawer knob on the vent grille
+        {12, 3, 2, false, "hitstobj1", "use1"},  // the gem on the vent grille
+        {8, 1, 2, false, "hitstobj1", "use1"},   // the cutters on the vent grille
+        {8, 1, 8, true, "hitstobj4", "use4"},    // the cutters on the door's plate
+        {12, 3, 11, false, "hitstobj6", "use6"}, // the gem on the clock face
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("item ") + std::to_string(c.item) + " on " + c.target);
+        goVia(c.hotspot);
+        if (c.zoomIn) ok("tap zss1");
+        const std::string item = "stobj" + std::to_string(c.item);
+        ok("tap " + item);
+        EXPECT_EQ(get(item + ".glow"), "glow");
+        ok(std::string("tap ") + c.target);
+        EXPECT_EQ(get(std::string("level.") + c.flag), "false");
+        EXPECT_EQ(get("level.dummy"), "none");
+        EXPECT_EQ(get(item + ".glow"), "none");
+        EXPECT_EQ(get("storagedevice.pos" + std::to_string(c.slot) + ".objectId"), std::to_string(c.item));
+        EXPECT_EQ(get("storagedevice." + item + ".visible"), "true");
+    }
+
+    // The cutters on the cage's wire as the main view shows it: the target is there, the rule is not.
+    goVia(6);
+    ok("tap back_btn");
+    ok("tap stobj8");
+    Clip* wire = level().levelClip("place3.hitstobj3");
+    ASSERT_NE(wire, nullptr);
+    level().hitobject(*wire);
+    EXPECT_EQ(get("level.use3"), "false");
+    EXPECT_EQ(get("place3.frame"), "1");
+    EXPECT_EQ(get("storagedevice.pos1.objectId"), "8");
+    EXPECT_EQ(get("level.dummy"), "none");
+}
+
+TEST_F(Level2Test, TheKeyholeAppearsOnlyOnceThePlateIsOpenAndEndsTheLevelWithItemsStillHeld) {
+    give(10);
+    give(3);
+    give(6);
+    goVia(8);
+    EXPECT_EQ(get("place8.frame"), "1");
+    EXPECT_EQ(run("get hitstobj8.shown"), "error no shown clip hitstobj8");
+
+    level().setFlag("use4");
+    goVia(8);
+    EXPECT_EQ(get("place8.frame"), "6");
+    EXPECT_EQ(get("hidden:zss1.visible"), "false");
+    ok("tap stobj10");
+    ok("tap hitstobj8");
+    EXPECT_EQ(get("level.use8"), "true");
+    EXPECT_EQ(get("key.frame"), "2");
+    EXPECT_EQ(get("storagedevice.pos1.objectId"), "3") << "item 10 used up, the others close up";
+    EXPECT_EQ(get("storagedevice.pos2.objectId"), "6");
+    ok("wait 600");
+    EXPECT_EQ(get("key.frame"), "4");
+    EXPECT_EQ(get("hidden:options.visible"), "false");
+    ok("wait 3200");
+    EXPECT_EQ(get("screen"), "levelpage");
+    EXPECT_NE(get("store.gameScore2"), "absent");
+    EXPECT_EQ(get("store.selectCnt"), "4");
+}
+
+TEST_F(Level2Test, PanelFourGivesBackTheCasketUntilItsItemIsTakenThenUsesItUpOnce) {
+    give(11);
+    give(2);
+    ok("tap stobj11");
+    ok("wait 600");
+    EXPECT_EQ(get("panel4.x"), "543");
+    EXPECT_EQ(get("hidden:storagedevice.stobj11.visible"), "false");
+    ok("tap close4");
+    ok("wait 600");
+    EXPECT_EQ(get("storagedevice.stobj11.visible"), "true");
+    EXPECT_EQ(get("storagedevice.stobj11.glow"), "none");
+    EXPECT_EQ(get("level.fr1"), "false");
+
+    // Open the casket's lock, then close the panel without taking the hand: the casket comes back.
+    ok("tap stobj11");
+    ok("wait 600");
+    ok("tap panel4.objj.zs1");
+    solveSoll3();
+    EXPECT_EQ(get("level.open4"), "true");
+    EXPECT_EQ(get("panel4.objj.frame"), "2");
+    EXPECT_EQ(get("hidden:storagedevice.stobj11.obj11.frame"), "2");
+    EXPECT_EQ(get("storagedevice.pos2.objectId"), "0") << "the scroll went into the lock";
+    ok("tap close4");
+    ok("wait 600");
+    EXPECT_EQ(get("storagedevice.pos1.objectId"), "11");
+    EXPECT_EQ(get("storagedevice.stobj11.visible"), "true");
+
+    // The panel kept the open casket; with the hand taken, closing uses the casket up.
+    ok("tap stobj11");
+    ok("wait 600");
+    EXPECT_EQ(get("panel4.objj.frame"), "2");
+    ok("tap thing4");
+    EXPECT_EQ(get("storagedevice.pos2.objectId"), "4");
+    ok("tap close4");
+    ok("wait 600");
+    EXPECT_EQ(get("level.fr1"), "true");
+    EXPECT_EQ(get("storagedevice.pos1.objectId"), "4");
+    EXPECT_EQ(get("storagedevice.pos2.objectId"), "0");
+    EXPECT_EQ(get("hidden:storagedevice.stobj11.visible"), "false");
+    EXPECT_EQ(run("tap stobj11"), "error no shown clip stobj11") << "the casket cannot be chosen again";
+
+    level().closePanel(3);  // a second close never takes another item
+    EXPECT_EQ(get("storagedevice.pos1.objectId"), "4");
+    EXPECT_EQ(get("storagedevice.stobj4.visible"), "true");
+}
+
+TEST_F(Level2Test, EveryVisitOfTheGlobeDealsItsTilesAnewUntilThePictureIsSolved) {
+    std::set<std::vector<int>> deals;
+    for (int visit = 0; visit < 5; ++visit) {
+        goVia(3);
+        std::vector<int> order = ballDeal();
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9})) << "each piece once";
+        deals.insert(order);
+        EXPECT_EQ(get("zss1.shown"), "true");
+    }
+    EXPECT_GE(deals.size(), 4u);
+
+    level().setFlag("open2");
+    goVia(3);
+    EXPECT_EQ(get("puzz.frame"), "2");
+    EXPECT_EQ(get("hidden:zss1.visible"), "false");
+    EXPECT_EQ(get("thing6.shown"), "true");
+}
+
+TEST_F(Level2Test, ThePathTraceCanBeSolvedBeforeAnyItemIsHeld) {
+    goVia(10);
+    ok("tap zss1");
+    EXPECT_EQ(get("scene"), "zoom31");
+    ok("wait 150");
+    ok("drag tiger r1 r2 r3 r4 r5 r6 r7 r8 r9 r10 r11 r12");
+    ok("wait 200");
+    EXPECT_EQ(get("level.open10"), "true");
+    EXPECT_EQ(get("scene"), "zoom24");
+    EXPECT_EQ(get("box2.frame"), "2");
+    ok("tap thing8");
+    EXPECT_EQ(get("storagedevice.pos1.objectId"), "8");
+    ok("tap back_btn");
+    EXPECT_EQ(get("box2.frame"), "2");
+    ok("tap hit4");
+    EXPECT_EQ(get("box2.frame"), "2") << "the cabinet seen from the drawer is open too";
+}
+
+TEST_F(Level2Test, TheDoveIsReleasedOnceAndThenRestsOnTheSill) {
+    give(8);
+    goVia(6);
+    ok("tap stobj8");
+    ok("tap hitstobj3");
+    EXPECT_EQ(get("level.use3"), "true");
+    ok("tap back_btn");  // left while the door swings: the room lets the dove out all the same
+    EXPECT_EQ(get("scene"), "bg1");
+    EXPECT_EQ(get("level.open5"), "true");
+    EXPECT_EQ(get("place3.frame"), "25");
+    ok("wait 600");
+    EXPECT_EQ(get("place3.frame"), "41");
+    EXPECT_EQ(get("panel_stop_mc.visible"), "true") << "the dove is on its way";
+    ok("wait 600");
+    EXPECT_EQ(get("dove.frame"), "14");
+    EXPECT_EQ(get("hidden:panel_stop_mc.visible"), "false");
+
+    goVia(7);
+    EXPECT_EQ(get("dove.frame"), "14");
+    ok("tap thing5");
+    EXPECT_EQ(get("storagedevice.pos1.objectId"), "5");
+    ok("tap back_btn");
+    EXPECT_EQ(get("place3.frame"), "41");
+    EXPECT_EQ(get("dove.frame"), "14");
+    EXPECT_EQ(run("get thing5.shown"), "error no shown clip thing5") << "one star, taken once";
+    ok("wait 1500");
+    EXPECT_EQ(get("place3.frame"), "41") << "no second flight";
+    EXPECT_EQ(get("dove.frame"), "14");
+}
+
+// The puzzles' removals: each takes its item once, and only behind its guard.
+TEST_F(Level2Test, TheRemovalsTakeTheirItemOnceAndOnlyBehindTheirGuard) {
+    struct Case {
+        int item, filler;
+        void (Level2::*removal)();
+        const char* guard;  // "" when the consume-once flag alone guards it
+        const char* once;
+    };
+    const Case cases[] = {{1, 9, &Level2::freefun1, "open1", "fr2"},
+                          {3, 10, &Level2::freefun2, "open3", "fr3"},
+                          {2, 12, &Level2::freefun3, "", "fr4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("item " + std::to_string(c.item));
+        give(c.item);
+        give(c.filler);
+        const std::string filler = std::to_string(c.filler);
+        const std::string slot = get("storagedevice.stobj" + std::to_string(c.item) + ".refid");
+        if (*c.guard) {
+            (level().*c.removal)();
+            EXPECT_EQ(get("storagedevice.pos" + slot + ".objectId"), std::to_string(c.item)) << "guard not set";
+            level().setFlag(c.guard);
+        }
+        (level().*c.removal)();
+        EXPECT_EQ(get(std::string("level.") + c.once), "true");
+        EXPECT_EQ(get("hidden:storagedevice.stobj" + std::to_string(c.item) + ".visible"), "false");
+        EXPECT_EQ(get("storagedevice.pos" + slot + ".objectId"), filler) << "the next item closes up";
+        (level().*c.removal)();
+        EXPECT_EQ(get("storagedevice.pos" + slot + ".objectId"), filler) << "a second call takes nothing";
+        level().removeItem(c.filler);
+    }
+}
+
+}  // namespace
+}  // namespace lk
