@@ -19,14 +19,21 @@ constexpr std::uint64_t kSweepEvery = 60;     // frames between looks for such t
 constexpr std::size_t kByteBudget = std::size_t(192) << 20;
 constexpr int kMaxFontPx = 512;
 constexpr double kPi = 3.14159265358979323846;
+constexpr int kMaxArcSegments = 256;
 
 // Enough segments for an arc of `angle` radians on radius `r` px that no chord strays more
 // than a quarter pixel from the curve (sagitta r * step^2 / 8).
 int arcSegments(double r, double angle, int minimum) {
     if (r <= 0.5) return minimum;
     double step = std::sqrt(2.0 / r);
-    return std::clamp(int(std::ceil(angle / step)), minimum, 256);
+    return std::clamp(int(std::ceil(angle / step)), minimum, kMaxArcSegments);
 }
+
+// Shapes land on pixel corners: the software renderer cuts vertices to whole pixels anyway,
+// and rounding rather than truncating keeps them symmetric and their pieces flush.
+double snap(double v) { return std::floor(v + 0.5); }
+
+bool sameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 std::uint8_t toByte(double v) { return std::uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
 
@@ -65,6 +72,7 @@ std::vector<std::string> fontCandidates(const std::string& root, const char* nam
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsRoot) : r_(renderer), root_(std::move(assetsRoot)) {
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    quarters_.resize(kMaxArcSegments + 1);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r_, &info) == 0) {
         if (info.max_texture_width > 0) maxTexW_ = info.max_texture_width;
@@ -114,58 +122,119 @@ SDL_FRect SdlRenderer::toPixels(const Rect& r) const {
 
 // ---- geometry ----
 
-void SdlRenderer::addVertex(double x, double y, Color c) {
-    SDL_Vertex v;
-    v.position = {float(x), float(y)};
-    v.color = {c.r, c.g, c.b, c.a};
-    v.tex_coord = {0, 0};
-    verts_.push_back(v);
-}
-
-void SdlRenderer::geometry() {
-    // SDL's software renderer turns two consecutive triangles that share an edge into a
-    // rectangle when it thinks they form one, and it can be wrong about that (it loses the
-    // last slice of an arc next to a straight edge). So no call holds neighbours sharing an
-    // edge: even triangles first, then odd ones (a fan or a strip then shares single corners),
-    // and a new call wherever two still meet.
-    const std::size_t tris = indices_.size() / 3;
-    order_.clear();
-    for (std::size_t parity = 0; parity < 2; ++parity)
-        for (std::size_t t = parity; t < tris; t += 2)
-            order_.insert(order_.end(), indices_.begin() + std::ptrdiff_t(3 * t), indices_.begin() + std::ptrdiff_t(3 * t + 3));
-    auto sharesEdge = [&](std::size_t a, std::size_t b) {
-        int common = 0;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) common += order_[3 * a + i] == order_[3 * b + j];
-        return common >= 2;
+void SdlRenderer::addTriangle(Pt a, Pt b, Pt c, Color ca, Color cb, Color cc) {
+    // Points on one line (often so once on the pixel grid) cover nothing.
+    if ((b.x - a.x) * (c.y - a.y) == (b.y - a.y) * (c.x - a.x)) return;
+    // Every triangle has vertices of its own. SDL's software renderer takes two triangles in a
+    // row that share two vertices for a rectangle whenever its test says so, and the test can
+    // be wrong (an arc loses its last slice next to a straight edge). Real rectangles go to it
+    // as rectangles.
+    auto push = [&](Pt p, Color col) {
+        SDL_Vertex v;
+        v.position = {float(p.x), float(p.y)};
+        v.color = {col.r, col.g, col.b, col.a};
+        v.tex_coord = {0, 0};
+        verts_.push_back(v);
     };
-    std::size_t start = 0;
-    for (std::size_t t = 1; t <= tris; ++t) {
-        if (t < tris && !sharesEdge(t - 1, t)) continue;
-        SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), order_.data() + 3 * start, int(3 * (t - start)));
-        start = t;
+    push(a, ca);
+    push(b, cb);
+    push(c, cc);
+}
+
+void SdlRenderer::addQuad(Pt a, Pt b, Pt c, Pt d, Color ca, Color cb, Color cc, Color cd) {
+    addTriangle(a, b, c, ca, cb, cc);
+    addTriangle(a, c, d, ca, cc, cd);
+}
+
+void SdlRenderer::addRect(double x0, double y0, double x1, double y1) {
+    // SDL widens an empty rectangle to a pixel, so those never reach it.
+    if (x1 > x0 && y1 > y0) rects_.push_back({float(x0), float(y0), float(x1 - x0), float(y1 - y0)});
+}
+
+void SdlRenderer::flush(Color c) {
+    // What is opaque replaces what is below: no blending, which in the software renderer also
+    // spares each triangle a scratch surface of its bounding box.
+    bool opaque = c.a == 255;
+    for (const SDL_Vertex& v : verts_) opaque = opaque && v.color.a == 255;
+    SDL_SetRenderDrawBlendMode(r_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!rects_.empty()) {
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectsF(r_, rects_.data(), int(rects_.size()));
     }
+    if (!verts_.empty()) {
+        // Indices, not none: without them SDL merges equal vertices and the triangles share again.
+        while (sequence_.size() < verts_.size()) sequence_.push_back(int(sequence_.size()));
+        SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), sequence_.data(), int(verts_.size()));
+    }
+    if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     verts_.clear();
-    indices_.clear();
+    rects_.clear();
 }
 
-void SdlRenderer::fan(std::size_t first, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        indices_.push_back(int(first));
-        indices_.push_back(int(first + 1 + i));
-        indices_.push_back(int(first + 1 + (i + 1) % count));
+const std::vector<std::pair<double, double>>& SdlRenderer::quarter(int per) {
+    auto& q = quarters_[std::size_t(std::clamp(per, 1, kMaxArcSegments))];
+    if (q.empty()) {
+        const int n = std::clamp(per, 1, kMaxArcSegments);
+        for (int k = 0; k <= n; ++k) q.emplace_back(std::cos(kPi / 2 * k / n), std::sin(kPi / 2 * k / n));
+        q.front() = {1, 0};
+        q.back() = {0, 1};
+    }
+    return q;
+}
+
+void SdlRenderer::outline(const SDL_FRect& r, double rx, double ry, double dx, double dy, int per,
+                          std::vector<Pt>& out) {
+    const Round s = rounded(r, rx, ry, dx, dy);
+    const double left = s.left, right = s.right, top = s.top, bottom = s.bottom, radX = s.rx, radY = s.ry;
+    const auto& q = quarter(per);
+    per = int(q.size()) - 1;
+    // The four corners mirror one set of offsets, so the shape comes out symmetric on the grid.
+    auto at = [&](double x, double y) { return Pt{snap(x), snap(y)}; };
+    out.clear();
+    for (int k = 0; k <= per; ++k) out.push_back(at(right + radX * q[k].second, top - radY * q[k].first));
+    for (int k = per; k >= 0; --k) out.push_back(at(right + radX * q[k].second, bottom + radY * q[k].first));
+    for (int k = 0; k <= per; ++k) out.push_back(at(left - radX * q[k].second, bottom + radY * q[k].first));
+    for (int k = per; k >= 0; --k) out.push_back(at(left - radX * q[k].second, top - radY * q[k].first));
+}
+
+void SdlRenderer::side(Pt a0, Pt a1, Pt b0, Pt b1, Color ca, Color cb) {
+    // The straight stretch of a ring between two corners: a trapezoid. In one colour it is a
+    // rectangle with a right triangle at either end where the two edges differ in length.
+    const bool across = a0.y == a1.y && b0.y == b1.y, down = a0.x == a1.x && b0.x == b1.x;
+    if (!sameColor(ca, cb) || !(across || down)) {
+        addQuad(a0, a1, b1, b0, ca, ca, cb, cb);
+        return;
+    }
+    // Worked out lying across; `flip` stands it up again.
+    auto flip = [&](Pt p) { return down ? Pt{p.y, p.x} : p; };
+    const Pt A0 = flip(a0), A1 = flip(a1), B0 = flip(b0), B1 = flip(b1);
+    const double ya = A0.y, yb = B0.y;
+    const double alo = std::min(A0.x, A1.x), ahi = std::max(A0.x, A1.x);
+    const double blo = std::min(B0.x, B1.x), bhi = std::max(B0.x, B1.x);
+    const double lo = std::max(alo, blo), hi = std::min(ahi, bhi);
+    if (down) addRect(std::min(ya, yb), lo, std::max(ya, yb), hi);
+    else addRect(lo, std::min(ya, yb), hi, std::max(ya, yb));
+    auto tri = [&](Pt p, Pt q, Pt s) { addTriangle(flip(p), flip(q), flip(s), ca); };
+    if (alo < blo) tri({alo, ya}, {blo, ya}, {blo, yb});
+    else if (blo < alo) tri({blo, yb}, {alo, yb}, {alo, ya});
+    if (ahi > bhi) tri({ahi, ya}, {bhi, ya}, {bhi, yb});
+    else if (bhi > ahi) tri({bhi, yb}, {ahi, yb}, {ahi, ya});
+}
+
+void SdlRenderer::ring(Color ca, Color cb) {
+    // Between outer_ and inner_, two outlines of the same corner count: the corners as strips
+    // of small quads, the sides as rectangles where they can be.
+    const std::size_t per = outer_.size() / 4 - 1;
+    for (std::size_t corner = 0; corner < 4; ++corner) {
+        const std::size_t first = corner * (per + 1);
+        for (std::size_t k = first; k < first + per; ++k)
+            addQuad(outer_[k], outer_[k + 1], inner_[k + 1], inner_[k], ca, ca, cb, cb);
+        const std::size_t last = first + per, next = (last + 1) % outer_.size();
+        side(outer_[last], outer_[next], inner_[last], inner_[next], ca, cb);
     }
 }
 
-void SdlRenderer::strip(std::size_t inner, std::size_t outer, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        int a = int(inner + i), b = int(inner + (i + 1) % count);
-        int c = int(outer + i), d = int(outer + (i + 1) % count);
-        indices_.insert(indices_.end(), {a, c, b, b, c, d});
-    }
-}
-
-void SdlRenderer::outline(const SDL_FRect& r, double rx, double ry, double dx, double dy, int perCorner, Color c) {
+SdlRenderer::Round SdlRenderer::rounded(const SDL_FRect& r, double rx, double ry, double dx, double dy) {
     // Grown by d the corners stay round about the same centres; shrunk past the radius they
     // become square, about centres that move inwards with the edges.
     auto axis = [](double half, double base, double d, double& inset, double& radius) {
@@ -178,47 +247,74 @@ void SdlRenderer::outline(const SDL_FRect& r, double rx, double ry, double dx, d
             radius = 0;
         }
     };
-    double insetX, radX, insetY, radY;
-    axis(r.w / 2.0, rx, dx, insetX, radX);
-    axis(r.h / 2.0, ry, dy, insetY, radY);
-    const double left = r.x + insetX, right = r.x + r.w - insetX;
-    const double top = r.y + insetY, bottom = r.y + r.h - insetY;
-    const double cx[4] = {right, right, left, left};
-    const double cy[4] = {top, bottom, bottom, top};
-    for (int corner = 0; corner < 4; ++corner) {
-        const double start = -kPi / 2 + corner * kPi / 2;
-        for (int k = 0; k <= perCorner; ++k) {
-            double a = start + (kPi / 2) * k / perCorner;
-            addVertex(cx[corner] + radX * std::cos(a), cy[corner] + radY * std::sin(a), c);
+    Round s;
+    double insetX, insetY;
+    axis(r.w / 2.0, rx, dx, insetX, s.rx);
+    axis(r.h / 2.0, ry, dy, insetY, s.ry);
+    s.left = r.x + insetX;
+    s.right = r.x + r.w - insetX;
+    s.top = r.y + insetY;
+    s.bottom = r.y + r.h - insetY;
+    return s;
+}
+
+void SdlRenderer::fillRows(const Round& shape, const Round* hole) {
+    // The exact outline sampled at each pixel row's centre, a pixel in when its centre is
+    // (snap decides the ties): a row is one or two spans, and a run of rows with the same
+    // spans is one rectangle, so the straight parts of a shape cost a rectangle or two.
+    auto rows = [](const Round& s, int& y0, int& y1) {
+        y0 = int(snap(s.top - s.ry));
+        y1 = int(snap(s.bottom + s.ry));
+    };
+    auto span = [](const Round& s, double yc, double& l, double& r) {
+        const double dy = std::max({s.top - yc, yc - s.bottom, 0.0});
+        const double t = s.ry > 0 ? dy / s.ry : 0;
+        const double dx = s.rx * std::sqrt(std::max(0.0, 1 - t * t));
+        l = snap(s.left - dx);
+        r = snap(s.right + dx);
+    };
+    int y0, y1, h0 = 0, h1 = 0;
+    rows(shape, y0, y1);
+    if (hole) rows(*hole, h0, h1);
+    double run[4] = {0, 0, 0, 0}, row[4];
+    int runCount = 0, runStart = y0;
+    auto close = [&](int y) {
+        for (int i = 0; i < runCount; i += 2) addRect(run[i], runStart, run[i + 1], y);
+    };
+    for (int y = y0; y < y1; ++y) {
+        const double yc = y + 0.5;
+        double l, r;
+        span(shape, yc, l, r);
+        int n = 0;
+        if (hole && y >= h0 && y < h1) {
+            double hl, hr;
+            span(*hole, yc, hl, hr);
+            hl = std::clamp(hl, l, r);
+            hr = std::clamp(hr, hl, r);
+            if (hl > l) row[n++] = l, row[n++] = hl;
+            if (r > hr) row[n++] = hr, row[n++] = r;
+        } else if (r > l) {
+            row[n++] = l;
+            row[n++] = r;
         }
+        if (n == runCount && std::equal(row, row + n, run)) continue;
+        close(y);
+        std::copy(row, row + n, run);
+        runCount = n;
+        runStart = y;
     }
+    close(y1);
 }
 
-void SdlRenderer::ellipseOutline(double cx, double cy, double rx, double ry, int segments, Color c) {
-    for (int i = 0; i < segments; ++i) {
-        double a = 2 * kPi * i / segments;
-        addVertex(cx + rx * std::cos(a), cy + ry * std::sin(a), c);
-    }
-}
-
-void SdlRenderer::ringBand(const SDL_FRect& r, double d0x, double d0y, double d1x, double d1y, int perCorner,
-                           Color c0, Color c1) {
-    const std::size_t n = std::size_t(4 * (perCorner + 1));
-    outline(r, 0, 0, d0x, d0y, perCorner, c0);
-    outline(r, 0, 0, d1x, d1y, perCorner, c1);
-    strip(0, n, n);
-    geometry();
-}
-
-void SdlRenderer::roundCap(double cx, double cy, double radius, double angle, Color c) {
+void SdlRenderer::roundCap(Pt centre, double radius, double angle, Color c) {
     const int n = arcSegments(radius, kPi, 4);
-    const std::size_t base = verts_.size();
-    addVertex(cx, cy, c);
+    Pt prev{};
     for (int k = 0; k <= n; ++k) {
-        double a = angle - kPi / 2 + kPi * k / n;
-        addVertex(cx + radius * std::cos(a), cy + radius * std::sin(a), c);
+        const double a = angle - kPi / 2 + kPi * k / n;
+        const Pt p{snap(centre.x + radius * std::cos(a)), snap(centre.y + radius * std::sin(a))};
+        if (k > 0) addTriangle({snap(centre.x), snap(centre.y)}, prev, p, c);
+        prev = p;
     }
-    for (int k = 0; k < n; ++k) indices_.insert(indices_.end(), {int(base), int(base + 1 + k), int(base + 2 + k)});
 }
 
 void SdlRenderer::clear(Color c) {
@@ -230,68 +326,49 @@ void SdlRenderer::clear(Color c) {
 void SdlRenderer::fillRect(const Rect& r, Color c, double radius) {
     if (c.a == 0 || r.empty()) return;
     updateScale();
-    SDL_FRect px = toPixels(r);
-    if (radius <= 0) {
-        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(r_, &px);
-        return;
-    }
-    const double rx = radius * sx_, ry = radius * sy_;
-    const int per = arcSegments(std::max(rx, ry), kPi / 2, 2);
-    addVertex(px.x + px.w / 2.0, px.y + px.h / 2.0, c);
-    outline(px, rx, ry, 0, 0, per, c);
-    fan(0, std::size_t(4 * (per + 1)));
-    geometry();
+    const double rad = std::max(radius, 0.0);
+    fillRows(rounded(toPixels(r), rad * sx_, rad * sy_, 0, 0), nullptr);
+    flush(c);
 }
 
 void SdlRenderer::strokeRect(const Rect& r, Color c, double width, double radius) {
     if (c.a == 0 || r.w < 0 || r.h < 0) return;
     updateScale();
-    SDL_FRect px = toPixels(r);
+    const SDL_FRect px = toPixels(r);
     // The stroke straddles the edge; corners are round on the outside, as Flash joins them.
     const double hx = std::max(width * sx_, 1.0) / 2, hy = std::max(width * sy_, 1.0) / 2;
     const double rx = std::max(radius, 0.0) * sx_, ry = std::max(radius, 0.0) * sy_;
-    const int per = arcSegments(std::max(rx + hx, ry + hy), kPi / 2, 2);
-    const std::size_t n = std::size_t(4 * (per + 1));
-    outline(px, rx, ry, -hx, -hy, per, c);
-    outline(px, rx, ry, hx, hy, per, c);
-    strip(0, n, n);
-    geometry();
+    const Round hole = rounded(px, rx, ry, -hx, -hy);
+    fillRows(rounded(px, rx, ry, hx, hy), &hole);
+    flush(c);
 }
 
 void SdlRenderer::fillEllipse(const Rect& r, Color c) {
     if (c.a == 0 || r.empty()) return;
     updateScale();
-    SDL_FRect px = toPixels(r);
-    const double rx = px.w / 2.0, ry = px.h / 2.0;
-    const int n = arcSegments(std::max(rx, ry), 2 * kPi, 12);
-    addVertex(px.x + rx, px.y + ry, c);
-    ellipseOutline(px.x + rx, px.y + ry, rx, ry, n, c);
-    fan(0, std::size_t(n));
-    geometry();
+    // An ellipse is a rounded rectangle all corner.
+    const SDL_FRect px = toPixels(r);
+    fillRows(rounded(px, px.w / 2.0, px.h / 2.0, 0, 0), nullptr);
+    flush(c);
 }
 
 void SdlRenderer::strokeEllipse(const Rect& r, Color c, double width) {
     if (c.a == 0 || r.w < 0 || r.h < 0) return;
     updateScale();
-    SDL_FRect px = toPixels(r);
-    const double rx = px.w / 2.0, ry = px.h / 2.0;
+    const SDL_FRect px = toPixels(r);
     const double hx = std::max(width * sx_, 1.0) / 2, hy = std::max(width * sy_, 1.0) / 2;
-    const int n = arcSegments(std::max(rx + hx, ry + hy), 2 * kPi, 12);
-    const double cx = px.x + rx, cy = px.y + ry;
-    ellipseOutline(cx, cy, std::max(rx - hx, 0.0), std::max(ry - hy, 0.0), n, c);
-    ellipseOutline(cx, cy, rx + hx, ry + hy, n, c);
-    strip(0, std::size_t(n), std::size_t(n));
-    geometry();
+    const Round hole = rounded(px, px.w / 2.0, px.h / 2.0, -hx, -hy);
+    fillRows(rounded(px, px.w / 2.0, px.h / 2.0, hx, hy), &hole);
+    flush(c);
 }
 
 void SdlRenderer::fillPolygon(const std::vector<Point>& pts, Color c) {
     if (c.a == 0 || pts.size() < 3) return;
     updateScale();
     // A fan from the first point: right for convex shapes and for stars seen from that point.
-    for (const Point& p : pts) addVertex(p.x * sx_, p.y * sy_, c);
-    for (std::size_t i = 1; i + 1 < pts.size(); ++i) indices_.insert(indices_.end(), {0, int(i), int(i + 1)});
-    geometry();
+    auto at = [&](const Point& p) { return Pt{snap(p.x * sx_), snap(p.y * sy_)}; };
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i) addTriangle(at(pts[0]), at(pts[i]), at(pts[i + 1]), c);
+    flush(c);
 }
 
 void SdlRenderer::line(Point a, Point b, double width, Color c) {
@@ -302,25 +379,22 @@ void SdlRenderer::line(Point a, Point b, double width, Color c) {
     const double dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
     if (len < 1e-6) {
         if (half >= 1.5) {
-            roundCap(ax, ay, half, 0, c);
-            roundCap(ax, ay, half, kPi, c);
-            geometry();
+            roundCap({ax, ay}, half, 0, c);
+            roundCap({ax, ay}, half, kPi, c);
+            flush(c);
         }
         return;
     }
     const double nx = -dy / len * half, ny = dx / len * half;
-    addVertex(ax + nx, ay + ny, c);
-    addVertex(bx + nx, by + ny, c);
-    addVertex(bx - nx, by - ny, c);
-    addVertex(ax - nx, ay - ny, c);
-    indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+    auto at = [](double x, double y) { return Pt{snap(x), snap(y)}; };
+    addQuad(at(ax + nx, ay + ny), at(bx + nx, by + ny), at(bx - nx, by - ny), at(ax - nx, ay - ny), c, c, c, c);
     if (half >= 1.5) {
         // Round caps, so that the segments of a traced path meet without notches.
         const double dir = std::atan2(dy, dx);
-        roundCap(ax, ay, half, dir + kPi, c);
-        roundCap(bx, by, half, dir, c);
+        roundCap({ax, ay}, half, dir + kPi, c);
+        roundCap({bx, by}, half, dir, c);
     }
-    geometry();
+    flush(c);
 }
 
 void SdlRenderer::glow(const Rect& r, const Glow& g, double alpha) {
@@ -350,15 +424,22 @@ void SdlRenderer::glow(const Rect& r, const Glow& g, double alpha) {
     const SDL_FRect px = toPixels(r);
     const double s = g.inner ? -1 : 1;
     const int per = arcSegments(std::max(reachX, reachY), kPi / 2, 3);
-    ringBand(px, 0, 0, s * edgeX, s * edgeY, per, edge, edge);
-    ringBand(px, s * edgeX, s * edgeY, s * coreX, s * coreY, per, solid, solid);
+    // Each band starts where the one inside it ends, on the very same pixels.
+    auto band = [&](double d0x, double d0y, double d1x, double d1y, Color c0, Color c1) {
+        outline(px, 0, 0, s * d0x, s * d0y, per, inner_);
+        outline(px, 0, 0, s * d1x, s * d1y, per, outer_);
+        ring(c1, c0);
+        flush(c0);
+    };
+    band(0, 0, edgeX, edgeY, edge, edge);
+    band(edgeX, edgeY, coreX, coreY, solid, solid);
     // The fade falls off as the square of the distance, in three straight steps.
     double fx = coreX, fy = coreY, fk = 1;
     for (int step = 1; step <= 3; ++step) {
         double t = step / 3.0;
         double nx = coreX + (reachX - coreX) * t, ny = coreY + (reachY - coreY) * t;
         double nk = (1 - t) * (1 - t);
-        ringBand(px, s * fx, s * fy, s * nx, s * ny, per, faded(fk), faded(nk));
+        band(fx, fy, nx, ny, faded(fk), faded(nk));
         fx = nx;
         fy = ny;
         fk = nk;
@@ -622,28 +703,27 @@ void SdlRenderer::text(const std::string& s, const TextStyle& style, const Rect&
     const Metrics m = metrics(px, style.bold);
     if (m.height <= 0) return;
 
-    std::vector<std::string> lines;
-    for (std::size_t start = 0;;) {
-        std::size_t nl = s.find('\n', start);
-        std::string ln = s.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!ln.empty() && ln.back() == '\r') ln.pop_back();
-        lines.push_back(std::move(ln));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-
+    std::size_t count = 1;
+    for (char ch : s) count += ch == '\n';
     const SDL_FRect b = toPixels(box);
-    const double blockH = m.height + double(lines.size() - 1) * m.lineSkip;
+    const double blockH = m.height + double(count - 1) * m.lineSkip;
     double y = b.y + (b.h - blockH) / 2;
     const std::uint8_t a = toByte(style.color.a * alpha);
     char prefix[16];
     SDL_snprintf(prefix, sizeof prefix, "%c%06x|", style.bold ? 'B' : 'R', unsigned(style.color.rgb()));
 
-    for (const std::string& ln : lines) {
-        if (!ln.empty()) {
-            const Entry* e = acquire(texts_, prefix + ln, {px, 0}, [&] {
+    for (std::size_t start = 0; start <= s.size();) {
+        std::size_t end = std::min(s.find('\n', start), s.size());
+        const std::size_t next = end + 1;
+        if (end > start && s[end - 1] == '\r') --end;
+        if (end > start) {
+            // The key is kept in a member so that a frame of cached text allocates nothing.
+            key_.assign(prefix);
+            key_.append(s, start, end - start);
+            const Entry* e = acquire(texts_, key_, {px, 0}, [&] {
                 Made made;
                 TTF_Font* f = font(px, style.bold);
+                const std::string ln = s.substr(start, end - start);
                 SDL_Surface* surf =
                     f ? TTF_RenderUTF8_Blended(f, ln.c_str(), SDL_Color{style.color.r, style.color.g, style.color.b, 255})
                       : nullptr;
@@ -671,6 +751,7 @@ void SdlRenderer::text(const std::string& s, const TextStyle& style, const Rect&
                 SDL_RenderCopyF(r_, e->tex, nullptr, &dst);
             }
         }
+        start = next;
         y += m.lineSkip;
     }
 }

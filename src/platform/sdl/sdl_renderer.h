@@ -1,5 +1,6 @@
-// Draws the stage with an SDL_Renderer: shapes as triangle geometry, art and text as textures
-// rasterised once per pixel size and kept in a cache that forgets what has not been drawn lately.
+// Draws the stage with an SDL_Renderer: shapes as pixel-aligned rectangles and triangles, art and
+// text as textures rasterised once per pixel size and kept in a cache that forgets what has not
+// been drawn lately.
 #pragma once
 
 #include <cstddef>
@@ -86,16 +87,37 @@ private:
     };
 
     void updateScale();
-    void geometry();  // draws and empties verts_/indices_
-    void addVertex(double x, double y, Color c);
-    void fan(std::size_t first, std::size_t count);
-    void strip(std::size_t inner, std::size_t outer, std::size_t count);
-    // Outline of a rounded rectangle in pixels, `d` outside of `r` (inside when negative).
-    void outline(const SDL_FRect& r, double rx, double ry, double dx, double dy, int perCorner, Color c);
-    void ellipseOutline(double cx, double cy, double rx, double ry, int segments, Color c);
-    void ringBand(const SDL_FRect& r, double d0x, double d0y, double d1x, double d1y, int perCorner,
-                  Color c0, Color c1);
-    void roundCap(double cx, double cy, double radius, double angle, Color c);
+
+    // Shapes in one colour are drawn as whole-pixel rectangles, what has to blend colours as
+    // triangles on the pixel grid: SDL's software renderer fills a rectangle at memset speed but
+    // queues every triangle on its own and tests each pixel of its bounding box (through a
+    // scratch surface when blending), so a fan of long triangles costs many times its area.
+    struct Pt {
+        double x, y;
+    };
+    // A rounded rectangle by its corners' centres and radii, in px (an ellipse when the
+    // centres meet).
+    struct Round {
+        double left = 0, right = 0, top = 0, bottom = 0, rx = 0, ry = 0;
+    };
+    void addTriangle(Pt a, Pt b, Pt c, Color ca, Color cb, Color cc);
+    void addTriangle(Pt a, Pt b, Pt c, Color col) { addTriangle(a, b, c, col, col, col); }
+    // Quad a b c d in order, as triangles a b c and a c d.
+    void addQuad(Pt a, Pt b, Pt c, Pt d, Color ca, Color cb, Color cc, Color cd);
+    void addRect(double x0, double y0, double x1, double y1);  // whole pixels; empty ones are skipped
+    void flush(Color c);  // draws the rectangles in `c` and the triangles, then empties both
+    // cos and sin of k * 90 degrees / per for k = 0..per, exact at both ends; made once.
+    const std::vector<std::pair<double, double>>& quarter(int per);
+    // Outline of a rounded rectangle in whole pixels, `d` outside of `r` (inside when
+    // negative): four corners of per + 1 points, clockwise from the top edge.
+    void outline(const SDL_FRect& r, double rx, double ry, double dx, double dy, int per, std::vector<Pt>& out);
+    // The band between outer_ (colour `ca`) and inner_ (colour `cb`).
+    void ring(Color ca, Color cb);
+    void side(Pt a0, Pt a1, Pt b0, Pt b1, Color ca, Color cb);
+    // `r` with corner radii (rx, ry), grown by (dx, dy) (shrunk when negative).
+    static Round rounded(const SDL_FRect& r, double rx, double ry, double dx, double dy);
+    void fillRows(const Round& shape, const Round* hole);  // as rectangles, leaving out `hole`
+    void roundCap(Pt centre, double radius, double angle, Color c);
     SDL_FRect toPixels(const Rect& r) const;
 
     template <class MakeFn>
@@ -127,9 +149,12 @@ private:
     std::map<std::pair<int, bool>, Metrics> metrics_;
     bool ttfReady_ = false;
 
-    std::vector<SDL_Vertex> verts_;
-    std::vector<int> indices_;
-    std::vector<int> order_;
+    std::vector<SDL_Vertex> verts_;  // three a triangle, never shared (see addTriangle)
+    std::vector<int> sequence_;      // 0, 1, 2, ... as long as verts_ has been
+    std::vector<SDL_FRect> rects_;
+    std::vector<Pt> outer_, inner_;
+    std::vector<std::vector<std::pair<double, double>>> quarters_;
+    std::string key_;  // scratch for text cache keys
     mutable Stats stats_;
 };
 
