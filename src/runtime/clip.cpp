@@ -158,6 +158,11 @@ void Clip::setGlow(std::optional<Glow> g) {
     markDirty();
 }
 
+void Clip::setWindow(std::optional<Rect> w) {
+    window_ = w;
+    markDirty();
+}
+
 void Clip::setText(std::string t) {
     if (!text_) text_ = TextField{Rect{-150, -20, 300, 40}, TextStyle{}, {}};
     text_->text = std::move(t);

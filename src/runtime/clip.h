@@ -160,6 +160,11 @@ public:
     const std::optional<Glow>& glow() const { return glow_; }
     void setGlow(std::optional<Glow> g);
 
+    // A window in the parent's coordinates: this clip and its children are drawn and hit only
+    // inside it, so a list can scroll under a fixed frame.
+    const std::optional<Rect>& window() const { return window_; }
+    void setWindow(std::optional<Rect> w);
+
     // Text field: present when the layout gives one or setText is called.
     bool hasText() const { return text_.has_value(); }
     std::string text() const { return text_ ? text_->text : std::string(); }
@@ -274,6 +279,7 @@ private:
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, alpha_ = 1;
     bool visible_ = true;
     std::optional<Glow> glow_;
+    std::optional<Rect> window_;
     std::optional<TextField> text_;
     Graphics graphics_;
 

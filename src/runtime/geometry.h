@@ -31,6 +31,11 @@ struct Rect {
     bool overlaps(const Rect& o) const {
         return !empty() && !o.empty() && x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
     }
+    Rect intersected(const Rect& o) const {
+        double l = std::max(x, o.x), t = std::max(y, o.y);
+        double r = std::min(right(), o.right()), b = std::min(bottom(), o.bottom());
+        return {l, t, std::max(0.0, r - l), std::max(0.0, b - t)};
+    }
     // Union that treats an empty rectangle as "nothing".
     Rect united(const Rect& o) const {
         if (empty()) return o;

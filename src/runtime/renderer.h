@@ -26,6 +26,8 @@ public:
     virtual void text(const std::string& text, const TextStyle& style, const Rect& box, double alpha) = 0;
     // A soft halo around `r` in the glow's colour.
     virtual void glow(const Rect& r, const Glow& g, double alpha) = 0;
+    // Limits what follows to `r` (stage units); nullptr lifts the limit.
+    virtual void setClip(const Rect* r) { (void)r; }
 };
 
 // Records nothing and draws nothing: for tests that need a renderer.

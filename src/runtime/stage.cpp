@@ -151,6 +151,7 @@ void Stage::offEnterFrame(const std::string& key) { enterFrame_.erase(key); }
 
 static Clip* hitClip(const Clip& c, Point p) {
     if (!c.visible()) return nullptr;
+    if (c.window() && c.parent() && !c.parent()->worldTransform().apply(*c.window()).contains(p)) return nullptr;
     const auto& kids = c.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         if (Clip* h = hitClip(**it, p)) {
@@ -263,12 +264,21 @@ void Stage::updateFollow() {
 
 // ---- drawing ----
 
-void Stage::render(Renderer& r) const { renderClip(r, *root_, Transform{}, 1.0); }
+void Stage::render(Renderer& r) const { renderClip(r, *root_, Transform{}, 1.0, nullptr); }
 
-void Stage::renderClip(Renderer& r, const Clip& c, const Transform& parent, double alpha) const {
+void Stage::renderClip(Renderer& r, const Clip& c, const Transform& parent, double alpha, const Rect* limit) const {
     if (!c.visible_) return;
     alpha *= c.alpha_;
     if (alpha <= 0.002) return;
+    const Rect* outer = limit;
+    Rect inWindow;
+    if (c.window_) {
+        inWindow = parent.apply(*c.window_);
+        if (limit) inWindow = inWindow.intersected(*limit);
+        if (inWindow.empty()) return;
+        limit = &inWindow;
+        r.setClip(limit);
+    }
     Transform t = parent.then(c.x_, c.y_, c.scaleX_, c.scaleY_);
     if (c.glow_) {
         Rect b = c.localBounds();
@@ -322,7 +332,8 @@ void Stage::renderClip(Renderer& r, const Clip& c, const Transform& parent, doub
     }
     for (const auto& seg : c.graphics_.segments())
         r.line(t.apply(seg.a), t.apply(seg.b), seg.width * s, seg.color.withAlpha(alpha));
-    for (const auto& ch : c.children_) renderClip(r, *ch, t, alpha);
+    for (const auto& ch : c.children_) renderClip(r, *ch, t, alpha, limit);
+    if (c.window_) r.setClip(outer);
 }
 
 }  // namespace lk

@@ -107,7 +107,7 @@ private:
     void dispatchBubbling(Clip* target, PointerType type, Point p);
     void runStageListeners(PointerType type, Point p, Clip* target);
     void updateFollow();
-    void renderClip(Renderer& r, const Clip& c, const Transform& parent, double alpha) const;
+    void renderClip(Renderer& r, const Clip& c, const Transform& parent, double alpha, const Rect* limit) const;
     void buildPlaying(Clip& c, std::vector<WeakRef<Clip>>& out) const;
     bool anyPlaying(const Clip& c) const;
 

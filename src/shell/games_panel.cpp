@@ -11,6 +11,8 @@ namespace {
 // The list window in the panel's coordinates: entry centres from the first slot to the fourth.
 constexpr double kWindowFirst = -174;
 constexpr double kWindowLast = 312;
+// What of the list shows, in the panel's coordinates: between the header and footer bands.
+constexpr Rect kListWindow{-377, -244, 754, 648};
 }  // namespace
 
 void GamesPanel::onAttached() {
@@ -18,6 +20,7 @@ void GamesPanel::onAttached() {
     Mainclass* shell = Mainclass::of(this);
     Clip* l = list();
     if (l) {
+        l->setWindow(kListWindow);
         for (int n = 1; n <= kEntries; ++n) {
             Clip* entry = l->child("link" + std::to_string(n));
             if (!entry) continue;

@@ -130,5 +130,43 @@ TEST_F(InputTest, StageListenersHandCursorAndFollow) {
     EXPECT_DOUBLE_EQ(icon->stageBounds().centre().x, 300);
 }
 
+
+// Records the clip limits it is given and the fills drawn under each.
+class ClipRecorder : public NullRenderer {
+public:
+    void setClip(const Rect* r) override {
+        log += r ? "clip(" + std::to_string(int(r->x)) + "," + std::to_string(int(r->y)) + "," +
+                       std::to_string(int(r->w)) + "," + std::to_string(int(r->h)) + ") "
+                 : std::string("unclip ");
+    }
+    void fillRect(const Rect& r, Color, double) override { log += "fill@" + std::to_string(int(r.x)) + " "; }
+    std::string log;
+};
+
+TEST_F(InputTest, AWindowLimitsDrawingAndPressesToItsArea) {
+    record(button_, "button");
+    record(room_, "room");
+    // The button (100..200 on both axes) seen through a window on its left half, given in the
+    // room's coordinates; the icon inside it has a narrower window of its own.
+    button_->setWindow(Rect{100, 100, 50, 100});
+    Clip* icon = button_->child("icon");
+    icon->setWindow(Rect{-10, 0, 40, 40});
+    stage->pointerDown({175, 150});  // on the button, outside its window
+    EXPECT_EQ(log, "room:press(room) ");
+    log.clear();
+    stage->pointerDown({140, 180});
+    EXPECT_EQ(log, "button:press(button) room:press(button) ");
+
+    ClipRecorder r;
+    stage->render(r);
+    // The icon's window is its parent's (100,100)+(-10,0,40,40), cut down to the button's.
+    EXPECT_EQ(r.log, "fill@0 clip(100,100,50,100) fill@100 clip(100,100,30,40) fill@110 clip(100,100,50,100) unclip ");
+
+    button_->setWindow(Rect{0, 0, 0, 0});
+    r.log.clear();
+    stage->render(r);
+    EXPECT_EQ(r.log, "fill@0 ") << "nothing is drawn through an empty window";
+}
+
 }  // namespace
 }  // namespace lk

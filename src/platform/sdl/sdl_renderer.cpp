@@ -548,8 +548,22 @@ void SdlRenderer::sweep() {
 void SdlRenderer::beginFrame() {
     ++frame_;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(r_, nullptr);
     updateScale();
     if (frame_ % kSweepEvery == 0) sweep();
+}
+
+void SdlRenderer::setClip(const Rect* r) {
+    if (!r) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        return;
+    }
+    // Whole pixels, edges rounded the way shapes snap, so a window meets the frame drawn round it.
+    const SDL_FRect f = toPixels(*r);
+    const int x0 = int(snap(f.x)), y0 = int(snap(f.y));
+    const int x1 = int(snap(f.x + f.w)), y1 = int(snap(f.y + f.h));
+    const SDL_Rect px{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(r_, &px);
 }
 
 void SdlRenderer::releaseTextures() {

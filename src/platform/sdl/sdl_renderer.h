@@ -39,6 +39,7 @@ public:
     void image(const std::string& path, const Rect& dst, double alpha) override;
     void text(const std::string& text, const TextStyle& style, const Rect& box, double alpha) override;
     void glow(const Rect& r, const Glow& g, double alpha) override;
+    void setClip(const Rect* r) override;
 
     // Call once per drawn frame: it ages the caches and drops textures unused for a while.
     void beginFrame();
