@@ -200,7 +200,14 @@ const SceneRow* RoomLevel::sceneRow(std::string_view label) const {
 }
 
 void RoomLevel::currentbg(std::string_view label) {
-    if (Clip* b = backButton()) b->setVisible(label != "bg1");
+    const Clip* holder = backHeldBy_.get();
+    const bool held = holder && holder->onStage();
+    if (Clip* b = backButton()) b->setVisible(label != "bg1" && !held);
+}
+
+void RoomLevel::holdBackHidden(Clip& prop) {
+    backHeldBy_ = prop.weak();
+    if (Clip* b = backButton()) b->hide();
 }
 
 void RoomLevel::hitfun(const Clip& hotspot) {

@@ -63,6 +63,9 @@ public:
 
     // ---- blockers and controls ----
     Clip* backButton() const;
+    // Hides the back button for as long as `prop` stays in the scene: a close-up's own entry,
+    // which runs after its props are built, leaves it hidden.
+    void holdBackHidden(Clip& prop);
     void showBlocker(Blocker b, bool shown = true);
     void interAdFun();
     Mainclass* shell() const;
@@ -116,6 +119,7 @@ private:
     RoomConfig config_;
     std::map<std::string, bool, std::less<>> flags_;
     std::vector<std::string> backarray_;
+    WeakRef<Clip> backHeldBy_;
     StorageDevice storage_;
     bool bound_ = false;
 };

@@ -131,8 +131,7 @@ FrameBuilder& FrameBuilder::showBlockers(Blockers b) {
         if (!l) return;
         if (b.panel) l->showBlocker(Blocker::Panel);
         if (b.stop) l->showBlocker(Blocker::Stop);
-        if (b.hideBack)
-            if (Clip* back = l->backButton()) back->hide();
+        if (b.hideBack) l->holdBackHidden(c);
     });
 }
 
@@ -147,8 +146,7 @@ FrameBuilder& FrameBuilder::hideBlockers(Blockers b) {
 
 FrameBuilder& FrameBuilder::hideBack() {
     return add([](SceneClip& c) {
-        if (RoomLevel* l = c.level())
-            if (Clip* back = l->backButton()) back->hide();
+        if (RoomLevel* l = c.level()) l->holdBackHidden(c);
     });
 }
 

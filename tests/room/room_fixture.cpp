@@ -36,7 +36,7 @@ public:
 class FxDoor : public SceneClip {
 public:
     FxDoor() {
-        frame(1).stop().target("hitstobj2");
+        frame(1).stop().target("hitstobj2").showIf("open9", 3);
         frame(2).stop().target("hitstobj2").next(200, 1);
         sequence(3, 4, Sequence{.blockers = {.panel = true, .stop = false, .hideBack = true}, .hideAtEnd = false});
         frame(4).stop().finale();

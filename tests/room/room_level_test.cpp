@@ -251,6 +251,15 @@ TEST_F(RoomTest, FreefunRemovesItsItemOnceAndOnlyOnceItsPuzzleIsOpen) {
 
 // ---- completion ----
 
+TEST_F(RoomTest, APropThatHidesTheBackButtonAsItIsBuiltKeepsItHidden) {
+    enterLevel();
+    level().setFlag("open9");  // the door shows its sequence as soon as its scene is entered
+    ok("tap hit3");
+    EXPECT_EQ(get("scene"), "zoom5");
+    EXPECT_EQ(get("place2.frame"), "3");
+    EXPECT_EQ(get("hidden:back_btn.visible"), "false") << "the close-up's own entry must not show it again";
+}
+
 TEST_F(RoomTest, TheFinaleStopsTheClockWritesTheStoreAndLeavesAfter3200ms) {
     enterLevel();
     ok("tap thing4");
