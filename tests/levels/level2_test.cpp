@@ -157,6 +157,25 @@ TEST_F(Level2Test, TheKeyholeAppearsOnlyOnceThePlateIsOpenAndEndsTheLevelWithIte
     EXPECT_EQ(get("store.selectCnt"), "4");
 }
 
+TEST_F(Level2Test, LeavingTheDoorWhileTheKeyTurnsDoesNotLockTheWayOut) {
+    give(10);
+    level().setFlag("use4");
+    goVia(8);
+    ok("tap stobj10");
+    ok("tap hitstobj8");
+    EXPECT_EQ(get("key.frame"), "2");
+    ok("tap back_btn");  // within the key's first step
+    EXPECT_EQ(get("scene"), "bg1");
+    ok("wait 1000");
+    goVia(8);
+    EXPECT_EQ(get("key.frame"), "2") << "the key turns again";
+    ok("wait 600");
+    EXPECT_EQ(get("key.frame"), "4");
+    ok("wait 3200");
+    EXPECT_EQ(get("screen"), "levelpage");
+    EXPECT_NE(get("store.gameScore2"), "absent");
+}
+
 TEST_F(Level2Test, PanelFourGivesBackTheCasketUntilItsItemIsTakenThenUsesItUpOnce) {
     give(11);
     give(2);

@@ -82,12 +82,14 @@ public:
 };
 
 // The exit door (key, inside place8): the key turns, the door swings open, the level is done.
+// The back button stays pressable for the first step; a player who leaves then finds the key
+// turning again on coming back, since the key is used up and the door has no other way to open.
 class Dor_205 : public SceneClip {
 public:
     static constexpr Ms kStep = 300;  // ms
 
     Dor_205() {
-        frame(1).stop();
+        frame(1).stop().showIf("use8", 2);
         frame(2).stop().showBlockers().next(kStep, 3);
         frame(3).stop().hideBack().next(kStep, 4);
         frame(4).stop().finale();
