@@ -51,6 +51,7 @@ struct Mainclass::Impl {
     bool armLaunchHandler = false;   // activation reports a launch to the rating service
     bool dialogFading = false;
     TimerId levelBuild = 0;          // the pending build of the level screen's level
+    bool resumeClock = false;        // the options panel stopped a running clock of level `lev`
 };
 
 Mainclass::Mainclass(Services services, Settings settings)
@@ -107,7 +108,7 @@ void Mainclass::registerClasses(Stage& stage) {
 void Mainclass::onAttached() {
     // The stage is set up as soon as the shell is on it.
     initFun2();
-    if (Clip* stop = child("stopPanel")) stop->hide();
+    hideOptionsBlocker();
 }
 
 void Mainclass::initFun2() {
@@ -200,6 +201,9 @@ void Mainclass::startClock(int n) {
 
 void Mainclass::stopClock(int n) {
     if (n < 1 || n > 5 || !stage()) return;
+    // Stopped by anything else (the level's completion above all), the clock stays stopped
+    // when the options panel closes.
+    if (n == lev) impl_->resumeClock = false;
     if (tId[n]) stage()->scheduler().cancel(tId[n]);
 }
 
@@ -240,7 +244,7 @@ void Mainclass::releaseLevel() {
 void Mainclass::enterLoading() {
     stop();
     releaseLevel();
-    if (Clip* s = child("stopPanel")) s->hide();
+    hideOptionsBlocker();
 }
 
 double Mainclass::loadedShare() const {
@@ -254,7 +258,7 @@ void Mainclass::enterTitle() {
     stop();
     releaseLevel();
     mainAdCallFun();
-    if (Clip* s = child("stopPanel")) s->hide();
+    hideOptionsBlocker();
     onPress(child("play_btn"), [this] { playfun(); });
     if (!pauseSoundVar) startMusic();
     else stopSound();
@@ -301,6 +305,7 @@ void Mainclass::setPage(int page) {
 void Mainclass::enterLevelSelect() {
     stop();
     releaseLevel();
+    hideOptionsBlocker();  // the panel may have been open as the level ended
     int page;
     if (selvar) page = hfj1 ? 1 : hfj2 ? 2 : hfj3 ? 3 : 1;
     else page = selectCnt <= 2 ? 1 : selectCnt <= 4 ? 2 : 3;
@@ -362,7 +367,7 @@ void Mainclass::enterLevel() {
         o->show();
         onClick(o, [this] { optionsFunc(); });
     }
-    if (Clip* s = child("stopPanel")) s->hide();
+    hideOptionsBlocker();
 }
 
 void Mainclass::startFunc() {
@@ -371,7 +376,7 @@ void Mainclass::startFunc() {
     if (!cont || screen() != "addlevel") return;
     std::unique_ptr<Clip> level = stage()->create("level" + std::to_string(lev));
     bgClip = level.get();
-    if (Clip* s = child("stopPanel")) s->hide();
+    hideOptionsBlocker();
     level->setPos(0, 0);
     cont->addChild(std::move(level));
 }
@@ -382,6 +387,7 @@ Clip* Mainclass::ophide() const { return child("ophide"); }
 void Mainclass::enterGameComplete() {
     stop();
     releaseLevel();
+    hideOptionsBlocker();
     onPress(child("nextbtnn"), [this] { showScreen("scorepage"); });
     after(10, [this] {
         if (screen() == "escapepage") onClick(child("rate_mc"), [this] { ratefun2(); });
@@ -395,6 +401,7 @@ void Mainclass::enterGameComplete() {
 void Mainclass::enterTotals() {
     stop();
     releaseLevel();
+    hideOptionsBlocker();
     totalScrCalculation();
     if (Clip* t = child("totaltime_mc")) t->setText(totalTimeText(overallTime));
     if (Clip* s = child("totalscore_mc")) s->setText(std::to_string(overallScore));
@@ -486,7 +493,9 @@ void Mainclass::optionsFunc() {
     if (Clip* s = child("stopPanel")) s->show();
     stage()->tweens().to(panel, TweenProps{.x = kPanelX, .y = kPanelOpenY}, kPanelSlide);
     onClick(panel->child("closeOp"), [this] { closeOptionsPanel(); });
+    const bool running = clockRunning(lev);
     stopClock(lev);
+    impl_->resumeClock = running;
     if (screen() == "addlevel") onClick(panel->child("menuBtn"), [this] { menuFunc(); });
     onClick(panel->child("sound"), [this] { muteFunc(); });
     onClick(panel->child("walk_mc"), [this] { walkFun(); });
@@ -494,9 +503,14 @@ void Mainclass::optionsFunc() {
     if (Clip* toggle = panel->child("sound")) toggle->gotoAndStop(pauseSoundVar ? 2 : 1);
 }
 
-void Mainclass::closeOptionsPanel() {
-    startClock(lev);
+void Mainclass::hideOptionsBlocker() {
     if (Clip* s = child("stopPanel")) s->hide();
+}
+
+void Mainclass::closeOptionsPanel() {
+    if (impl_->resumeClock) startClock(lev);
+    impl_->resumeClock = false;
+    hideOptionsBlocker();
     if (Clip* panel = child("optionsPanel"))
         stage()->tweens().to(panel, TweenProps{.x = kPanelX, .y = kPanelRestY}, kPanelSlide);
 }
@@ -522,12 +536,12 @@ void Mainclass::walkFun() {
 }
 
 void Mainclass::optionsLevSel() {
-    if (Clip* s = child("stopPanel")) s->hide();
+    hideOptionsBlocker();
     showScreen("levelpage");
 }
 
 void Mainclass::menuFunc() {
-    if (Clip* s = child("stopPanel")) s->hide();
+    hideOptionsBlocker();
     stopSound();
     showScreen("playPage");
 }

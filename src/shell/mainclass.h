@@ -128,6 +128,7 @@ private:
     void enterGameComplete();
     void enterTotals();
     void releaseLevel();
+    void hideOptionsBlocker();
     void startMusic();
     void stopSound();
     void stopIdleTick();

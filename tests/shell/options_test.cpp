@@ -38,6 +38,25 @@ TEST_F(Options, EachOpeningPausesTheClockAndAsksForAnAdvert) {
     }
 }
 
+TEST_F(Options, ALevelThatEndsWhileThePanelIsOpenLeavesNoClockAndNoBlockerBehind) {
+    toLevelSelect();
+    chooseLevel(2);
+    game().wait(10'000);
+    openPanel();
+    shell().scoreFunc(2);  // the level's finale scores it while the panel is open
+    tap("closeOp");
+    EXPECT_FALSE(shell().clockRunning(2)) << "a finished level's clock is not started again";
+    const long long t = shell().timeCount[2];
+    game().wait(5000);
+    EXPECT_EQ(shell().timeCount[2], t);
+
+    openPanel();
+    shell().showScreen("levelpage");  // the completion chain ends on the level select
+    EXPECT_FALSE(find("stopPanel")->visible());
+    tap("levl1");
+    EXPECT_EQ(shell().screen(), "addlevel") << "the level buttons take presses again";
+}
+
 TEST_F(Options, TheBlockerKeepsPressesOffTheLevelScreen) {
     toLevelSelect();
     chooseLevel(2);
