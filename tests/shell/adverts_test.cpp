@@ -161,10 +161,12 @@ TEST_F(MoreGames, TwoQuickPressesScrollOnce) {
     EXPECT_FALSE(shell().movePanVar());
     EXPECT_EQ(list()->y(), y - 162);
     EXPECT_TRUE(find("gamesPanel_mc.down_mc")->visible());
+    tap("up_mc");
+    game().wait(500);
     tap("down_mc");
     tap("down_mc");
     game().wait(500);
-    EXPECT_EQ(list()->y(), y);
+    EXPECT_EQ(list()->y(), y - 162);
 }
 
 TEST_F(MoreGames, ScrollingReachesEveryEntryAndStopsAtTheEnds) {
@@ -176,17 +178,18 @@ TEST_F(MoreGames, ScrollingReachesEveryEntryAndStopsAtTheEnds) {
         game().wait(500);
         ++presses;
     }
-    EXPECT_EQ(presses, 13);
+    EXPECT_EQ(presses, 14);
     EXPECT_TRUE(find("link17")->shown());
-    EXPECT_FALSE(find("link13")->visible());
+    EXPECT_FALSE(find("link14")->visible());
     while (find("gamesPanel_mc.down_mc")->visible() && presses < 80) {
         tap("down_mc");
         game().wait(500);
         ++presses;
     }
+    EXPECT_EQ(presses, 28) << "each arrow goes as its last scroll ends, never after a press that does nothing";
     EXPECT_TRUE(find("link1")->shown());
     EXPECT_FALSE(find("link5")->visible());
-    EXPECT_EQ(list()->y(), 1040);  // never past the top
+    EXPECT_EQ(list()->y(), 1177);  // never past the top
 }
 
 TEST_F(MoreGames, EntryTwelveOpensTheTwelfthAddress) {
