@@ -211,7 +211,13 @@ std::optional<std::string> Automation::value(const std::string& path, std::strin
     return std::nullopt;
 }
 
+namespace {
+// A finger only reaches the screen: a point off it (a clip slid away, a wrong coordinate) is refused.
+bool onScreen(Point p) { return p.x >= 0 && p.x <= kStageWidth && p.y >= 0 && p.y <= kStageHeight; }
+}  // namespace
+
 std::string Automation::pointerAt(const std::string& cmd, Point p) {
+    if (!onScreen(p)) return err("off the stage at " + formatNumber(p.x) + " " + formatNumber(p.y));
     if (cmd == "tap") game_.tap(p);
     else if (cmd == "down") game_.down(p);
     else if (cmd == "up") game_.up(p);
@@ -235,6 +241,7 @@ std::string Automation::exec(const std::vector<std::string>& w, const std::strin
         std::string e;
         auto p = centreOf(w[1], e);
         if (!p) return err(e);
+        if (!onScreen(*p)) return err(w[1] + " is off the stage");
         return pointerAt(cmd, *p);
     }
     if (cmd == "tapat" || cmd == "downat" || cmd == "upat" || cmd == "moveat") {
@@ -250,6 +257,7 @@ std::string Automation::exec(const std::vector<std::string>& w, const std::strin
             std::string e;
             auto p = centreOf(w[i], e);
             if (!p) return err(e);
+            if (!onScreen(*p)) return err(w[i] + " is off the stage");
             pts.push_back(*p);
         }
         game_.down(pts[0]);

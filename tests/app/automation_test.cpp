@@ -55,7 +55,8 @@ TEST_F(AutomationTest, MalformedCommandsAreErrorsAndTheNextCommandStillWorks) {
                          "key",          "key home",      "focus sideways",   "get",         "get nowhere",
                          "get shell.nope", "get level.th1", "expect time",     "get a.",      "get .x",
                          "get @.x",      "get x..y",      "shot",             "rate now",    "ad show",
-                         "move @NoSuchClass", "get hidden:nothing.x"};
+                         "move @NoSuchClass", "get hidden:nothing.x", "tapat -1 10", "tapat 1281 10",
+                         "moveat 10 811"};
     for (const char* line : bad) {
         std::string reply = run(line);
         EXPECT_EQ(reply.rfind("error ", 0), 0u) << line << " -> " << reply;
@@ -77,6 +78,10 @@ TEST_F(AutomationTest, PathsIntoTheGame) {
     EXPECT_EQ(run("get @Mainclass.label"), "ok playPage");
     EXPECT_EQ(run("get play_btn.glow"), "ok none");
     EXPECT_EQ(run("get play_btn.nonsense"), "error no property nonsense of play_btn");
+    // The level select opens on the page of doors 3 and 4: door 1 waits off the screen.
+    run("tap play_btn");
+    EXPECT_EQ(run("tap levl1"), "error levl1 is off the stage");
+    EXPECT_EQ(run("get screen"), "ok levelpage");
 }
 
 TEST(AutomationScript, StopsAtTheFirstFailingLineWithStatusOne) {

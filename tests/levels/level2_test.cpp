@@ -38,6 +38,8 @@ protected:
         ok("wait 4500");
         ok("tap play_btn");
         ok("wait 1100");
+        ok("tap nextlevel");  // door 2 is on the page before the one a fresh install opens at
+        ok("wait 1000");
         ok("tap levl2");
         ok("wait 20");
         ASSERT_EQ(get("scene"), "bg1");
