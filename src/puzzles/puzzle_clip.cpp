@@ -17,12 +17,7 @@ void PuzzleClip::interAdFun() const {
     if (Mainclass* shell = Mainclass::of(this)) shell->interAdFun();
 }
 
-Random* PuzzleClip::random() const {
-    if (Mainclass* shell = Mainclass::of(this))
-        if (shell->services().random) return shell->services().random;
-    if (stage() && stage()->services()) return stage()->services()->random;
-    return nullptr;
-}
+Random* PuzzleClip::random() const { return Mainclass::randomFor(*this); }
 
 void PuzzleClip::enableButton(Clip* button, PointerHandler fn) {
     if (!button) return;

@@ -86,6 +86,13 @@ Mainclass* Mainclass::of(const Clip* anyClip) {
     return nullptr;
 }
 
+Random* Mainclass::randomFor(const Clip& anyClip) {
+    if (Mainclass* shell = of(&anyClip))
+        if (shell->services().random) return shell->services().random;
+    const Stage* stage = anyClip.stage();
+    return stage && stage->services() ? stage->services()->random : nullptr;
+}
+
 void Mainclass::registerClasses(Stage& stage) {
     stage.registerClass("PreloaderClass", [] { return std::make_unique<PreloaderClass>(); });
     stage.registerClass(GamesPanel::kClass, [] { return std::make_unique<GamesPanel>(); });

@@ -29,6 +29,8 @@ public:
 
     // The shell above any clip of the running game (null when the clip is not under one).
     static Mainclass* of(const Clip* anyClip);
+    // The random source of the game a clip runs in: the shell's, else its stage's; null if none.
+    static Random* randomFor(const Clip& anyClip);
 
     // ---- what levels and their clips call ----
     Clip* bgClip = nullptr;  // the running level (an empty placeholder before the first)

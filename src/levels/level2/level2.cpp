@@ -120,9 +120,7 @@ RoomConfig Level2::tables() {
 void Level2::dealBall() {
     Clip* ball = levelClip("puzz");
     if (!ball) return;
-    Random* source = nullptr;
-    if (Mainclass* sh = shell()) source = sh->services().random;
-    if (!source && stage() && stage()->services()) source = stage()->services()->random;
+    Random* source = Mainclass::randomFor(*this);
     if (!source) return;
     const std::vector<int> order = randomNumber(*source).generateRandom(1, kBallTiles);
     for (int n = 1; n <= kBallTiles; ++n)
