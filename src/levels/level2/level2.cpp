@@ -128,13 +128,21 @@ void Level2::dealBall() {
 }
 
 void Level2::onMainViewEntry() {
+    // Frame 2 once `flagName` is set; frame 3 once `laterFlag` is set too (the lion's open jaw).
     const struct {
         const char* clip;
         const char* flagName;
-    } decor[] = {{"deco_plate", "use4"}, {"deco_curtain", "open6"}, {"deco_vent", "use1"},
-                 {"deco_bowl", "open1"}, {"deco_drawer", "use2"}};
-    for (const auto& d : decor)
-        if (Clip* c = child(d.clip)) c->gotoAndStop(flag(d.flagName) ? 2 : 1);
+        const char* laterFlag;
+    } decor[] = {{"deco_plate", "use4", nullptr},  {"deco_curtain", "open6", "use5"},
+                 {"deco_vent", "use1", nullptr},   {"deco_bowl", "open1", nullptr},
+                 {"deco_drawer", "use2", nullptr}};
+    for (const auto& d : decor) {
+        Clip* c = child(d.clip);
+        if (!c) continue;
+        int frame = 1;
+        if (flag(d.flagName)) frame = d.laterFlag && flag(d.laterFlag) ? 3 : 2;
+        c->gotoAndStop(frame);
+    }
 }
 
 void registerLevel2(Stage& stage) {
