@@ -38,9 +38,24 @@ void TileSwap::startfun() {
     showPieces();
 }
 
+// The tile chosen first glows until its partner is pressed, so the player sees what will move.
+Glow TileSwap::pickedLook() {
+    Glow g;
+    g.name = "picked";
+    g.color = Color{255, 226, 122, 255};
+    g.blurX = g.blurY = 10;
+    g.strength = 6;
+    return g;
+}
+
 void TileSwap::showPieces() {
-    for (int k = 1; k <= model_->tiles(); ++k)
-        if (Clip* t = tile(k)) t->gotoAndStop(model_->piece(k));
+    for (int k = 1; k <= model_->tiles(); ++k) {
+        Clip* t = tile(k);
+        if (!t) continue;
+        t->gotoAndStop(model_->piece(k));
+        const bool picked = model_->count && model_->st == k && !model_->solved();
+        if (picked != t->glow().has_value()) t->setGlow(picked ? std::optional<Glow>(pickedLook()) : std::nullopt);
+    }
 }
 
 void TileSwap::click_fun(const PointerEvent& ev) {

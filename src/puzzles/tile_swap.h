@@ -29,6 +29,7 @@ private:
     Clip* tile(int n) const;
     void showPieces();
     void payoff();
+    static Glow pickedLook();
 
     const TileSwapDef* def_;
     std::optional<TileSwapModel> model_;
