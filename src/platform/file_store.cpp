@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -18,11 +19,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class ReadResult { Ok, Missing, Unreadable };
+enum class ReadResult { Ok, Missing, Unreadable, NotAFile };
 
 ReadResult readWhole(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Missing : ReadResult::Unreadable;
+    // Non-blocking, so a pipe or a device at the path cannot stall the start; only a regular
+    // file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
+        return errno == EISDIR ? ReadResult::NotAFile : ReadResult::Unreadable;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::NotAFile;
+    }
     char buf[8192];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -314,6 +325,12 @@ void FileStore::load() {
     switch (readWhole(path_, bytes)) {
         case ReadResult::Missing: return;
         case ReadResult::Unreadable: blocked_ = !keepAside(); return;
+        case ReadResult::NotAFile:
+            // A folder, a pipe or a device is nobody's damaged store: it is neither moved nor
+            // replaced, and nothing is saved there.
+            std::fprintf(stderr, "latchkey: %s is not a file; progress will not be saved\n", path_.c_str());
+            blocked_ = true;
+            return;
         case ReadResult::Ok: break;
     }
     if (!StoreReader(bytes).read(values_)) {

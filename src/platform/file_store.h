@@ -13,7 +13,8 @@ namespace lk {
 class FileStore : public KeyValueStore {
 public:
     // Loads `path` at once. A missing file gives an empty store; a damaged one gives an empty
-    // store and is renamed to `<path>.corrupt-<n>`.
+    // store and is renamed to `<path>.corrupt-<n>`. A path that is not a regular file (a folder,
+    // a pipe, a device) gives an empty store that never flushes and is left as it is.
     explicit FileStore(std::string path);
 
     std::optional<double> getNumber(const std::string& key) const override;
@@ -32,7 +33,7 @@ private:
 
     std::string path_;
     std::string keptAside_;
-    // A damaged file that could not be moved aside must not be replaced by a flush.
+    // A damaged file that could not be moved aside, or a path that is no file, is never written.
     bool blocked_ = false;
     std::map<std::string, double> values_;
     std::map<std::string, double> flushed_;

@@ -116,18 +116,24 @@ TEST_F(FileStoreTest, KeepingAsideNeverReplacesAnEarlierKeptCopy) {
     EXPECT_EQ(readBytes(path_ + ".corrupt-3"), "third {");
 }
 
-TEST_F(FileStoreTest, UnreadableStoreIsKeptAside) {
-    // Something that is not a file where the store should be: moved aside, not deleted.
+TEST_F(FileStoreTest, APathThatIsNoFileIsLeftAloneAndNeverWritten) {
+    // A folder or a pipe where the store should be is somebody else's: not moved, not replaced,
+    // and reading it does not wait for a writer.
     fs::create_directory(path_);
     writeBytes(path_ + "/inside", "keep me");
+    const std::string pipe = dir_ + "/pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
-    FileStore store(path_);
-    EXPECT_FALSE(store.getNumber("selectCnt"));
-    EXPECT_EQ(store.keptAside(), path_ + ".corrupt-1");
-    EXPECT_EQ(readBytes(path_ + ".corrupt-1/inside"), "keep me");
-    store.setNumber("selectCnt", 5);
-    EXPECT_TRUE(store.flush());
-    EXPECT_TRUE(fs::is_regular_file(path_));
+    for (const std::string& p : {path_, pipe}) {
+        FileStore store(p);
+        EXPECT_FALSE(store.getNumber("selectCnt")) << p;
+        EXPECT_EQ(store.keptAside(), "") << p;
+        store.setNumber("selectCnt", 5);
+        EXPECT_FALSE(store.flush()) << p;
+    }
+    EXPECT_EQ(readBytes(path_ + "/inside"), "keep me");
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
 }
 
 TEST_F(FileStoreTest, ValuesThatAreNotFiniteNumbersAreAbsentAndTheRestLoads) {
