@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLATCHKEY_TESTS=OFF -DLATCHKEY_BENCH=OFF >/dev/null
-cmake --build build --target latchkey
-exec build/latchkey "$@"
+# A folder of its own: the developers' build/ keeps its tests and benchmarks.
+cmake -S . -B build-play -G Ninja -DCMAKE_BUILD_TYPE=Release -DLATCHKEY_TESTS=OFF -DLATCHKEY_BENCH=OFF >/dev/null
+cmake --build build-play --target latchkey
+exec build-play/latchkey "$@"
