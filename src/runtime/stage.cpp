@@ -93,6 +93,11 @@ std::optional<Ms> Stage::nextWake() const {
 void Stage::advanceTo(Ms target) {
     if (advancing_) return;  // a step asked for time to pass: it passes in the outer loop
     advancing_ = true;
+    // A step that throws leaves through here too: the clock must not stay locked.
+    struct Unlock {
+        bool& flag;
+        ~Unlock() { flag = false; }
+    } unlock{advancing_};
     constexpr Ms kNever = std::numeric_limits<Ms>::max();
     for (;;) {
         Ms tweenEnd = tweens_.nextEnd().value_or(kNever);
@@ -124,7 +129,6 @@ void Stage::advanceTo(Ms target) {
     scheduler_.setNow(target);
     tweens_.update(target);
     collectGarbage();
-    advancing_ = false;
 }
 
 void Stage::buildPlaying(Clip& c, std::vector<WeakRef<Clip>>& out) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "runtime/stage.h"
@@ -91,6 +92,16 @@ TEST_F(ClipTest, PlayingAdvancesOneFramePerTickAndLoops) {
     keeper->stop();
     stage->advanceBy(1000);
     EXPECT_EQ(keeper->currentFrame(), 1);
+}
+
+TEST_F(ClipTest, AStepThatThrowsDoesNotStopTheClock) {
+    int later = 0;
+    stage->scheduler().after(10, [] { throw std::runtime_error("broken step"); });
+    stage->scheduler().after(20, [&] { ++later; });
+    EXPECT_THROW(stage->advanceBy(100), std::runtime_error);
+    stage->advanceBy(100);
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(stage->now(), 110);
 }
 
 TEST_F(ClipTest, StepOfAClipIsDroppedOnceItLeftTheStage) {
