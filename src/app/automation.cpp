@@ -95,7 +95,7 @@ std::optional<std::string> Automation::run(const std::string& rawLine) {
     }
 }
 
-Clip* Automation::resolve(const std::string& name, bool hiddenToo) const {
+Clip* Automation::resolve(const std::string& name, bool hidden) const {
     auto parts = splitDots(name);
     for (const auto& p : parts)
         if (p.empty() || p == "@") return nullptr;
@@ -105,7 +105,7 @@ Clip* Automation::resolve(const std::string& name, bool hiddenToo) const {
         Clip* c = *it;
         if (c == &game_.stage().root()) continue;
         if (!matches(*c, parts.back())) continue;
-        if (!hiddenToo && !c->shown()) continue;
+        if (c->shown() == hidden) continue;
         // Each earlier part must name an ancestor, in order.
         const Clip* a = c->parent();
         bool good = true;
@@ -122,13 +122,26 @@ Clip* Automation::resolve(const std::string& name, bool hiddenToo) const {
     return nullptr;
 }
 
+namespace {
+// A finger only reaches the screen: a point off it (a clip slid away, a wrong coordinate) is refused.
+bool onScreen(Point p) { return p.x >= 0 && p.x <= kStageWidth && p.y >= 0 && p.y <= kStageHeight; }
+}  // namespace
+
 std::optional<Point> Automation::centreOf(const std::string& name, std::string& error) const {
     Clip* c = resolve(name);
     if (!c) {
         error = "no shown clip " + name;
         return std::nullopt;
     }
-    return c->stageBounds().centre();
+    // The centre of the part on the screen: the part a finger can see.
+    const Rect bounds = c->stageBounds();
+    const Rect seen = bounds.intersected(Rect{0, 0, kStageWidth, kStageHeight});
+    const Point p = seen.empty() ? bounds.centre() : seen.centre();
+    if (!onScreen(p)) {
+        error = name + " is off the stage";
+        return std::nullopt;
+    }
+    return p;
 }
 
 std::optional<std::string> Automation::clipProperty(const Clip& c, const std::string& prop) const {
@@ -201,7 +214,6 @@ std::optional<std::string> Automation::value(const std::string& path, std::strin
     }
     std::string name = p.substr(0, dot), prop = p.substr(dot + 1);
     Clip* c = resolve(name, hidden);
-    if (hidden && c && c->shown()) c = nullptr;
     if (!c) {
         error = std::string(hidden ? "no hidden clip " : "no shown clip ") + name;
         return std::nullopt;
@@ -210,11 +222,6 @@ std::optional<std::string> Automation::value(const std::string& path, std::strin
     error = "no property " + prop + " of " + name;
     return std::nullopt;
 }
-
-namespace {
-// A finger only reaches the screen: a point off it (a clip slid away, a wrong coordinate) is refused.
-bool onScreen(Point p) { return p.x >= 0 && p.x <= kStageWidth && p.y >= 0 && p.y <= kStageHeight; }
-}  // namespace
 
 std::string Automation::pointerAt(const std::string& cmd, Point p) {
     if (!onScreen(p)) return err("off the stage at " + formatNumber(p.x) + " " + formatNumber(p.y));
@@ -241,7 +248,6 @@ std::string Automation::exec(const std::vector<std::string>& w, const std::strin
         std::string e;
         auto p = centreOf(w[1], e);
         if (!p) return err(e);
-        if (!onScreen(*p)) return err(w[1] + " is off the stage");
         return pointerAt(cmd, *p);
     }
     if (cmd == "tapat" || cmd == "downat" || cmd == "upat" || cmd == "moveat") {
@@ -257,7 +263,6 @@ std::string Automation::exec(const std::vector<std::string>& w, const std::strin
             std::string e;
             auto p = centreOf(w[i], e);
             if (!p) return err(e);
-            if (!onScreen(*p)) return err(w[i] + " is off the stage");
             pts.push_back(*p);
         }
         game_.down(pts[0]);
@@ -296,7 +301,8 @@ std::string Automation::exec(const std::vector<std::string>& w, const std::strin
         auto v = value(w[1], e);
         if (!v) return err(e);
         auto a = parseNumber(*v), b = parseNumber(want);
-        bool same = (a && b) ? std::abs(*a - *b) <= 0.01 : *v == want;
+        // Within 0.01, with room for the binary fraction: -24.9 against -24.91 is a match.
+        bool same = (a && b) ? std::abs(*a - *b) <= 0.01 + 1e-9 : *v == want;
         return same ? ok() : err("expected " + want + ", got " + *v);
     }
     if (cmd == "shot") {
@@ -339,6 +345,7 @@ std::string Automation::writeTree(const std::string& file) const {
         for (const auto& ch : c.children()) dump(*ch, depth + 1);
     };
     dump(game_.stage().root(), 0);
+    out.close();  // a full disk shows only once the buffer is written
     return out ? "" : "cannot write " + file;
 }
 

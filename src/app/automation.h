@@ -24,8 +24,8 @@ public:
     std::optional<std::string> run(const std::string& line);
 
     // Resolves NAME (instance name, @Class, or a dotted chain) among shown clips; the top-most
-    // match wins. With `hiddenToo`, clips that are not shown count as well.
-    Clip* resolve(const std::string& name, bool hiddenToo = false) const;
+    // match wins. With `hidden`, among the clips that exist but are not shown instead.
+    Clip* resolve(const std::string& name, bool hidden = false) const;
     // The value of a PATH as `get` answers it, or an error message in `error`.
     std::optional<std::string> value(const std::string& path, std::string& error) const;
 

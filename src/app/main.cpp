@@ -1,4 +1,5 @@
 // Entry point: the game in a window, or headless under the automation protocol.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,11 +39,17 @@ int main(int argc, char** argv) {
             opts.script = value("--script");
         } else if (a == "--store") {
             opts.storePath = value("--store");
+            if (opts.storePath.empty()) {
+                std::fprintf(stderr, "latchkey: --store needs a file name\n");
+                return 2;
+            }
         } else if (a == "--seed") {
             std::string s = value("--seed");
             char* end = nullptr;
+            errno = 0;
             unsigned long long seed = std::strtoull(s.c_str(), &end, 10);
-            if (s.empty() || *end) {
+            // strtoull takes "-5" and wraps it, and saturates what is too big: neither is a seed.
+            if (s.empty() || *end || s[0] == '-' || s[0] == '+' || errno == ERANGE) {
                 std::fprintf(stderr, "latchkey: --seed needs a number\n");
                 return 2;
             }

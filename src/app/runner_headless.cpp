@@ -1,5 +1,6 @@
 // Headless runs: no window, no audio device; the virtual clock moves only by `wait`.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -45,8 +46,11 @@ int runAutomation(const RunOptions& opts, std::istream& in, std::ostream& out) {
 }
 
 int runScript(const RunOptions& opts, std::ostream& out) {
-    std::ifstream file(opts.script);
-    if (!file) {
+    std::error_code ec;
+    std::ifstream file;
+    // A folder opens as a stream that reads nothing: it would pass as an empty script.
+    if (std::filesystem::is_regular_file(opts.script, ec)) file.open(opts.script);
+    if (!file.is_open()) {
         out << "FAIL line 0: cannot read " << opts.script << std::endl;
         return 1;
     }
@@ -62,6 +66,10 @@ int runScript(const RunOptions& opts, std::ostream& out) {
             out << "FAIL line " << n << ": " << reply->substr(reply->size() > 6 ? 6 : reply->size()) << std::endl;
             return 1;
         }
+    }
+    if (file.bad()) {
+        out << "FAIL line " << n + 1 << ": cannot read " << opts.script << std::endl;
+        return 1;
     }
     return 0;
 }

@@ -84,6 +84,22 @@ TEST_F(AutomationTest, PathsIntoTheGame) {
     EXPECT_EQ(run("get screen"), "ok levelpage");
 }
 
+TEST_F(AutomationTest, HiddenPathsLookPastAShownNamesakeAndExpectAllowsTheHundredth) {
+    auto addTwin = [&](double x, bool visible) {
+        Clip* c = game->stage().root().addChild(std::make_unique<Clip>());
+        c->setName("twin");
+        c->setX(x);
+        c->setVisible(visible);
+    };
+    addTwin(-24.9, false);
+    addTwin(7, true);  // on top, shown
+    EXPECT_EQ(run("get twin.x"), "ok 7");
+    EXPECT_EQ(run("get hidden:twin.x"), "ok -24.9");
+    EXPECT_EQ(run("expect hidden:twin.x -24.91"), "ok");
+    EXPECT_EQ(run("expect hidden:twin.x -24.89"), "ok");
+    EXPECT_EQ(run("expect hidden:twin.x -24.92").rfind("error expected -24.92", 0), 0u);
+}
+
 TEST(AutomationScript, StopsAtTheFirstFailingLineWithStatusOne) {
     std::string store = tempPath("script-store.json"), script = tempPath("fail.lk"), out = tempPath("out.txt");
     {
@@ -98,6 +114,16 @@ TEST(AutomationScript, StopsAtTheFirstFailingLineWithStatusOne) {
     std::ifstream in(out);
     std::string all((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(all, "ok\nok\nerror expected 11, got 10\nFAIL line 5: expected 11, got 10\n");
+
+    // A folder is no script: it must not pass as an empty one.
+    cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + LATCHKEY_BIN + " --script " +
+          fs::temp_directory_path().string() + " --store " + store + " > " + out;
+    status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream again(out);
+    std::string said((std::istreambuf_iterator<char>(again)), {});
+    EXPECT_EQ(said.rfind("FAIL line 0: cannot read", 0), 0u) << said;
     fs::remove(store);
     fs::remove(script);
     fs::remove(out);
@@ -105,9 +131,15 @@ TEST(AutomationScript, StopsAtTheFirstFailingLineWithStatusOne) {
 
 TEST(AutomationShot, WritesAPngOfTheStage) {
     std::string store = tempPath("shot-store.json"), png = tempPath("stage.png"), out = tempPath("shot.txt");
-    std::string cmd = std::string("printf 'wait 100\\nshot ") + png + "\\n' | SDL_VIDEODRIVER=offscreen " + LATCHKEY_BIN +
+    std::string cmd = std::string("printf 'wait 100\\nshot ") + png +
+                      "\\nshot /dev/full\\ntree /dev/full\\n' | SDL_VIDEODRIVER=offscreen " + LATCHKEY_BIN +
                       " --automate --store " + store + " > " + out;
     ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream replies(out);
+    std::string r((std::istreambuf_iterator<char>(replies)), {});
+    // A full disk is a failed write, not a saved file.
+    EXPECT_EQ(r.rfind("ok\nok\nerror cannot write /dev/full", 0), 0u) << r;
+    EXPECT_EQ(r.substr(r.rfind("error")), "error cannot write /dev/full\n") << r;
     std::ifstream in(png, std::ios::binary);
     char magic[8] = {};
     in.read(magic, 8);

@@ -119,8 +119,15 @@ bool SdlVideo::savePng(const std::string& path, std::string* error) {
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(shot);
     if (!rgb) return fail("cannot convert the picture");
-    int rc = IMG_SavePNG(rgb, path.c_str());
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    if (!file) {
+        SDL_FreeSurface(rgb);
+        return fail(("cannot write " + path).c_str());
+    }
+    int rc = IMG_SavePNG_RW(rgb, file, 0);
     SDL_FreeSurface(rgb);
+    // Closing flushes: a full disk shows only there.
+    if (SDL_RWclose(file) != 0) rc = -1;
     if (rc != 0) return fail(("cannot write " + path).c_str());
     return true;
 }
