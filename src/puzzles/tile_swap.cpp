@@ -43,8 +43,8 @@ Glow TileSwap::pickedLook() {
     Glow g;
     g.name = "picked";
     g.color = Color{255, 226, 122, 255};
-    g.blurX = g.blurY = 10;
-    g.strength = 6;
+    g.blurX = g.blurY = 16;
+    g.strength = 10;
     return g;
 }
 
