@@ -219,7 +219,8 @@ for name, (picture, cols, rows, size, target) in TILES.items():
     tile_class = f"{name}_tile"
     art = []
     for piece in range(1, n + 1):
-        # Piece p belongs where the tile whose target is p stands; its badge gives that place.
+        # Piece p belongs where the tile whose target is p stands. No number on it: the picture
+        # is the only guide, so the clue that shows it whole is what solves the puzzle.
         pos = target.index(piece)  # 0-based place in reading order
         col, row = pos % cols, pos // cols
         fname = f"{tile_class}_{piece}.svg"
@@ -227,8 +228,6 @@ for name, (picture, cols, rows, size, target) in TILES.items():
             f.write(svg(size, size, picture, (col * size, row * size, size, size)))
         h = size / 2
         art.append(image(f"puzzles/{fname}", [-h, -h, size, size], frames=piece))
-        art.append(ell(-h + 6, -h + 6, 38, 38, fill="#fff4dcdd", stroke=INK, strokeWidth=3, frames=piece, hit=False))
-        art.append(text(str(pos + 1), [-h + 6, -h + 9, 38, 32], size=24, bold=True, color=INK, frames=piece, hit=False))
     h = size / 2
     art.insert(0, rect(-h, -h + 6, size, size, radius=6, fill=SHADOW, hit=False))
     art.append(rect(-h, -h, size, size, radius=6, stroke="#fff4dc", strokeWidth=3, hit=False))
