@@ -132,6 +132,34 @@ protected:
 const Rgb kBg{10, 20, 30};
 const Color kBgColor{10, 20, 30, 255};
 
+TEST_F(SdlRendererTest, AClipLimitCutsEverythingDrawnUntilItIsLifted) {
+    video_->beginFrame();
+    r().clear(kBgColor);
+    const Rect limit{100, 100, 200, 100};
+    r().setClip(&limit);
+    r().fillRect({0, 0, 1280, 810}, {255, 0, 0, 255}, 0);
+    r().image("test/halves.svg", {600, 100, 200, 100}, 1.0);  // wholly outside: nothing shows
+    r().setClip(nullptr);
+    r().fillRect({600, 400, 100, 100}, {0, 255, 0, 255}, 0);
+    Picture p = shot();
+    ASSERT_TRUE(p.ok());
+    EXPECT_TRUE(near(p.at(150, 150), {255, 0, 0}));
+    EXPECT_TRUE(near(p.at(298, 198), {255, 0, 0}));
+    EXPECT_TRUE(near(p.at(50, 50), kBg));
+    EXPECT_TRUE(near(p.at(302, 150), kBg));
+    EXPECT_TRUE(near(p.at(150, 202), kBg));
+    EXPECT_EQ(p.inkIn(600, 100, 800, 200, kBg), 0);
+    EXPECT_TRUE(near(p.at(650, 450), {0, 255, 0}));
+
+    // A limit left set at the end of a frame does not reach into the next one.
+    r().setClip(&limit);
+    video_->beginFrame();
+    r().clear(kBgColor);
+    r().fillRect({600, 400, 100, 100}, {0, 0, 255, 255}, 0);
+    Picture q = shot();
+    EXPECT_TRUE(near(q.at(650, 450), {0, 0, 255}));
+}
+
 TEST_F(SdlRendererTest, ShapesLandWhereTheStageSays) {
     video_->beginFrame();
     r().clear(kBgColor);
