@@ -320,6 +320,10 @@ void Mainclass::enterLevelSelect() {
     onPress(child("nextlevel"), [this] { nextfunction(); });
     onPress(child("prevlevel"), [this] { prevlevelfun(); });
     Clip* strip = comlevel();
+    // A door already escaped through carries a tick.
+    for (int n = 1; strip && n <= 5; ++n)
+        if (Clip* button = strip->child("levl" + std::to_string(n)))
+            if (Clip* mark = button->child("done_mc")) mark->setVisible(gameScore[n] > 0);
     const int unlocked = static_cast<int>(std::min(selectCnt, 5.0));
     for (int n = 1; strip && n <= unlocked; ++n) {
         Clip* button = strip->child("levl" + std::to_string(n));

@@ -145,10 +145,13 @@ TEST_F(Progress, ChosenLevelsPageIsRememberedOnlyAfterAgain) {
 
 TEST_F(Progress, FirstScoreAndTimeAreRecordedOnce) {
     toLevelSelect();
+    EXPECT_FALSE(find("levl2.done_mc")->visible());
     chooseLevel(2);
     game().wait(300'000);
     level()->complete();
     EXPECT_EQ(shell().screen(), "levelpage");
+    EXPECT_TRUE(find("levl2.done_mc")->visible()) << "an escaped door carries its tick";
+    EXPECT_FALSE(find("levl1.done_mc")->visible());
     EXPECT_EQ(stored("gameScore2"), 16666);
     EXPECT_EQ(stored("timeCount2"), 300);
     EXPECT_EQ(stored("selectCnt"), 4);
