@@ -135,7 +135,7 @@ std::optional<Point> Automation::centreOf(const std::string& name, std::string& 
     }
     // The centre of the part on the screen: the part a finger can see.
     const Rect bounds = c->stageBounds();
-    const Rect seen = bounds.intersected(Rect{0, 0, kStageWidth, kStageHeight});
+    const Rect seen = bounds.intersected(kStageRect);
     const Point p = seen.empty() ? bounds.centre() : seen.centre();
     if (!onScreen(p)) {
         error = name + " is off the stage";

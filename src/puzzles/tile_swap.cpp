@@ -40,12 +40,7 @@ void TileSwap::startfun() {
 
 // The tile chosen first glows until its partner is pressed, so the player sees what will move.
 Glow TileSwap::pickedLook() {
-    Glow g;
-    g.name = "picked";
-    g.color = Color{255, 226, 122, 255};
-    g.blurX = g.blurY = 16;
-    g.strength = 10;
-    return g;
+    return Glow{.name = "picked", .color = Color{255, 226, 122, 255}, .blurX = 16, .blurY = 16, .strength = 10};
 }
 
 void TileSwap::showPieces() {

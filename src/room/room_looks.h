@@ -8,24 +8,10 @@
 namespace lk {
 
 // The selected item.
-inline Glow glowLook() {
-    Glow g;
-    g.name = "glow";
-    g.blurX = g.blurY = 5;
-    g.strength = 4;
-    g.quality = 4;
-    return g;
-}
+inline Glow glowLook() { return Glow{.name = "glow", .blurX = 5, .blurY = 5, .strength = 4, .quality = 4}; }
 
 // The selected item's slot.
-inline Glow glow1Look() {
-    Glow g;
-    g.name = "glow1";
-    g.blurX = g.blurY = 7;
-    g.strength = 5;
-    g.quality = 5;
-    return g;
-}
+inline Glow glow1Look() { return Glow{.name = "glow1", .blurX = 7, .blurY = 7, .strength = 5, .quality = 5}; }
 
 namespace room {
 inline constexpr double kPanelInX = 543, kPanelInY = 327;

@@ -46,6 +46,9 @@ struct Rect {
     }
 };
 
+// The whole stage, in stage units.
+inline constexpr Rect kStageRect{0, 0, kStageWidth, kStageHeight};
+
 struct Color {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
 

@@ -64,7 +64,7 @@ bool Stage::anyPlaying(const Clip& c) const {
 
 // A clip that moves where nobody can see it (hidden, or parked off the stage) needs no frames.
 static bool seen(const Clip& c) {
-    return c.shown() && c.stageBounds().overlaps(Rect{0, 0, kStageWidth, kStageHeight});
+    return c.shown() && c.stageBounds().overlaps(kStageRect);
 }
 
 static bool anyPlayingSeen(const Clip& c) {

@@ -52,7 +52,7 @@ int SdlOverlay::buttonAt(Point p) const {
 
 namespace overlay_look {
 
-void dimStage(Renderer& r) { r.fillRect({0, 0, kStageWidth, kStageHeight}, kDim, 0); }
+void dimStage(Renderer& r) { r.fillRect(kStageRect, kDim, 0); }
 
 void label(Renderer& r, const std::string& text, const Rect& box, double size, bool bold, Color c) {
     TextStyle style;
