@@ -30,4 +30,18 @@ std::vector<int> randomNumber::generateRandom(int lo, int hi) const {
     return out;
 }
 
+void RecordedRandom::record(Random& source) {
+    source_ = &source;
+    drawn_.clear();
+    at_ = 0;
+}
+
+double RecordedRandom::next() {
+    if (at_ < drawn_.size()) return drawn_[at_++];
+    const double u = source_ ? source_->next() : 0.0;
+    drawn_.push_back(u);
+    at_ = drawn_.size();
+    return u;
+}
+
 }  // namespace lk

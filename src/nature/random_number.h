@@ -21,4 +21,21 @@ private:
     Random& random_;
 };
 
+// A source that keeps what it draws from another: after rewind() it gives the same numbers again,
+// then draws on. A wider view deals with it first, and the close-up that deals next makes the
+// very deal the view showed.
+class RecordedRandom : public Random {
+public:
+    // Starts a new recording from `source`, which must outlive the draws.
+    void record(Random& source);
+    void rewind() { at_ = 0; }
+    bool empty() const { return drawn_.empty(); }
+    double next() override;
+
+private:
+    Random* source_ = nullptr;
+    std::vector<double> drawn_;
+    std::size_t at_ = 0;
+};
+
 }  // namespace lk

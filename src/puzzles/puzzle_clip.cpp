@@ -17,7 +17,11 @@ void PuzzleClip::interAdFun() const {
     if (Mainclass* shell = Mainclass::of(this)) shell->interAdFun();
 }
 
-Random* PuzzleClip::random() const { return Mainclass::randomFor(*this); }
+Random* PuzzleClip::random() const {
+    if (LevelHost* host = level())
+        if (Random* own = host->dealSource(name())) return own;
+    return Mainclass::randomFor(*this);
+}
 
 void PuzzleClip::enableButton(Clip* button, PointerHandler fn) {
     if (!button) return;

@@ -16,7 +16,8 @@ protected:
     LevelHost* level() const;
     // The shell's interstitial request; nothing outside a shell.
     void interAdFun() const;
-    // The shell's random source (the stage's when there is no shell); null when there is none.
+    // The level's source for this puzzle if it has one, else the shell's (the stage's when there
+    // is no shell); null when there is none.
     Random* random() const;
 
     // Makes a button pressable with `fn` on press, or takes that away again.

@@ -38,19 +38,10 @@ void TileSwap::startfun() {
     showPieces();
 }
 
-// The tile chosen first glows until its partner is pressed, so the player sees what will move.
-Glow TileSwap::pickedLook() {
-    return Glow{.name = "picked", .color = Color{255, 226, 122, 255}, .blurX = 16, .blurY = 16, .strength = 10};
-}
-
+// No tile is marked while it waits for its partner: the pictures alone carry the puzzle.
 void TileSwap::showPieces() {
-    for (int k = 1; k <= model_->tiles(); ++k) {
-        Clip* t = tile(k);
-        if (!t) continue;
-        t->gotoAndStop(model_->piece(k));
-        const bool picked = model_->count && model_->st == k && !model_->solved();
-        if (picked != t->glow().has_value()) t->setGlow(picked ? std::optional<Glow>(pickedLook()) : std::nullopt);
-    }
+    for (int k = 1; k <= model_->tiles(); ++k)
+        if (Clip* t = tile(k)) t->gotoAndStop(model_->piece(k));
 }
 
 void TileSwap::click_fun(const PointerEvent& ev) {

@@ -29,7 +29,6 @@ private:
     Clip* tile(int n) const;
     void showPieces();
     void payoff();
-    static Glow pickedLook();
 
     const TileSwapDef* def_;
     std::optional<TileSwapModel> model_;

@@ -7,6 +7,7 @@
 namespace lk {
 
 class Clip;
+class Random;
 
 class LevelHost {
 public:
@@ -22,6 +23,9 @@ public:
     virtual void showScene(std::string_view label) = 0;
     // A named clip of the level (first descendant with that instance name), or null.
     virtual Clip* levelClip(std::string_view name) = 0;
+    // The source the puzzle named `puzzle` deals from, when the level wants it to make a deal a
+    // wider view already shows; null for the shell's own source.
+    virtual Random* dealSource(std::string_view /*puzzle*/) { return nullptr; }
 
     // The level that holds `anyClip` (through the shell's running level), or null.
     static LevelHost* of(const Clip* anyClip);

@@ -240,7 +240,7 @@ TEST_F(Level2Test, PanelFourGivesBackTheCasketUntilItsItemIsTakenThenUsesItUpOnc
     EXPECT_EQ(get("storagedevice.stobj4.visible"), "true");
 }
 
-TEST_F(Level2Test, EveryVisitOfTheGlobeDealsItsTilesAnewUntilThePictureIsSolved) {
+TEST_F(Level2Test, EveryVisitOfTheGlobeDealsItsTilesAnewAndItsBandUpCloseMatchesUntilSolved) {
     std::set<std::vector<int>> deals;
     for (int visit = 0; visit < 5; ++visit) {
         goVia(3);
@@ -250,6 +250,10 @@ TEST_F(Level2Test, EveryVisitOfTheGlobeDealsItsTilesAnewUntilThePictureIsSolved)
         EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9})) << "each piece once";
         deals.insert(order);
         EXPECT_EQ(get("zss1.shown"), "true");
+        ok("tap zss1");
+        std::string shown;
+        for (int piece : order) shown += (shown.empty() ? "" : ",") + std::to_string(piece);
+        EXPECT_EQ(get("soll1.genarr"), shown) << "the band up close is the one the globe showed";
     }
     EXPECT_GE(deals.size(), 4u);
 

@@ -106,11 +106,9 @@ TEST_F(PuzzleTest, TileSwapSameTileTwiceChangesNothingAndTheNextPressStartsAPair
     ok("tap @soll1.s4");
     EXPECT_EQ(get("@soll1.count"), "true");
     EXPECT_EQ(get("@soll1.st"), "4");
-    EXPECT_EQ(get("@soll1.s4.glow"), "picked") << "the first tile of a pair shows it is chosen";
-    EXPECT_EQ(get("@soll1.s5.glow"), "none");
+    EXPECT_EQ(get("@soll1.s4.glow"), "none") << "no tile is marked while it waits for its partner";
     ok("tap @soll1.s4");
     EXPECT_EQ(get("@soll1.count"), "false");
-    EXPECT_EQ(get("@soll1.s4.glow"), "none");
     std::string now;
     for (int k = 1; k <= 9; ++k) now += (k > 1 ? "," : "") + get("@soll1.s" + std::to_string(k) + ".frame");
     EXPECT_EQ(now, dealt);
@@ -121,7 +119,6 @@ TEST_F(PuzzleTest, TileSwapSameTileTwiceChangesNothingAndTheNextPressStartsAPair
     ok("tap @soll1.s2");
     EXPECT_EQ(get("@soll1.s7.frame"), p2);
     EXPECT_EQ(get("@soll1.s2.frame"), p7);
-    EXPECT_EQ(get("@soll1.s7.glow"), "none") << "a swap ends the choice";
 }
 
 TEST_F(PuzzleTest, TileSwapLeftWithinTheDelayDropsItsStep) {

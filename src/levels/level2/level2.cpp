@@ -122,9 +122,17 @@ void Level2::dealBall() {
     if (!ball) return;
     Random* source = Mainclass::randomFor(*this);
     if (!source) return;
-    const std::vector<int> order = randomNumber(*source).generateRandom(1, kBallTiles);
+    ballDeal_.record(*source);
+    const std::vector<int> order = randomNumber(ballDeal_).generateRandom(1, kBallTiles);
     for (int n = 1; n <= kBallTiles; ++n)
         if (Clip* tile = ball->child("s" + std::to_string(n))) tile->gotoAndStop(order[static_cast<std::size_t>(n - 1)]);
+}
+
+Random* Level2::dealSource(std::string_view puzzle) {
+    // The band in "zoom5" is the one the globe shows in "zoom6": it deals what the globe showed.
+    if (puzzle != "soll1" || ballDeal_.empty()) return nullptr;
+    ballDeal_.rewind();
+    return &ballDeal_;
 }
 
 void Level2::onMainViewEntry() {

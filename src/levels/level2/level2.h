@@ -2,6 +2,7 @@
 // visit of the globe, the three removals of the puzzles' items and the decor of the main view.
 #pragma once
 
+#include "nature/random_number.h"
 #include "room/room_level.h"
 
 namespace lk {
@@ -28,6 +29,8 @@ public:
 
     // Deals the globe's nine tiles afresh: tile sN of `puzz` shows the N-th piece of a new order.
     void dealBall();
+    // soll1 deals from the ball's last deal, so the band in "zoom5" matches the globe's.
+    Random* dealSource(std::string_view puzzle) override;
 
 protected:
     // The main view's decor follows what has been done in the close-ups.
@@ -35,6 +38,8 @@ protected:
 
 private:
     static RoomConfig tables();
+
+    RecordedRandom ballDeal_;
 };
 
 // Registers `level2` and every clip class of its scenes and panels.
