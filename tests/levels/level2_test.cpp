@@ -282,6 +282,34 @@ TEST_F(Level2Test, ThePathTraceCanBeSolvedBeforeAnyItemIsHeld) {
     EXPECT_EQ(get("box2.frame"), "2") << "the cabinet seen from the drawer is open too";
 }
 
+// What the room shows open can be taken there with one press; the chest's latches stay a thing of
+// its close-ups, so a press on them in the room still leads to the chest.
+TEST_F(Level2Test, ThePickUpSpotsTheRoomShowsTakeAPressThere) {
+    const struct {
+        std::vector<const char*> flags;
+        int x, y, item;
+    } spots[] = {
+        {{"open10"}, 1048, 288, 8},        // the maze cabinet
+        {{"open3"}, 1195, 310, 11},        // the bookshelf compartment
+        {{"use7", "open7"}, 652, 520, 10},  // the chest
+    };
+    for (const auto& spot : spots) {
+        for (const char* f : spot.flags) level().setFlag(f);
+        goVia(1);
+        ok("tap back_btn");  // the room's entry shows what the flags open
+        ok("tapat " + std::to_string(spot.x) + " " + std::to_string(spot.y));
+        EXPECT_EQ(get("scene"), "bg1") << spot.item;
+        EXPECT_EQ(get("level.th" + std::to_string(spot.item)), "true") << spot.item;
+    }
+
+    level().setFlag("open7", false);
+    level().setFlag("th10", false);
+    goVia(1);
+    ok("tap back_btn");
+    ok("tapat 601 537");  // the left latch, unlocked but shut
+    EXPECT_EQ(get("scene"), "zoom30");
+}
+
 TEST_F(Level2Test, TheDoveIsReleasedOnceAndThenRestsOnTheSill) {
     give(8);
     goVia(6);

@@ -68,6 +68,8 @@ RoomConfig Level2::tables() {
         }
         showWhen("open5", "dove", 14)(l);
         showWhen("use7", "box", 2)(l);
+        // The open chest gives up its key from the room too; its latches are worked up close.
+        if (Clip* chest = l.levelClip("box")) chest->setMouseChildren(l.flag("open7"));
     };
 
     c.scenes = {
