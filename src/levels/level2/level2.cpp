@@ -82,7 +82,8 @@ RoomConfig Level2::tables() {
                       showWhen("open2", "puzz", 2)(l);
                   }),
         closeUp("zoom8", "bg1", showWhen("open10", "box2", 2)),
-        closeUp("zoom9", "zoom10"),
+        // The holder beside the tiles shows the photograph once it is held: the puzzle waits for it.
+        closeUp("zoom9", "zoom10", showWhen("th3", "holder", 2)),
         zoomScene("zoom10", "zoom9", "open3", showWhen("open3", "puz1", 2)),
         closeUp("zoom11", "bg1", showWhen("use7", "box", 2)),
         closeUp("zoom17", "bg1", showWhen("open5", "dove", 14)),
