@@ -264,6 +264,26 @@ TEST_F(Level2Test, EveryVisitOfTheGlobeDealsItsTilesAnewAndItsBandUpCloseMatches
     EXPECT_EQ(get("thing6.shown"), "true");
 }
 
+TEST_F(Level2Test, TheCompartmentDoorShowsTheTilesItsCloseUpDealsUntilItIsOpen) {
+    std::set<std::string> deals;
+    for (int visit = 0; visit < 4; ++visit) {
+        goVia(5);
+        std::string shown;
+        for (int n = 1; n <= Level2::kDoorTiles; ++n)
+            shown += (n > 1 ? "," : "") + get("door.s" + std::to_string(n) + ".frame");
+        deals.insert(shown);
+        ok("tap zss1");
+        EXPECT_EQ(get("scene"), "zoom9");
+        EXPECT_EQ(get("soll2.genarr"), shown) << "the tiles up close are the ones the door showed";
+    }
+    EXPECT_GE(deals.size(), 3u) << "a new deal on every visit";
+
+    level().setFlag("open3");
+    level().showScene("zoom10");  // in the room a press on the open compartment takes the casket
+    EXPECT_EQ(get("puz1.frame"), "2");
+    EXPECT_EQ(get("hidden:door.visible"), "false") << "the open compartment shows no tiles";
+}
+
 TEST_F(Level2Test, ThePathTraceCanBeSolvedBeforeAnyItemIsHeld) {
     goVia(10);
     ok("tap zss1");

@@ -82,9 +82,15 @@ RoomConfig Level2::tables() {
                       showWhen("open2", "puzz", 2)(l);
                   }),
         closeUp("zoom8", "bg1", showWhen("open10", "box2", 2)),
-        // The holder beside the tiles shows the photograph once it is held: the puzzle waits for it.
+        // The holder beside the tiles shows the photograph once it is held (in "zoom10" too): the
+        // tiles wait for it.
         closeUp("zoom9", "zoom10", showWhen("th3", "holder", 2)),
-        zoomScene("zoom10", "zoom9", "open3", showWhen("open3", "puz1", 2)),
+        zoomScene("zoom10", "zoom9", "open3",
+                  [](RoomLevel& l) {
+                      static_cast<Level2&>(l).dealDoor();
+                      showWhen("th3", "holder", 2)(l);
+                      showWhen("open3", "puz1", 2)(l);
+                  }),
         closeUp("zoom11", "bg1", showWhen("use7", "box", 2)),
         closeUp("zoom17", "bg1", showWhen("open5", "dove", 14)),
         closeUp("zoom18", "zoom19"),
@@ -120,22 +126,36 @@ RoomConfig Level2::tables() {
     return c;
 }
 
-void Level2::dealBall() {
-    Clip* ball = levelClip("puzz");
-    if (!ball) return;
+void Level2::dealTiles(Clip* holder, int tiles, RecordedRandom& deal) {
+    if (!holder) return;
     Random* source = Mainclass::randomFor(*this);
     if (!source) return;
-    ballDeal_.record(*source);
-    const std::vector<int> order = randomNumber(ballDeal_).generateRandom(1, kBallTiles);
-    for (int n = 1; n <= kBallTiles; ++n)
-        if (Clip* tile = ball->child("s" + std::to_string(n))) tile->gotoAndStop(order[static_cast<std::size_t>(n - 1)]);
+    deal.record(*source);
+    const std::vector<int> order = randomNumber(deal).generateRandom(1, tiles);
+    for (int n = 1; n <= tiles; ++n)
+        if (Clip* tile = holder->child("s" + std::to_string(n))) tile->gotoAndStop(order[static_cast<std::size_t>(n - 1)]);
+}
+
+void Level2::dealBall() { dealTiles(levelClip("puzz"), kBallTiles, ballDeal_); }
+
+void Level2::dealDoor() {
+    Clip* door = levelClip("door");
+    if (!door) return;
+    if (flag("open3")) {
+        door->hide();
+        if (Clip* holder = levelClip("holder")) holder->hide();
+        return;
+    }
+    dealTiles(door, kDoorTiles, doorDeal_);
 }
 
 Random* Level2::dealSource(std::string_view puzzle) {
-    // The band in "zoom5" is the one the globe shows in "zoom6": it deals what the globe showed.
-    if (puzzle != "soll1" || ballDeal_.empty()) return nullptr;
-    ballDeal_.rewind();
-    return &ballDeal_;
+    // The band in "zoom5" is the one the globe shows in "zoom6", the tiles in "zoom9" the ones the
+    // compartment door shows in "zoom10": each puzzle deals what its wider view drew.
+    RecordedRandom* deal = puzzle == "soll1" ? &ballDeal_ : puzzle == "soll2" ? &doorDeal_ : nullptr;
+    if (!deal || deal->empty()) return nullptr;
+    deal->rewind();
+    return deal;
 }
 
 void Level2::onMainViewEntry() {

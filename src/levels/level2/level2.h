@@ -12,6 +12,7 @@ class Stage;
 class Level2 : public RoomLevel {
 public:
     static constexpr int kBallTiles = 9;
+    static constexpr int kDoorTiles = 6;
 
     Level2();
 
@@ -29,7 +30,10 @@ public:
 
     // Deals the globe's nine tiles afresh: tile sN of `puzz` shows the N-th piece of a new order.
     void dealBall();
-    // soll1 deals from the ball's last deal, so the band in "zoom5" matches the globe's.
+    // Deals the compartment door's six tiles in "zoom10" (hidden once it is open).
+    void dealDoor();
+    // soll1 and soll2 deal from the last deal of the globe and of the door, so each close-up
+    // shows the tiles its wider view showed.
     Random* dealSource(std::string_view puzzle) override;
 
 protected:
@@ -38,8 +42,10 @@ protected:
 
 private:
     static RoomConfig tables();
+    // Tiles sN (N = 1..tiles) of `holder` show a new order, drawn and kept in `deal`.
+    void dealTiles(Clip* holder, int tiles, RecordedRandom& deal);
 
-    RecordedRandom ballDeal_;
+    RecordedRandom ballDeal_, doorDeal_;
 };
 
 // Registers `level2` and every clip class of its scenes and panels.
