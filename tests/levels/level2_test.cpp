@@ -30,9 +30,6 @@ protected:
         GameOptions o;
         o.storePath = store_;
         o.seed = 7;
-        o.registerExtra = [](Stage& s) {
-            if (!s.hasBehaviour("level2")) registerLevel2(s);
-        };
         game_ = std::make_unique<Game>(o);
         auto_ = std::make_unique<Automation>(*game_, [](const std::string&) { return std::string(); });
         ok("wait 4500");
@@ -57,7 +54,7 @@ protected:
         std::string r = run("get " + path);
         return r.rfind("ok ", 0) == 0 ? r.substr(3) : r;
     }
-    Level2& level() { return dynamic_cast<Level2&>(*game_->shell().bgClip); }
+    Level2& level() { return dynamic_cast<Level2&>(*game_->shell().bgClip()); }
     // Puts item n into the storage device as its pick-up spot would.
     void give(int n) {
         Clip spot;
@@ -312,13 +309,13 @@ TEST_F(Level2Test, TheDoveIsReleasedOnceAndThenRestsOnTheSill) {
 TEST_F(Level2Test, TheRemovalsTakeTheirItemOnceAndOnlyBehindTheirGuard) {
     struct Case {
         int item, filler;
-        void (Level2::*removal)();
+        int removal;  // freefunN
         const char* guard;  // "" when the consume-once flag alone guards it
         const char* once;
     };
-    const Case cases[] = {{1, 9, &Level2::freefun1, "open1", "fr2"},
-                          {3, 10, &Level2::freefun2, "open3", "fr3"},
-                          {2, 12, &Level2::freefun3, "", "fr4"}};
+    const Case cases[] = {{1, 9, 1, "open1", "fr2"},
+                          {3, 10, 2, "open3", "fr3"},
+                          {2, 12, 3, "", "fr4"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("item " + std::to_string(c.item));
         give(c.item);
@@ -326,15 +323,15 @@ TEST_F(Level2Test, TheRemovalsTakeTheirItemOnceAndOnlyBehindTheirGuard) {
         const std::string filler = std::to_string(c.filler);
         const std::string slot = get("storagedevice.stobj" + std::to_string(c.item) + ".refid");
         if (*c.guard) {
-            (level().*c.removal)();
+            level().freefun(c.removal);
             EXPECT_EQ(get("storagedevice.pos" + slot + ".objectId"), std::to_string(c.item)) << "guard not set";
             level().setFlag(c.guard);
         }
-        (level().*c.removal)();
+        level().freefun(c.removal);
         EXPECT_EQ(get(std::string("level.") + c.once), "true");
         EXPECT_EQ(get("hidden:storagedevice.stobj" + std::to_string(c.item) + ".visible"), "false");
         EXPECT_EQ(get("storagedevice.pos" + slot + ".objectId"), filler) << "the next item closes up";
-        (level().*c.removal)();
+        level().freefun(c.removal);
         EXPECT_EQ(get("storagedevice.pos" + slot + ".objectId"), filler) << "a second call takes nothing";
         level().removeItem(c.filler);
     }
