@@ -1,6 +1,7 @@
 #include "room/room_classes.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -44,6 +45,7 @@ void registerRoomClasses(Stage& stage) {
 std::vector<std::string> roomLevelFaults(const RoomConfig& config, const std::vector<PropClass>& props) {
     std::vector<std::string> faults;
     std::set<std::string> declared(config.flags.begin(), config.flags.end());
+    declared.insert(config.records.begin(), config.records.end());
     auto isFlag = [&](const std::string& f) {
         const int n = numberAfter(f, "th");
         return declared.count(f) || (n >= 1 && n <= config.items);
@@ -119,26 +121,31 @@ void registerRoomLevelParts(Stage& stage, const std::string& className, const Ro
             for (const auto& [frame, names] : scene->wiring().onFrame) stage.expectOnFrame(pc.className, frame, names);
     }
 
+    // The level-wide objects anywhere; what a scene's row or a rule in a scene names, in that scene.
     std::set<std::string> names{"back_btn", "storagedevice", "next_inv", "prev_inv", "nhit",
                                 "phit",     "panel_stop_mc", "stop_mc",  "levelCompleted"};
+    std::map<std::string, std::set<std::string>> inScene;
     std::set<std::string> labels{"bg1"};
-    for (int n = 1; n <= config.hotspots; ++n) names.insert("hit" + std::to_string(n));
+    for (int n = 1; n <= config.hotspots; ++n) inScene["bg1"].insert("hit" + std::to_string(n));
     for (const auto& l : config.bg1array)
         if (!l.empty()) labels.insert(l);
-    for (const auto& s : config.mainPickUps) names.insert(s);
+    for (const auto& s : config.mainPickUps) inScene["bg1"].insert(s);
     for (const SceneRow& row : config.scenes) {
         labels.insert(row.label);
         labels.insert(row.parent);
         for (const ZoomButton& z : row.zoomButtons) {
-            names.insert(z.button);
+            inScene[row.label].insert(z.button);
             labels.insert(z.target);
         }
-        for (const auto& s : row.pickUps) names.insert(s);
+        for (const auto& s : row.pickUps) inScene[row.label].insert(s);
     }
     for (const ItemRule& r : config.rules) {
         if (!r.when.scene.empty()) labels.insert(r.when.scene);
         if (!r.when.clip.empty()) names.insert(r.when.clip);
-        for (const PropFrame& p : r.props) names.insert(p.clip);
+        for (const PropFrame& p : r.props) {
+            if (r.when.scene.empty()) names.insert(p.clip);
+            else inScene[r.when.scene].insert(p.clip);
+        }
     }
     for (const PanelRow& p : config.panels) names.insert(p.panel + "." + p.close);
     for (const PropLook& l : config.looks)
@@ -149,6 +156,7 @@ void registerRoomLevelParts(Stage& stage, const std::string& className, const Ro
             for (const auto& l : scene->wiring().scenes) labels.insert(l);
     }
     stage.expect(className, {names.begin(), names.end()}, {labels.begin(), labels.end()});
+    for (const auto& [label, list] : inScene) stage.expectOnLabel(className, label, {list.begin(), list.end()});
 
     std::vector<std::string> items;
     for (int n = 1; n <= config.items; ++n) items.push_back("stobj" + std::to_string(n));

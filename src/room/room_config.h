@@ -105,6 +105,9 @@ struct RoomConfig {
     // Every flag of the level besides the pick-up flags thN (declared by `items`): the tables, the
     // scene clips and the puzzles may name no other, and each is set and read in a play-through.
     std::vector<std::string> flags{};
+    // Flags set for the record only (a puzzle's outcome nothing in the level asks about; automation
+    // and tests read them): each is set in a play-through and never read by the level.
+    std::vector<std::string> records{};
     bool callsIncFunc = true;               // the completion records progress
     std::string finishScreen = "levelpage";  // shown after the level-complete banner
     std::string itemsClass{};  // layout class holding the item pictures; default "<level class>_items"

@@ -34,6 +34,7 @@ RoomLevel::RoomLevel(RoomConfig config) : config_(std::move(config)) {
     for (int n = 1; n <= 15; ++n) addFlag(numbered("fr", n));
     addFlag("cl1");
     for (const auto& f : config_.flags) addFlag(f);
+    for (const auto& f : config_.records) addFlag(f);
 
     fields().add("gamestart", &gamestart);
     fields().add("num", &num);
@@ -61,7 +62,8 @@ void RoomLevel::addFlag(const std::string& name) {
 
 bool RoomLevel::declares(std::string_view name) const {
     if (int n = numberAfter(name, "th"); n >= 1 && n <= config_.items) return true;
-    return std::find(config_.flags.begin(), config_.flags.end(), name) != config_.flags.end();
+    auto in = [name](const std::vector<std::string>& list) { return std::find(list.begin(), list.end(), name) != list.end(); };
+    return in(config_.flags) || in(config_.records);
 }
 
 void RoomLevel::note(std::string_view name, bool set) const {

@@ -75,6 +75,11 @@ public:
     void applyLooks(std::string_view view = {});
     // Whether the level's tables declare a flag (config().flags, or thN of an item).
     bool declares(std::string_view name) const;
+    // A flag's value without noting a read (tests and tools looking on).
+    bool peekFlag(std::string_view name) const {
+        auto it = flags_.find(name);
+        return it != flags_.end() && it->second;
+    }
     // Every flag name read and set so far, and those of them the tables do not declare.
     const std::set<std::string, std::less<>>& flagsRead() const { return flagsRead_; }
     const std::set<std::string, std::less<>>& flagsSet() const { return flagsSet_; }

@@ -54,13 +54,17 @@ public:
         std::string className;
         std::vector<std::string> names;
         std::vector<std::string> labels;
-        int frame = 0;  // > 0: the names stand on this frame of the class (a child on a span over it)
+        int frame = 0;        // > 0: the names stand on this frame of the class (a child on a span over it)
+        std::string label{};  // not empty: the names stand on the frame of this label
     };
     void expect(const std::string& className, std::vector<std::string> names, std::vector<std::string> labels = {}) {
-        expectations_.push_back({className, std::move(names), std::move(labels), 0});
+        expectations_.push_back({className, std::move(names), std::move(labels), 0, {}});
     }
     void expectOnFrame(const std::string& className, int frame, std::vector<std::string> names) {
-        expectations_.push_back({className, std::move(names), {}, frame});
+        expectations_.push_back({className, std::move(names), {}, frame, {}});
+    }
+    void expectOnLabel(const std::string& className, const std::string& label, std::vector<std::string> names) {
+        expectations_.push_back({className, std::move(names), {label}, 0, label});
     }
     const std::vector<Expectation>& expectations() const { return expectations_; }
     // Sets up a clip made elsewhere (the game's root) with the layout of `className`.

@@ -13,6 +13,7 @@
 #include "levels/level2/level2.h"
 #include "runtime/stage.h"
 #include "shell/mainclass.h"
+#include "support/room_level_check.h"
 
 namespace lk {
 namespace {
@@ -335,6 +336,28 @@ TEST_F(Level2Test, TheRemovalsTakeTheirItemOnceAndOnlyBehindTheirGuard) {
         EXPECT_EQ(get("storagedevice.pos" + slot + ".objectId"), filler) << "a second call takes nothing";
         level().removeItem(c.filler);
     }
+}
+
+// ---- the checks every room level takes ----
+
+class Level2Check : public test::RoomLevelCheck {
+protected:
+    GameOptions options(const std::string& storePath) override {
+        GameOptions o = RoomLevelCheck::options(storePath);
+        o.seed = 7;  // the walkthrough's tile deals are those of seed 7
+        return o;
+    }
+};
+
+TEST_F(Level2Check, EveryFlagOfItsTablesIsSetAndReadInThePlayThrough) {
+    playThrough("scripts/level2_walkthrough.lk");
+    EXPECT_EQ(flagFaults(), std::vector<std::string>{});
+}
+
+TEST_F(Level2Check, AllViewsOfEachPropAgreeInEveryStateOfThePlayThrough) {
+    playThrough("scripts/level2_walkthrough.lk");
+    ASSERT_GT(states().size(), 20u);
+    EXPECT_EQ(viewFaults(2), std::vector<std::string>{});
 }
 
 }  // namespace

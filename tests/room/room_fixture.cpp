@@ -59,9 +59,7 @@ RoomConfig fixtureConfig() {
     c.items = 4;
     c.bg1array = {"", "zoom2", "zoom3", "zoom5"};
     c.mainPickUps = {"thing4"};
-    c.onMainEntry = [](RoomLevel& l) {
-        if (l.flag("use1")) l.levelClip("mark")->gotoAndStop(2);
-    };
+    c.looks = {{.views = {"mark"}, .flag = "use1", .frame = 2}};
     c.scenes = {
         {.label = "zoom2", .parent = "bg1", .zoomButtons = {{"zss1", "zoom4", "open1"}}, .pickUps = {"thing1"}},
         {.label = "zoom3", .parent = "bg1"},

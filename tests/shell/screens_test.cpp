@@ -148,6 +148,21 @@ TEST_F(Screens, LeavingAndReenteringWithinTheBuildDelayBuildsOneLevel) {
     EXPECT_EQ(level()->parent(), find("cont_mc"));
 }
 
+TEST_F(Screens, ALevelTheCatalogueListsAsAnEmptyRoomOpensAsAnEmptyClipOfItsName) {
+    GameOptions opts;
+    opts.storePath = storePath_;
+    game_ = std::make_unique<Game>(opts);  // the game's own catalogue: level 1 is not built yet
+    ASSERT_FALSE(game().levels().find(1)->built);
+    game().wait(kTitleAt);
+    tap("play_btn");
+    tap("levl1");
+    game().wait(10);
+    ASSERT_NE(shell().bgClip(), nullptr);
+    EXPECT_EQ(shell().bgClip()->className(), "level1");
+    EXPECT_TRUE(shell().bgClip()->children().empty());
+    EXPECT_EQ(shell().bgClip()->parent(), find("cont_mc"));
+}
+
 TEST_F(Screens, ALevelNumberTheCatalogueDoesNotListBuildsNothing) {
     toLevelSelect();
     shell().lev = 6;

@@ -26,7 +26,6 @@ RoomConfig Level2::tables() {
         "open1",   // the bananas lifted
         "open2",   // the globe's picture solved (soll1): the globe open
         "open3",   // the compartment's picture solved (soll2)
-        "open4",   // the casket's dial lock solved (soll3)
         "open5",   // the dove out of its cage
         "open6",   // the alcove's curtain drawn
         "open7",   // the chest's lid open
@@ -34,6 +33,7 @@ RoomConfig Level2::tables() {
         "fr1",     // the casket used up
         "fr2", "fr3", "fr4",  // the puzzles' removals of items 1, 3 and 2
     };
+    c.records = {"open4"};  // the casket's dial lock solved (soll3): its panel keeps the casket open
 
     // The look of every prop with more than one view, said once for all of them.
     c.looks = {
