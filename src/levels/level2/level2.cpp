@@ -51,7 +51,8 @@ RoomConfig Level2::tables() {
         // The main view's decor: only shows what was done in the close-ups.
         {.views = {"deco_plate"}, .flag = "use4", .frame = 2},
         {.views = {"deco_curtain"}, .flag = "open6", .frame = 2},
-        {.views = {"deco_curtain"}, .flag = "use5", .frame = 3},  // the lion's jaw open behind it
+        {.views = {"deco_curtain"}, .flag = "use5", .frame = 3},  // the lion's jaw open on the scroll
+        {.views = {"deco_curtain"}, .flag = "th2", .frame = 4},   // and empty once it is taken
         {.views = {"deco_vent"}, .flag = "use1", .frame = 2},
         {.views = {"deco_bowl"}, .flag = "open1", .frame = 2},
         {.views = {"deco_drawer"}, .flag = "use2", .frame = 2},
