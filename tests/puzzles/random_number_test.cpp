@@ -62,5 +62,23 @@ TEST(RandomNumber, EndsOfThePoolComeUpHalfAsOften) {
     EXPECT_NEAR(first[3] / double(draws), 0.25, 0.02);
 }
 
+// A wider view deals first, the close-up after it: the close-up's deal must be the view's, and a
+// new recording must not replay the old one.
+TEST(RecordedRandom, RewindReplaysTheRecordedDrawsThenDrawsOnAndRecordStartsAfresh) {
+    ScriptedRandom source({0.75, 0.25, 0.5, 0.9, 0.1});
+    RecordedRandom deal;
+    EXPECT_TRUE(deal.empty());
+    deal.record(source);
+    const std::vector<int> shown = randomNumber(deal).generateRandom(1, 3);
+    EXPECT_FALSE(deal.empty());
+    deal.rewind();
+    EXPECT_EQ(randomNumber(deal).generateRandom(1, 3), shown) << "the same deal again";
+    deal.rewind();
+    EXPECT_EQ(randomNumber(deal).generateRandom(1, 4), (std::vector<int>{3, 2, 4, 1}))
+        << "three replayed draws, then one new one from the source";
+    deal.record(source);
+    EXPECT_DOUBLE_EQ(deal.next(), 0.1) << "a new recording draws on from where the source stands";
+}
+
 }  // namespace
 }  // namespace lk
