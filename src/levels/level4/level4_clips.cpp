@@ -96,6 +96,16 @@ public:
     }
 };
 
+// The same star map as the main view shows it: shutter, tiles, swung aside.
+class level4_mapview : public SceneClip {
+public:
+    level4_mapview() {
+        frame(1).stop().showIf("use7", 2);
+        frame(2).stop().showIf("open4", 3);
+        frame(3).stop();
+    }
+};
+
 // The piggy bank (place8, "zoom29"): one blow of the hammer, and the safe's wheel lies in the shards.
 class bap_844 : public SceneClip {
 public:
@@ -283,6 +293,7 @@ void registerLevel4Clips(Stage& stage) {
     add<box1_828>(stage, "box1_828");
     add<paret_839>(stage, "paret_839");
     add<nnnn_874>(stage, "nnnn_874");
+    add<level4_mapview>(stage, "level4_mapview");
     add<bap_844>(stage, "bap_844");
     add<Symbol4copy2_856>(stage, "Symbol4copy2_856");
     add<rr_982>(stage, "rr_982");
