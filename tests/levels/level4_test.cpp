@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/automation.h"
 #include "app/game.h"
 #include "levels/level4/level4.h"
 #include "runtime/stage.h"
 #include "shell/mainclass.h"
+#include "support/room_level_check.h"
 
 namespace lk {
 namespace {
@@ -30,7 +32,6 @@ protected:
         GameOptions o;
         o.storePath = store_;
         o.seed = 7;
-        o.registerExtra = [](Stage& s) { registerLevel4(s); };  // over any fixture of that name
         game_ = std::make_unique<Game>(o);
         auto_ = std::make_unique<Automation>(*game_, [](const std::string&) { return std::string(); });
         ok("wait 4500");
@@ -53,7 +54,7 @@ protected:
         std::string r = run("get " + path);
         return r.rfind("ok ", 0) == 0 ? r.substr(3) : r;
     }
-    Level4& level() { return dynamic_cast<Level4&>(*game_->shell().bgClip); }
+    Level4& level() { return dynamic_cast<Level4&>(*game_->shell().bgClip()); }
     // Puts item n into the storage device as its pick-up spot would.
     void give(int n) {
         Clip spot;
@@ -134,12 +135,12 @@ TEST_F(Level4Test, RefusedItemsStayWhereTheyAreAndTheSelectionEnds) {
 
     // The right item on its target as the main view shows it: the rule holds in "zoom8" only.
     ok("tap back_btn");
-    Clip* board = level().levelClip("board.hitstobj2");
+    Clip* board = level().levelClip("place2.hitstobj2");
     ASSERT_NE(board, nullptr);
     ok("tap stobj15");
     level().hitobject(*board);
     EXPECT_EQ(get("level.use2"), "false");
-    EXPECT_EQ(get("board.frame"), "1");
+    EXPECT_EQ(get("place2.frame"), "1");
     EXPECT_EQ(slot(1), "15");
     EXPECT_EQ(get("level.dummy"), "none");
 }
@@ -257,7 +258,7 @@ TEST_F(Level4Test, TheSymbolLockOpensOnlyWithTheMedallionFullOnThePressThatLeave
     EXPECT_EQ(get("place6.frame"), "2");
     EXPECT_EQ(get("hidden:zss1.visible"), "false");
     EXPECT_EQ(slot(1), "0") << "the medallion stays in the lock";
-    level().freefun1();
+    level().freefun(1);
     EXPECT_EQ(slot(1), "0");
 }
 
@@ -265,7 +266,7 @@ TEST_F(Level4Test, TheLampStaysDarkUntilTheSwitchboardIsSetThenWarmsUpOnceAndSta
     EXPECT_EQ(get("lig.frame"), "1");
     EXPECT_EQ(run("get lig.zss1.shown"), "error no shown clip lig.zss1") << "no way up to a dark shade";
     goVia(13);
-    EXPECT_EQ(get("lamp.frame"), "1");
+    EXPECT_EQ(get("lig.frame"), "1");
     ok("tap back_btn");
     EXPECT_EQ(get("level.open6"), "false");
 
@@ -296,8 +297,8 @@ TEST_F(Level4Test, TheLampStaysDarkUntilTheSwitchboardIsSetThenWarmsUpOnceAndSta
     EXPECT_EQ(get("scene"), "bg1");
     EXPECT_EQ(get("lig.frame"), "7");
     goVia(13);
-    EXPECT_EQ(get("lamp.frame"), "7");
-    ok("tap lamp.zss1");
+    EXPECT_EQ(get("lig.frame"), "7");
+    ok("tap lig.zss1");
     EXPECT_EQ(get("scene"), "zoom34");
 }
 
@@ -383,9 +384,9 @@ TEST_F(Level4Test, TheDoorIgnoresItsHandleUntilTheKeyIsInAndTheDoorwayStaysShutU
     ok("tap back_btn");
     ok("tap hit16");
     EXPECT_EQ(get("finale.frame"), "1") << "the key in, the door still shut";
-    EXPECT_EQ(get("finale.lockview.frame"), "2");
+    EXPECT_EQ(get("finale.place10.frame"), "2");
     ok("tap back_btn");
-    EXPECT_EQ(get("door.lockview.frame"), "2") << "the main view shows the key in the lock too";
+    EXPECT_EQ(get("exitdoor.place10.frame"), "2") << "the main view shows the key in the lock too";
 }
 
 // Through the finale the back button stays hidden and nothing the player presses stops the way
@@ -426,6 +427,26 @@ TEST_F(Level4Test, TheFinaleEndsOnTheLevelSelectWhateverIsPressedMeanwhile) {
     EXPECT_EQ(get("finale.frame"), "1");
     ok("tap back_btn");
     EXPECT_EQ(get("scene"), "bg1");
+}
+
+class Level4Check : public test::RoomLevelCheck {
+protected:
+    GameOptions options(const std::string& storePath) override {
+        GameOptions o = RoomLevelCheck::options(storePath);
+        o.seed = 7;  // the walkthrough's tile deal is that of seed 7
+        return o;
+    }
+};
+
+TEST_F(Level4Check, EveryFlagOfItsTablesIsSetAndReadInThePlayThrough) {
+    playThrough("scripts/level4_walkthrough.lk");
+    EXPECT_EQ(flagFaults(), std::vector<std::string>{});
+}
+
+TEST_F(Level4Check, AllViewsOfEachPropAgreeInEveryStateOfThePlayThrough) {
+    playThrough("scripts/level4_walkthrough.lk");
+    ASSERT_GT(states().size(), 30u);
+    EXPECT_EQ(viewFaults(4), std::vector<std::string>{});
 }
 
 }  // namespace

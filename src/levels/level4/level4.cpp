@@ -2,7 +2,6 @@
 
 #include "levels/level4/level4_clips.h"
 #include "room/room_classes.h"
-#include "runtime/stage.h"
 
 namespace lk {
 
@@ -53,6 +52,24 @@ RoomConfig Level4::tables() {
     c.items = kItemCount;
     c.bg1array = {"",       "zoom2",  "zoom3",  "zoom6",  "zoom8",  "zoom10", "zoom11", "zoom17", "zoom19",
                   "zoom24", "zoom25", "zoom29", "zoom31", "zoom33", "zoom36", "zoom38", "zoom39"};
+    c.flags = {
+        "use1", "use2", "use3", "use4", "use5", "use6", "use7", "use8", "use9", "use10",  // by target
+        "open1",   // the cabinet's digit lock (solu1)
+        "open2",   // the chest's six dials (solu2)
+        "open3",   // the cupboard's symbol lock (solu3)
+        "open4",   // the star map's tiles (solu4)
+        "open5",   // the switchboard (solu5): the lamp is on
+        "open6",   // the lamp's warm-up played on the main view
+        "open7",   // the bookshelf cabinet's buttons (solu6)
+        "open8",   // the compass box's lid turned
+        "open9",   // the orrery's crank turned
+        "open10",  // the exit door opened
+        "cl1",     // the lamp's shade seen from close ("zoom34")
+        "fr1", "fr2", "fr3", "fr4", "fr5", "fr6",  // the containers used up (panels 1-5, 7)
+        "fr10", "fr11",  // the puzzles' removals of the medallion and the punched card
+    };
+    c.records = {"use11"};  // a gem set into the medallion: its picture is what the lock reads
+
     c.onMainEntry = [](RoomLevel& l) { static_cast<Level4&>(l).lightRule(); };
 
     c.scenes = {
@@ -118,9 +135,6 @@ void Level4::lightRule() {
     }
 }
 
-void registerLevel4(Stage& stage) {
-    registerRoomLevel<Level4>(stage, "level4");
-    registerLevel4Clips(stage);
-}
+std::string registerLevel4(Stage& stage) { return registerRoomLevel<Level4>(stage, Level4::kClass, level4Props()); }
 
 }  // namespace lk

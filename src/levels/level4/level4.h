@@ -1,7 +1,8 @@
-// Level four, the slate-blue observatory study: its tables on the room framework, the two
-// removals of the puzzles' items, the four zoom-in buttons and the lamp that comes on once the
-// switchboard is set.
+// Level four, the slate-blue observatory study: its tables on the room framework and the lamp
+// that comes on once the switchboard is set.
 #pragma once
+
+#include <string>
 
 #include "room/room_level.h"
 
@@ -44,18 +45,9 @@ inline constexpr int kMedallionFull = 4;
 
 class Level4 : public RoomLevel {
 public:
+    static constexpr const char* kClass = "level4";
+
     Level4();
-
-    // The puzzles' removals: the medallion after the cupboard's lock, the punched card after the
-    // switchboard.
-    void freefun1() { freefun(1); }
-    void freefun2() { freefun(2); }
-
-    // The zoom-in buttons of "zoom6", "zoom10", "zoom24" and "zoom36".
-    void zsssfun12() { showScene("zoom5"); }
-    void zsssfun1() { showScene("zoom9"); }
-    void zsssfun() { showScene("zoom21"); }
-    void zsssf() { showScene("zoom35"); }
 
     // The main view's lamp: dark until the switchboard is set, then it warms up once and stays lit.
     void lightRule();
@@ -64,7 +56,7 @@ private:
     static RoomConfig tables();
 };
 
-// Registers `level4` and every clip class of its scenes and panels.
-void registerLevel4(Stage& stage);
+// Registers `level4` and every clip class of its scenes and panels; returns the level's class.
+std::string registerLevel4(Stage& stage);
 
 }  // namespace lk
