@@ -27,6 +27,10 @@ SdlVideo::SdlVideo(Options options) : options_(std::move(options)) {
     // A mouse is a mouse: no touch events made up from it (touch-made mouse events are skipped
     // by translate, so each press arrives once either way).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+    // A browser reports a tap as touch and again as a mouse press: keep the touch alone.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
 
