@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         InventoryCase{"back to page 0", {1, 2, 3, 4, 5, 6, 7}, 1, {}, 1, {1, 2, 3, 4, 5, 6, 7}, 0, true, false, 1, 1},
         InventoryCase{"back from page 2 offers next", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 2, {}, 1,
                       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 1, true, true, 1, 6}),
-    [](const auto& info) {
-        std::string n = info.param.what;
+    [](const auto& testCase) {
+        std::string n = testCase.param.what;
         for (char& ch : n)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
