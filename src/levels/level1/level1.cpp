@@ -187,6 +187,11 @@ void Level1::enterMainView(bool pg1) {
             if (Clip* c = child("cy")) c->gotoAndStop(2);
         if (ph(33))
             if (Clip* c = child("keystand")) c->gotoAndStop(4);
+        // The room's own decor follows what was done in the close-ups.
+        if (ph(10))
+            if (Clip* c = child("fusev")) c->gotoAndStop(2);
+        if (ph(28))
+            if (Clip* c = child("birdv")) c->hide();
         return;
     }
     armHotspots(level1::kPg2Hotspots);
@@ -201,6 +206,8 @@ void Level1::enterMainView(bool pg1) {
             if (Clip* c = child(numbered("object", item))) c->hide();
     if (ph(14))
         if (Clip* c = child("drum")) c->gotoAndStop(2);
+    if (ph(1))
+        if (Clip* c = child("lionv")) c->gotoAndStop(2);
 }
 
 void Level1::startGame() {
