@@ -310,6 +310,22 @@ TEST_F(Level1Test, ADialLockNeedsItsClueAndShowsItsSolvedStateOnReentry) {
     EXPECT_FALSE(level().ph(26)) << "one lock of three leaves the cup shut";
 }
 
+TEST_F(Level1Test, AClueTakenByItsLockWhileItsPanelIsOpenStaysGone) {
+    give(12);
+    ok("tap inventory.obj12");
+    ok("tap close4");
+    go("s12");
+    ok("tap f2");
+    ok("tap f3");
+    ok("tap f3");
+    ok("tap inventory.obj12");  // within the 500 ms before the lock takes the note
+    ok("wait 500");
+    EXPECT_EQ(get("level.ph23"), "true");
+    ok("tap close4");
+    EXPECT_EQ(get("hidden:inventory.obj12.visible"), "false");
+    EXPECT_TRUE(held().empty());
+}
+
 TEST_F(Level1Test, TheThirdLockInAnyOrderOpensTheCupWhereverThePlayerIs) {
     level().setPh(23);
     level().setPh(25);

@@ -426,7 +426,8 @@ void Level1::closePanel(int p) {
         if (sh->ophide()) sh->ophide()->hide();
     fillnull();
     Clip* obj = inventory_.itemClip(item);
-    if (obj) obj->show();
+    // An item a lock took while its panel was open stays gone.
+    if (obj && inventory_.holds(item)) obj->show();
     if (Clip* pc = child(numbered("panel", p) + "_mc")) pc->hide();
     if (Clip* c = child("panel_mc")) c->hide();
     panel = false;
