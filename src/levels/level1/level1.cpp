@@ -602,6 +602,28 @@ void Level1::tweeningFunc() {
 
 void registerLevel1(Stage& stage) {
     stage.registerClass("level1", [] { return std::make_unique<Level1>(); });
+    // What the level looks up in its layout.
+    std::vector<std::string> names = {"back_btn", "inventory", "next_inv", "prev_inv", "nhit", "phit", "panel_mc",
+                                      "levelCompleted", "backbutton", "pre_btn", "cy", "keystand", "drum", "fusev",
+                                      "birdv", "lionv", "cup", "panel1_mc.b1", "panel2_mc.ump"};
+    for (int n = 1; n <= 9; ++n) names.push_back(numbered("hit", n));
+    for (int n = 1; n <= 3; ++n) names.push_back(numbered("hits", n));
+    for (int n : {1, 2, 3, 7, 11}) names.push_back(numbered("object", n));
+    for (int p = 1; p <= static_cast<int>(level1::kPanelItem.size()); ++p)
+        names.push_back(numbered("panel", p) + "_mc." + numbered("close", p));
+    for (const TilePuzzle& tp : tilePuzzles())
+        for (int k = 1; k <= 4; ++k) names.push_back(numbered(tp.prefix, k));
+    for (const LockRow& row : kLocks)
+        for (int d = 1; d <= 3; ++d) names.push_back(numbered(row.prefix, d));
+    std::vector<std::string> labels{std::string(level1::kIntro)};
+    for (const auto& s : level1::kScenes) labels.emplace_back(s.label);
+    stage.expect("level1", std::move(names), std::move(labels));
+    std::vector<std::string> strip;
+    for (int n = 1; n <= level1::kItems; ++n) {
+        strip.push_back(numbered("pos", n));
+        strip.push_back(numbered("obj", n));
+    }
+    stage.expect("level1_inventory", std::move(strip));
     registerLevel1Clips(stage);
 }
 

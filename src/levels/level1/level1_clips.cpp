@@ -519,40 +519,43 @@ public:
     }
 };
 
+// Registers class T under `name` with the instance names its frames look up, which the asset
+// check holds its layout to.
 template <class T>
-void reg(Stage& stage, const char* name) {
+void reg(Stage& stage, const char* name, std::vector<std::string> parts = {}) {
     stage.registerClass(name, [] { return std::make_unique<T>(); });
+    if (!parts.empty()) stage.expect(name, std::move(parts));
 }
 
 }  // namespace
 
 void registerLevel1Clips(Stage& stage) {
-    reg<fbnmcopy_451>(stage, "fbnmcopy_451");
-    reg<hbnmvnbvcopy6_596>(stage, "hbnmvnbvcopy6_596");
-    reg<vvbcnvcopy3_648>(stage, "vvbcnvcopy3_648");
-    reg<vvbcnv_460>(stage, "vvbcnv_460");
-    reg<hvvcnvbcnv_655>(stage, "hvvcnvbcnv_655");
+    reg<fbnmcopy_451>(stage, "fbnmcopy_451", {"cycle", "object4"});
+    reg<hbnmvnbvcopy6_596>(stage, "hbnmvnbvcopy6_596", {"lion3", "object3"});
+    reg<vvbcnvcopy3_648>(stage, "vvbcnvcopy3_648", {"fire1", "rope", "object5"});
+    reg<vvbcnv_460>(stage, "vvbcnv_460", {"object5"});
+    reg<hvvcnvbcnv_655>(stage, "hvvcnvbcnv_655", {"cannon1", "cann", "clrbl"});
     reg<hvvcnvbcnvcopy_587>(stage, "hvvcnvbcnvcopy_587");
-    reg<bvnbmnv_661>(stage, "bvnbmnv_661");
-    reg<bvnbmnvcopy_621>(stage, "bvnbmnvcopy_621");
-    reg<VBNBVNB_511>(stage, "VBNBVNB_511");
-    reg<cxvcvcb_573>(stage, "cxvcvcb_573");
-    reg<cxvcvcbcopy2_681>(stage, "cxvcvcbcopy2_681");
-    reg<hvxcvncvb_685>(stage, "hvxcvncvb_685");
-    reg<hvxcvncvbcopy2_507>(stage, "hvxcvncvbcopy2_507");
-    reg<vcncbmv_695>(stage, "vcncbmv_695");
-    reg<vcncbmvcopy4_475>(stage, "vcncbmvcopy4_475");
-    reg<bcxbnvbv_699>(stage, "bcxbnvbv_699");
-    reg<bcxbnvbvcopy6_474>(stage, "bcxbnvbvcopy6_474");
-    reg<jjbvnb_502>(stage, "jjbvnb_502");
-    reg<bvnbv_706>(stage, "bvnbv_706");
+    reg<bvnbmnv_661>(stage, "bvnbmnv_661", {"object6"});
+    reg<bvnbmnvcopy_621>(stage, "bvnbmnvcopy_621", {"object6"});
+    reg<VBNBVNB_511>(stage, "VBNBVNB_511", {"object8"});
+    reg<cxvcvcb_573>(stage, "cxvcvcb_573", {"object10"});
+    reg<cxvcvcbcopy2_681>(stage, "cxvcvcbcopy2_681", {"object10"});
+    reg<hvxcvncvb_685>(stage, "hvxcvncvb_685", {"flg1", "flg2", "flg3", "flg4", "object13"});
+    reg<hvxcvncvbcopy2_507>(stage, "hvxcvncvbcopy2_507", {"object13"});
+    reg<vcncbmv_695>(stage, "vcncbmv_695", {"f2", "f3", "e2", "e3", "b2", "b3", "object14"});
+    reg<vcncbmvcopy4_475>(stage, "vcncbmvcopy4_475", {"object14"});
+    reg<bcxbnvbv_699>(stage, "bcxbnvbv_699", {"bal", "swd", "swd1"});
+    reg<bcxbnvbvcopy6_474>(stage, "bcxbnvbvcopy6_474", {"OBJ", "cup"});
+    reg<jjbvnb_502>(stage, "jjbvnb_502", {"brd"});
+    reg<bvnbv_706>(stage, "bvnbv_706", {"onecy", "twocy", "threecy"});
     reg<bvnbvcopy2_515>(stage, "bvnbvcopy2_515");
-    reg<fbnvbmv_703>(stage, "fbnvbmv_703");
-    reg<fbnvbmvcopy5_444>(stage, "fbnvbmvcopy5_444");
-    reg<bnmvnbvbcopy8_711>(stage, "bnmvnbvbcopy8_711");
+    reg<fbnvbmv_703>(stage, "fbnvbmv_703", {"object15"});
+    reg<fbnvbmvcopy5_444>(stage, "fbnvbmvcopy5_444", {"object15"});
+    reg<bnmvnbvbcopy8_711>(stage, "bnmvnbvbcopy8_711", {"keyhl", "keyone"});
     reg<bnmvnbvb_555>(stage, "bnmvnbvb_555");
-    reg<fvhchndcopy_538>(stage, "fvhchndcopy_538");
-    reg<vcvncncvcopy8_541>(stage, "vcvncncvcopy8_541");
+    reg<fvhchndcopy_538>(stage, "fvhchndcopy_538", {"b1", "b2", "object9", "close1"});
+    reg<vcvncncvcopy8_541>(stage, "vcvncncvcopy8_541", {"object12"});
 }
 
 }  // namespace lk
