@@ -2,12 +2,16 @@
 
 #include "levels/level1/level1.h"
 #include "levels/level2/level2.h"
+#include "shell/level_catalogue.h"
 
 namespace lk {
 
-void registerLevels(Stage& stage) {
-    registerLevel1(stage);
-    registerLevel2(stage);
+void registerLevels(Stage& stage, LevelCatalogue& levels) {
+    levels.add(1, registerLevel1(stage));
+    levels.add(2, registerLevel2(stage));
+    levels.emptyRoom(3);
+    levels.emptyRoom(4);
+    levels.emptyRoom(5);
 }
 
 }  // namespace lk

@@ -55,7 +55,7 @@ protected:
         std::string r = run("get " + path);
         return r.rfind("ok ", 0) == 0 ? r.substr(3) : r;
     }
-    Level1& level() { return dynamic_cast<Level1&>(*game_->shell().bgClip); }
+    Level1& level() { return dynamic_cast<Level1&>(*game_->shell().bgClip()); }
     // Puts item n into the inventory as its pick-up spot would.
     void give(int n) {
         Clip spot;

@@ -31,7 +31,8 @@ protected:
         sd.start();
     }
     Clip* add(Clip& parent, const std::string& name) {
-        auto c = stage.create("plain");
+        auto c = std::make_unique<Clip>();
+        stage.adopt(*c, "plain");
         c->setName(name);
         return parent.addChild(std::move(c));
     }
@@ -188,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SmallStorage, FifteenSlotsEndAtPageTwoAndTakeNoSixteenth) {
     Stage stage;
     auto add = [&stage](Clip& parent, const std::string& name) {
-        auto c = stage.create("plain");
+        auto c = std::make_unique<Clip>();
+        stage.adopt(*c, "plain");
         c->setName(name);
         return parent.addChild(std::move(c));
     };

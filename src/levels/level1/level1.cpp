@@ -600,8 +600,8 @@ void Level1::tweeningFunc() {
     });
 }
 
-void registerLevel1(Stage& stage) {
-    stage.registerClass("level1", [] { return std::make_unique<Level1>(); });
+std::string registerLevel1(Stage& stage) {
+    stage.registerClass(Level1::kClass, [] { return std::make_unique<Level1>(); });
     // What the level looks up in its layout.
     std::vector<std::string> names = {"back_btn", "inventory", "next_inv", "prev_inv", "nhit", "phit", "panel_mc",
                                       "levelCompleted", "backbutton", "pre_btn", "cy", "keystand", "drum", "fusev",
@@ -617,7 +617,7 @@ void registerLevel1(Stage& stage) {
         for (int d = 1; d <= 3; ++d) names.push_back(numbered(row.prefix, d));
     std::vector<std::string> labels{std::string(level1::kIntro)};
     for (const auto& s : level1::kScenes) labels.emplace_back(s.label);
-    stage.expect("level1", std::move(names), std::move(labels));
+    stage.expect(Level1::kClass, std::move(names), std::move(labels));
     std::vector<std::string> strip;
     for (int n = 1; n <= level1::kItems; ++n) {
         strip.push_back(numbered("pos", n));
@@ -625,6 +625,7 @@ void registerLevel1(Stage& stage) {
     }
     stage.expect("level1_inventory", std::move(strip));
     registerLevel1Clips(stage);
+    return Level1::kClass;
 }
 
 }  // namespace lk

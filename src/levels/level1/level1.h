@@ -24,6 +24,7 @@ class Stage;
 
 class Level1 : public Clip {
 public:
+    static constexpr const char* kClass = "level1";
     static constexpr int kLevel = 1;
     static constexpr Ms kIntroTime = 1000;     // ms on the intro frame
     static constexpr Ms kTileTestDelay = 200;  // ms from a tile press to its test
@@ -135,7 +136,8 @@ private:
     std::array<std::optional<DialLockModel>, 3> dialModels_;
 };
 
-// Registers `level1` and every clip class of its scenes and panels.
-void registerLevel1(Stage& stage);
+// Registers `level1` and every clip class of its scenes and panels, with what their layouts must
+// hold; returns the level's class name for the catalogue.
+std::string registerLevel1(Stage& stage);
 
 }  // namespace lk
