@@ -404,6 +404,48 @@ TEST_F(Level1Test, MainViewsKeepTheClockAndTheInventory) {
     EXPECT_EQ(get("level.dummyObjMc"), "none") << "no item pressed yet";
 }
 
+// A prop in its close-up and its view in a main view, and the flags that move them, in order:
+// after each step both rest on the same frame.
+struct ViewCase {
+    const char* prop;
+    const char* propScene;
+    const char* view;
+    const char* viewScene;
+    std::vector<std::vector<int>> steps;  // the ph flags each step sets
+};
+
+TEST_F(Level1Test, EveryViewOfAPropShowsItsState) {
+    const std::vector<ViewCase> cases = {
+        {"fire", "s4", "firev", "pg1", {{4}, {5}}},
+        {"cannon", "s7", "cannonv", "pg1", {{6}, {7, 8}}},
+        {"vase", "s2", "vasev", "pg2", {{8}}},
+        {"drum1", "s16", "drumv", "pg1", {{17}, {18}, {19}, {20}, {21}}},
+        {"balloon", "s15", "balloonv", "pg1", {{27}, {28}}},
+        {"gears", "s18", "gearsv", "pg1", {{29}, {31}, {32}, {33, 34}}},
+        {"keystand", "s18", "keystand", "pg1", {{33, 34}}},
+        {"door", "s19", "doorv", "pg2", {{36}, {37}}},
+        {"drum", "s5", "drum", "pg2", {{14}}},
+    };
+    for (const ViewCase& c : cases) {
+        SCOPED_TRACE(c.prop);
+        TearDown();
+        SetUp();
+        auto frames = [&] {
+            go(c.propScene);
+            std::string prop = get(std::string(c.prop) + ".frame");
+            go(c.viewScene);
+            return std::make_pair(prop, get(std::string(c.view) + ".frame"));
+        };
+        auto [p0, v0] = frames();
+        EXPECT_EQ(p0, v0) << "at the start";
+        for (std::size_t k = 0; k < c.steps.size(); ++k) {
+            for (int f : c.steps[k]) level().setPh(f);
+            auto [p, v] = frames();
+            EXPECT_EQ(p, v) << "after step " << k + 1;
+        }
+    }
+}
+
 TEST_F(Level1Test, TheBalloonSequenceRunsEvenWhenThePlayerLeaves) {
     level().setPh(26);
     give(14);
