@@ -446,6 +446,23 @@ TEST_F(Level1Test, EveryViewOfAPropShowsItsState) {
     }
 }
 
+TEST_F(Level1Test, TheDrumsFlagsRiseOnlyInTheirOrder) {
+    give(10);
+    ok("tap hit5");
+    ok("tap inventory.obj10");
+    ok("tap drum1");
+    EXPECT_EQ(run("tap flg2"), "error no shown clip flg2") << "only the first flag stands ready";
+    ok("tap flg1");
+    EXPECT_EQ(get("drum1.frame"), "4");
+    EXPECT_EQ(get("level.ph18"), "true");
+    EXPECT_EQ(get("level.ph19"), "false");
+    ok("tap back_btn");
+    ok("tap hit5");
+    EXPECT_EQ(get("drum1.frame"), "4") << "shown again, the drum goes straight to its frame";
+    ok("tap flg2");
+    EXPECT_EQ(get("level.ph19"), "true");
+}
+
 TEST_F(Level1Test, TheBalloonSequenceRunsEvenWhenThePlayerLeaves) {
     level().setPh(26);
     give(14);
