@@ -3,58 +3,33 @@
 // with their prerequisites, and the sequences that outlive their scene.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/automation.h"
-#include "app/game.h"
 #include "levels/level1/level1.h"
 #include "runtime/stage.h"
 #include "shell/mainclass.h"
+#include "support/scripted_game_test.h"
 
 namespace lk {
 namespace {
 
-namespace fs = std::filesystem;
-
-class Level1Test : public ::testing::Test {
+class Level1Test : public test::ScriptedGameTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        store_ = (fs::temp_directory_path() /
-                  ("latchkey-level1-" + std::to_string(::getpid()) + "-" + info->name() + ".json"))
-                     .string();
-        fs::remove(store_);
-        GameOptions o;
-        o.storePath = store_;
+    GameOptions options(const std::string& storePath) override {
+        GameOptions o = ScriptedGameTest::options(storePath);
         o.seed = 7;
-        game_ = std::make_unique<Game>(o);
-        auto_ = std::make_unique<Automation>(*game_, [](const std::string&) { return std::string(); });
-        ok("wait 4500");
-        ok("tap play_btn");
-        ok("wait 1100");
-        ok("tap nextlevel");
-        ok("wait 1000");
-        ok("tap levl1");
-        ok("wait 1020");
+        return o;
+    }
+    void SetUp() override {
+        ScriptedGameTest::SetUp();
+        // Door 1 is one page back from where a fresh install opens.
+        ok("wait 4500\ntap play_btn\nwait 1100\ntap nextlevel\nwait 1000\ntap levl1\nwait 1020");
         ASSERT_EQ(get("scene"), "pg1");
     }
-    void TearDown() override {
-        auto_.reset();
-        game_.reset();
-        fs::remove(store_);
-    }
 
-    std::string run(const std::string& line) { return auto_->run(line).value_or("<none>"); }
-    void ok(const std::string& line) { EXPECT_EQ(run(line), "ok") << line; }
-    std::string get(const std::string& path) {
-        std::string r = run("get " + path);
-        return r.rfind("ok ", 0) == 0 ? r.substr(3) : r;
-    }
     Level1& level() { return dynamic_cast<Level1&>(*game_->shell().bgClip()); }
     // Puts item n into the inventory as its pick-up spot would.
     void give(int n) {
@@ -69,10 +44,6 @@ protected:
         for (int s = 1; s <= 15 && level().inventory().slot(s).free; ++s) out.push_back(level().inventory().slot(s).objectId);
         return out;
     }
-
-    std::string store_;
-    std::unique_ptr<Game> game_;
-    std::unique_ptr<Automation> auto_;
 };
 
 TEST_F(Level1Test, EveryFrameOfTheLayoutIsAScene) {
