@@ -2,6 +2,7 @@
 
 #include "levels/level1/level1.h"
 #include "levels/level2/level2.h"
+#include "levels/level4/level4.h"
 #include "shell/level_catalogue.h"
 
 namespace lk {
@@ -10,7 +11,7 @@ void registerLevels(Stage& stage, LevelCatalogue& levels) {
     levels.add(1, registerLevel1(stage));
     levels.add(2, registerLevel2(stage));
     levels.emptyRoom(3);
-    levels.emptyRoom(4);
+    levels.add(4, registerLevel4(stage));
     levels.emptyRoom(5);
 }
 
