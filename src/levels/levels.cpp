@@ -1,5 +1,6 @@
 #include "levels/levels.h"
 
+#include "levels/level1/level1.h"
 #include "levels/level2/level2.h"
 #include "levels/level4/level4.h"
 #include "shell/level_catalogue.h"
@@ -7,7 +8,7 @@
 namespace lk {
 
 void registerLevels(Stage& stage, LevelCatalogue& levels) {
-    levels.emptyRoom(1);
+    levels.add(1, registerLevel1(stage));
     levels.add(2, registerLevel2(stage));
     levels.emptyRoom(3);
     levels.add(4, registerLevel4(stage));
