@@ -22,14 +22,15 @@ SceneRow closeUp(std::string label, std::string parent = "bg1", LevelStep onEntr
     return SceneRow{.label = std::move(label), .parent = std::move(parent), .onEntry = std::move(onEntry)};
 }
 
-// A close-up where the wrench hangs: "zoom2" and "zoom19" both show its hook.
-SceneRow withWrench(SceneRow r) {
-    r.pickUps = {named("thing", kWrench)};
+// A close-up with the pick-up spot of `item` standing in it.
+SceneRow holding(SceneRow r, int item) {
+    r.pickUps = {named("thing", item)};
     return r;
 }
 
-SceneRow zoomScene(std::string label, std::string target, std::string hideFlag, LevelStep onEntry = {}) {
-    SceneRow r = closeUp(std::move(label), "bg1", std::move(onEntry));
+SceneRow zoomScene(std::string label, std::string parent, std::string target, std::string hideFlag,
+                   LevelStep onEntry = {}) {
+    SceneRow r = closeUp(std::move(label), std::move(parent), std::move(onEntry));
     r.zoomButtons.push_back({.button = "zss1", .target = std::move(target), .hideFlag = std::move(hideFlag)});
     return r;
 }
@@ -119,23 +120,24 @@ RoomConfig Level5::tables() {
         if (l.flag("use2")) back->show();
     });
     c.scenes = {
-        withWrench(closeUp("zoom2", "bg1")),
+        holding(closeUp("zoom2", "bg1"), kWrench),
         closeUp("zoom3", "bg1"),
         zoom5,
         closeUp("zoom6", "zoom11"),
         closeUp("zoom8", "bg1"),
         closeUp("zoom9", "bg1"),
         closeUp("zoom10", "bg1", showMarks),
-        zoomScene("zoom11", "zoom6", "open4"),
+        zoomScene("zoom11", "bg1", "zoom6", "open4"),
         closeUp("zoom18", "zoom19"),
-        withWrench(zoomScene("zoom19", "zoom18", "")),
+        // the wrench's hook shows in both views
+        holding(zoomScene("zoom19", "bg1", "zoom18", ""), kWrench),
         closeUp("zoom24", "bg1"),
         closeUp("zoom25", "bg1"),
-        closeUp("zoom29", "zoom25"),
-        closeUp("zoom30", "zoom25"),
+        holding(closeUp("zoom29", "zoom25"), kMarble),
+        holding(closeUp("zoom30", "zoom25"), kKnob),
         closeUp("zoom32", "bg1"),
         closeUp("zoom33", "zoom34"),
-        zoomScene("zoom34", "zoom33", "open14", showPrize),
+        zoomScene("zoom34", "zoom32", "zoom33", "open14", showPrize),
         closeUp("zoom35", "bg1"),
         closeUp("zoom38", "bg1"),
         closeUp("zoom39", "bg1", finale),
