@@ -244,6 +244,8 @@ void Level5::onBackPressed() {
     if (!flag("open14")) {
         // A marble under a cup comes back to the player who leaves the game.
         if (flag("th7")) showItem(kMarble);
+        // So does the cabinet: the shuffle that would have taken the blocker down leaves with the cups.
+        if (scene() == "zoom33") showBlocker(Blocker::Panel, false);
         return;
     }
     if (!flag("fr3")) {
