@@ -4,63 +4,48 @@
 // way back, and the exit door that waits for its switch.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "app/automation.h"
-#include "app/game.h"
 #include "levels/level5/level5.h"
 #include "nature/random_number.h"
 #include "platform/headless/headless_services.h"
 #include "runtime/stage.h"
 #include "shell/mainclass.h"
+#include "support/scripted_game_test.h"
 
 namespace lk {
 namespace {
 
-namespace fs = std::filesystem;
-
-class Level5Test : public ::testing::Test {
+class Level5Test : public test::ScriptedGameTest {
 protected:
-    void SetUp() override { start(7); }
-    void TearDown() override {
-        auto_.reset();
-        game_.reset();
-        fs::remove(store_);
-    }
-
-    // A fresh game on `seed` whose store has door 5 open, in level five's main view.
-    void start(std::uint64_t seed) {
-        auto_.reset();
-        game_.reset();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        store_ = (fs::temp_directory_path() / ("latchkey-level5-" + std::to_string(::getpid()) + "-" +
-                                               info->name() + ".json"))
-                     .string();
-        std::ofstream(store_) << R"({"selectCnt": 5})";
-        GameOptions o;
-        o.storePath = store_;
-        o.seed = seed;
+    // Door 5 is open in the store, as after the first four levels.
+    GameOptions options(const std::string& storePath) override {
+        std::ofstream(storePath) << R"({"selectCnt": 5})";
+        GameOptions o = ScriptedGameTest::options(storePath);
+        o.seed = seed_;
         o.registerExtra = [](Stage& s) {
             if (!s.hasBehaviour("level5")) registerLevel5(s);
         };
-        game_ = std::make_unique<Game>(o);
-        auto_ = std::make_unique<Automation>(*game_, [](const std::string&) { return std::string(); });
-        ok("wait 4500");
-        ok("tap play_btn");
-        ok("wait 1100");
-        ok("tap levl5");
-        ok("wait 20");
+        return o;
+    }
+    void SetUp() override {
+        ScriptedGameTest::SetUp();
+        enter();
+    }
+
+    // A fresh game on `seed`, in level five's main view.
+    void start(std::uint64_t seed) {
+        TearDown();
+        seed_ = seed;
+        ScriptedGameTest::SetUp();
+        enter();
+    }
+    void enter() {
+        ok("wait 4500\ntap play_btn\nwait 1100\ntap levl5\nwait 20");
         ASSERT_EQ(get("scene"), "bg1");
     }
 
-    std::string run(const std::string& line) { return auto_->run(line).value_or("<none>"); }
-    void ok(const std::string& line) { EXPECT_EQ(run(line), "ok") << line; }
-    std::string get(const std::string& path) {
-        std::string r = run("get " + path);
-        return r.rfind("ok ", 0) == 0 ? r.substr(3) : r;
-    }
     Level5& level() { return dynamic_cast<Level5&>(*game_->shell().bgClip); }
     void give(int n) {
         Clip spot;
@@ -96,9 +81,7 @@ protected:
         return winner;
     }
 
-    std::string store_;
-    std::unique_ptr<Game> game_;
-    std::unique_ptr<Automation> auto_;
+    std::uint64_t seed_ = 7;
 };
 
 TEST_F(Level5Test, EveryCloseUpOfTheLayoutHasItsSceneRow) {
