@@ -141,6 +141,10 @@ TEST_F(Level5Test, TheOrbKeepsItsFirstBoltOutFromOneCloseUpToTheOtherButNotThrou
 }
 
 TEST_F(Level5Test, TheCoinGoesInOnlyThroughTheRoomsViewOfTheCabinet) {
+    // In the room the cabinet's crank socket is a way to the cabinet, not a target.
+    ok("tapat 640 165");
+    EXPECT_EQ(get("scene"), "zoom19");
+    ok("tap back_btn");
     give(level5::kCoin);
     flags({"use12"});
     ok("tap hit6");

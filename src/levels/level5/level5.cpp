@@ -255,6 +255,10 @@ void Level5::onBackPressed() {
 }
 
 void Level5::onMainViewEntry() {
+    // The crank goes into the cabinet's socket in its close-up only: in the room a press on the
+    // socket is a press on the cabinet, the way to that close-up.
+    if (Clip* cabinet = child("place12"))
+        if (Clip* socket = cabinet->descendant("hitstobj12")) socket->setMouseEnabled(false);
     // The room shows what has been done in its close-ups: the highest frame whose flags all hold.
     struct Decor {
         const char* clip;
