@@ -2,12 +2,16 @@
 
 #include "levels/level2/level2.h"
 #include "levels/level5/level5.h"
+#include "shell/level_catalogue.h"
 
 namespace lk {
 
-void registerLevels(Stage& stage) {
-    registerLevel2(stage);
-    registerLevel5(stage);
+void registerLevels(Stage& stage, LevelCatalogue& levels) {
+    levels.emptyRoom(1);
+    levels.add(2, registerLevel2(stage));
+    levels.emptyRoom(3);
+    levels.emptyRoom(4);
+    levels.add(5, registerLevel5(stage));
 }
 
 }  // namespace lk

@@ -4,6 +4,8 @@
 // way back, and the exit door that waits for its switch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "platform/headless/headless_services.h"
 #include "runtime/stage.h"
 #include "shell/mainclass.h"
+#include "support/room_level_check.h"
 #include "support/scripted_game_test.h"
 
 namespace lk {
@@ -46,7 +49,7 @@ protected:
         ASSERT_EQ(get("scene"), "bg1");
     }
 
-    Level5& level() { return dynamic_cast<Level5&>(*game_->shell().bgClip); }
+    Level5& level() { return dynamic_cast<Level5&>(*game_->shell().bgClip()); }
     void give(int n) {
         Clip spot;
         spot.setName("thing" + std::to_string(n));
@@ -323,6 +326,36 @@ TEST_F(Level5Test, TheExitDoorWaitsForItsSwitchAndTheEndRecordsNothing) {
     EXPECT_EQ(get("store.gameScore5"), "absent");
     EXPECT_EQ(get("store.timeCount5"), "absent");
     EXPECT_NE(get("shell.gameScore5"), "0");
+}
+
+// The checks every room level takes from its walkthrough, played from its own store.
+class Level5Check : public test::RoomLevelCheck {
+protected:
+    GameOptions options(const std::string& storePath) override {
+        std::filesystem::copy_file(std::string(LATCHKEY_TEST_DIR) + "/scripts/level5_walkthrough.store.json", storePath,
+                                   std::filesystem::copy_options::overwrite_existing);
+        GameOptions o = RoomLevelCheck::options(storePath);
+        o.seed = 7;  // the walkthrough's cups are those of seed 7
+        return o;
+    }
+};
+
+TEST_F(Level5Check, EveryFlagOfItsTablesIsSetAndReadInThePlayThrough) {
+    playThrough("scripts/level5_walkthrough.lk");
+    std::vector<std::string> faults = flagFaults();
+    // Item 6 has a place among the items but is never in play: nothing picks it up or asks for it.
+    std::erase(faults, "th6 is declared but never set nor read");
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+TEST_F(Level5Check, AllViewsOfEachPropAgreeInEveryStateOfThePlayThrough) {
+    playThrough("scripts/level5_walkthrough.lk");
+    ASSERT_GT(states().size(), 30u);
+    std::vector<std::string> faults = viewFaults(5);
+    // The orb in its close-ups has no done frame (its bolts can be drawn again), while the room's
+    // orb, a separate instance, stays open: the one pair of views that may differ.
+    std::erase_if(faults, [](const std::string& f) { return f.rfind("prop place1 ", 0) == 0; });
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 }  // namespace

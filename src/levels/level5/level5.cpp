@@ -97,6 +97,41 @@ RoomConfig Level5::tables() {
     c.bg1array = {"",       "zoom2",  "zoom3",  "zoom5",  "zoom9",  "zoom11", "zoom19", "zoom25",
                   "zoom25", "zoom25", "zoom25", "zoom32", "zoom24", "zoom35", "zoom38"};
     c.mainPickUps = {named("thing", kOrbKey), named("thing", kCoin)};
+
+    c.flags = {
+        "use1",  "use2",  "use3",  "use4",  "use5",  "use6",  "use7",  "use8",  "use9",  "use10",
+        "use11", "use12", "use13", "use14", "use15", "use16", "use17",  // the item rules, by target
+        "use18", "use19", "use20",  // the winning cup of the current attempt: co1, co2, co3
+        "open1",   // the room's orb has opened
+        "open4",   // the safe's dial lock solved (so1)
+        "open5", "open6", "open7", "open8",  // the gear sockets place4..place7 have opened
+        "open12",  // the exit door has swung open
+        "open13",  // the switch by the door pressed: the doorway is free
+        "open14",  // the cups won
+        "fr3",     // the marble taken away after the win
+    };
+
+    // The look of every prop with more than one view, and the room's decor, said once.
+    c.looks = {
+        {.views = {"place12"}, .flag = "use12", .frame = 57},  // the cabinet's shutter up
+        {.views = {"place12"}, .flag = "use13", .frame = 72},  // its drawer out
+        {.views = {"deco_wardrobe"}, .flag = "use14", .frame = 2},
+        {.views = {"deco_marble", "deco_knob"}, .flag = "use14", .frame = 2},  // seen in the open wardrobe
+        {.views = {"deco_marble"}, .flag = "th7", .frame = 3},                  // until taken
+        {.views = {"deco_knob"}, .flag = "th3", .frame = 3},
+        {.views = {"deco_case"}, .flag = "use15", .frame = 2},
+        {.views = {"deco_case"}, .flag = "open14", .frame = 3},  // the prize box open on the handle
+        {.views = {"deco_case"}, .flag = "th12", .frame = 4},    // and empty
+        {.views = {"deco_safe"}, .flag = "open4", .frame = 2},
+        {.views = {"deco_lamp1"}, .flag = "use5", .frame = 2},  // one lamp per bolt driven home
+        {.views = {"deco_lamp2"}, .flag = "use7", .frame = 2},
+        {.views = {"deco_lamp3"}, .flag = "use9", .frame = 2},
+        {.views = {"deco_lamp4"}, .flag = "use11", .frame = 2},
+        {.views = {"deco_door"}, .flag = "use16", .frame = 2},  // the handle on
+        {.views = {"deco_door"}, .flag = "open12", .frame = 3},  // open
+        {.views = {"deco_bars"}, .flag = "open12", .frame = 2},  // barred in its doorway
+        {.views = {"deco_bars"}, .flag = "open13", .frame = 3},  // until the switch is pressed
+    };
     c.onMainEntry = [](RoomLevel& l) {
         if (l.flag("th1"))
             if (Clip* wrench = l.child("thing1")) wrench->hide();
@@ -259,37 +294,8 @@ void Level5::onMainViewEntry() {
     // socket is a press on the cabinet, the way to that close-up.
     if (Clip* cabinet = child("place12"))
         if (Clip* socket = cabinet->descendant("hitstobj12")) socket->setMouseEnabled(false);
-    // The room shows what has been done in its close-ups: the highest frame whose flags all hold.
-    struct Decor {
-        const char* clip;
-        std::vector<std::vector<const char*>> frames;  // frame 2, 3, ...: the flags each needs
-    };
-    static const Decor decor[] = {
-        {"deco_wardrobe", {{"use14"}}},
-        {"deco_case", {{"use15"}}},
-        {"deco_safe", {{"open4"}}},
-        {"deco_lamp1", {{"use5"}}},
-        {"deco_lamp2", {{"use7"}}},
-        {"deco_lamp3", {{"use9"}}},
-        {"deco_lamp4", {{"use11"}}},
-        {"deco_door", {{"use16"}, {"open12"}, {"open12", "open13"}}},
-    };
-    for (const Decor& d : decor) {
-        Clip* c = child(d.clip);
-        if (!c) continue;
-        int frame = 1;
-        for (std::size_t i = 0; i < d.frames.size(); ++i) {
-            bool all = true;
-            for (const char* f : d.frames[i]) all = all && flag(f);
-            if (all) frame = static_cast<int>(i) + 2;
-        }
-        c->gotoAndStop(frame);
-    }
 }
 
-void registerLevel5(Stage& stage) {
-    registerRoomLevel<Level5>(stage, "level5");
-    registerLevel5Clips(stage);
-}
+std::string registerLevel5(Stage& stage) { return registerRoomLevel<Level5>(stage, Level5::kClass, level5Props()); }
 
 }  // namespace lk

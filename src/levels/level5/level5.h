@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "room/room_level.h"
@@ -13,25 +14,30 @@ namespace lk {
 class Stage;
 
 namespace level5 {
-// The items, by what they are in the room.
-inline constexpr int kWrench = 1;    // the tool, used seven times
-inline constexpr int kCrank = 2;     // from the safe
-inline constexpr int kKnob = 3;      // from the wardrobe's right compartment
-inline constexpr int kKey = 4;       // from the wall cabinet
-inline constexpr int kOrbKey = 5;    // lies in the main view
-inline constexpr int kMarble = 7;    // from the wardrobe's left compartment, for the cups
-inline constexpr int kGearSquare = 8;
-inline constexpr int kGearTriangle = 9;
-inline constexpr int kGearCircle = 10;
-inline constexpr int kGearStar = 11;
-inline constexpr int kHandle = 12;   // the exit door's handle, the cup game's prize
-inline constexpr int kCoin = 13;     // lies in the main view
-inline constexpr int kItems = 13;    // stobj1..stobj13; item 6 is never in play
+
+// The items, by their numbers (`stobjN`, picked up at `thingN`).
+enum Item : int {
+    kWrench = 1,         // the tool, used seven times
+    kCrank = 2,          // from the safe
+    kKnob = 3,           // from the wardrobe's right compartment
+    kKey = 4,            // from the wall cabinet
+    kOrbKey = 5,         // lies in the main view
+    kMarble = 7,         // from the wardrobe's left compartment, for the cups
+    kGearSquare = 8,
+    kGearTriangle = 9,
+    kGearCircle = 10,
+    kGearStar = 11,
+    kHandle = 12,        // the exit door's handle, the cup game's prize
+    kCoin = 13,          // lies in the main view
+    kItems = 13,         // stobj1..stobj13; item 6 is never in play
+};
 inline constexpr int kCups = 3;
+
 }  // namespace level5
 
 class Level5 : public RoomLevel {
 public:
+    static constexpr const char* kClass = "level5";
     // Frames of a cup's shuffle: swaps of kSwapFrames each from frame 2, then rest at home.
     static constexpr int kSwaps = 3;
     static constexpr int kSwapFrames = 20;
@@ -71,7 +77,7 @@ private:
     int attempts_ = 0;
 };
 
-// Registers `level5` and every clip class of its scenes.
-void registerLevel5(Stage& stage);
+// Registers `level5` and every clip class of its scenes; returns the level's class.
+std::string registerLevel5(Stage& stage);
 
 }  // namespace lk

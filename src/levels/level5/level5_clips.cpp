@@ -6,7 +6,6 @@
 #include "levels/level5/level5.h"
 #include "room/room_level.h"
 #include "room/scene_clip.h"
-#include "runtime/stage.h"
 
 namespace lk {
 
@@ -93,14 +92,15 @@ public:
 };
 
 // The wall cabinet (place12, in "zoom19" and in the main view): the crank rolls its shutter up on
-// a coin slot; the coin, given in the main view, slides its drawer out on the key.
+// a coin slot; the coin, given in the main view, slides its drawer out on the key. Both views
+// rest by the looks table: frame 57 once `use12`, 72 once `use13`.
 class Symbol2copy6_1030 : public SceneClip {
 public:
     Symbol2copy6_1030() {
-        frame(1).stop().target("hitstobj12").showIf("use12", 57);
+        frame(1).stop().target("hitstobj12");
         frame(2).showBlockers();
         frame(56).hideBlockers();
-        frame(57).stop().target("hitstobj13").showIf("use13", 72);
+        frame(57).stop().target("hitstobj13");
         frame(58).showBlockers();
         frame(71).hideBlockers();
         frame(72).stop().clickScene("zss1", "zoom24").pickUps({"thing4"});
@@ -180,7 +180,7 @@ public:
 private:
     static void place(SceneClip& c, int f) {
         auto* l = dynamic_cast<Level5*>(c.level());
-        const int cup = c.parent() ? numberAfter(c.parent()->name(), 2) : 0;
+        const int cup = c.parent() ? numberAfter(c.parent()->name(), "co") : 0;
         if (!l || cup < 1) return;
         const Level5::Offset o = l->cupOffset(cup, f);
         c.setPos(o.x, o.y);
@@ -274,34 +274,31 @@ public:
     }
 };
 
-template <class T>
-void add(Stage& stage, const char* name) {
-    stage.registerClass(name, [] { return std::make_unique<T>(); });
-}
-
 }  // namespace
 
-void registerLevel5Clips(Stage& stage) {
-    add<ball_1009>(stage, "ball_1009");
-    add<ballcopy_1106>(stage, "ballcopy_1106");
-    add<br_1020>(stage, "br_1020");
-    add<Symbol1copy17_1024>(stage, "Symbol1copy17_1024");
-    add<rb3_1026>(stage, "rb3_1026");
-    add<rb4_1028>(stage, "rb4_1028");
-    add<BB2_1043>(stage, "BB2_1043");
-    add<Symbol2copy6_1030>(stage, "Symbol2copy6_1030");
-    add<Symbol3copy3_1038>(stage, "Symbol3copy3_1038");
-    add<Symbol1copy16_1001>(stage, "Symbol1copy16_1001");
-    add<fxhgt_1132>(stage, "fxhgt_1132");
-    add<bbdd_1118>(stage, "bbdd_1118");
-    add<ftuyi_1115>(stage, "ftuyi_1115");
-    add<CO1_1123>(stage, "CO1_1123");
-    add<CO2_1127>(stage, "CO2_1127");
-    add<coc3_1120>(stage, "coc3_1120");
-    add<COC2_1129>(stage, "COC2_1129");
-    add<coc1copy_1126>(stage, "coc1copy_1126");
-    add<EXID_995>(stage, "EXID_995");
-    add<Symbol4copy3_1018>(stage, "Symbol4copy3_1018");
+std::vector<PropClass> level5Props() {
+    return {
+        prop<ball_1009>("ball_1009"),
+        prop<ballcopy_1106>("ballcopy_1106"),
+        prop<br_1020>("br_1020"),
+        prop<Symbol1copy17_1024>("Symbol1copy17_1024"),
+        prop<rb3_1026>("rb3_1026"),
+        prop<rb4_1028>("rb4_1028"),
+        prop<BB2_1043>("BB2_1043"),
+        prop<Symbol2copy6_1030>("Symbol2copy6_1030"),
+        prop<Symbol3copy3_1038>("Symbol3copy3_1038"),
+        prop<Symbol1copy16_1001>("Symbol1copy16_1001"),
+        prop<fxhgt_1132>("fxhgt_1132"),
+        prop<bbdd_1118>("bbdd_1118"),
+        prop<ftuyi_1115>("ftuyi_1115"),
+        prop<CO1_1123>("CO1_1123"),
+        prop<CO2_1127>("CO2_1127"),
+        prop<coc3_1120>("coc3_1120"),
+        prop<COC2_1129>("COC2_1129"),
+        prop<coc1copy_1126>("coc1copy_1126"),
+        prop<EXID_995>("EXID_995"),
+        prop<Symbol4copy3_1018>("Symbol4copy3_1018"),
+    };
 }
 
 }  // namespace lk

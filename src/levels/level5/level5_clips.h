@@ -1,11 +1,13 @@
-// The scene clips of level five (the props of its close-ups and main view), registered under the
-// class names its layout uses.
+// The clip classes of level five (the props of its close-ups and main view), each with the
+// layout class it gives behaviour to.
 #pragma once
+
+#include <vector>
+
+#include "room/room_classes.h"
 
 namespace lk {
 
-class Stage;
-
-void registerLevel5Clips(Stage& stage);
+std::vector<PropClass> level5Props();
 
 }  // namespace lk
