@@ -87,21 +87,6 @@ protected:
     std::uint64_t seed_ = 7;
 };
 
-TEST_F(Level5Test, EveryCloseUpOfTheLayoutHasItsSceneRow) {
-    auto def = game_->library().find("level5");
-    ASSERT_NE(def, nullptr);
-    int closeUps = 0;
-    for (const auto& [label, frame] : def->labels) {
-        if (label.rfind("zoom", 0) != 0) continue;
-        ++closeUps;
-        bool found = false;
-        for (const SceneRow& row : level().config().scenes) found = found || row.label == label;
-        EXPECT_TRUE(found) << label;
-    }
-    EXPECT_EQ(closeUps, 20);
-    EXPECT_EQ(def->frames, 21);
-}
-
 TEST_F(Level5Test, TheOrbKeepsItsFirstBoltOutFromOneCloseUpToTheOtherButNotThroughTheRoom) {
     give(level5::kWrench);
     ok("tap hit2");
@@ -339,6 +324,12 @@ protected:
         return o;
     }
 };
+
+TEST_F(Level5Check, EveryCloseUpOfTheLayoutHasItsSceneRow) {
+    EXPECT_EQ(closeUpsWithoutRow(5), std::vector<std::string>{});
+    ASSERT_NE(game().library().find(Level5::kClass), nullptr);
+    EXPECT_EQ(game().library().find(Level5::kClass)->labels.size(), 21u);
+}
 
 TEST_F(Level5Check, EveryFlagOfItsTablesIsSetAndReadInThePlayThrough) {
     playThrough("scripts/level5_walkthrough.lk");

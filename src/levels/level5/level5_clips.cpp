@@ -198,34 +198,38 @@ public:
         const std::string won = named("use", 17 + N);
         frame(1).stop().clickTo("zs11", 2);
         frame(2).stop().target(named("hitstobj", 17 + N));
-        frame(3).stop().showBlockers().next(300, 4);
+        frame(3).stop().showBlockers().next(kReveal, 4);
         frame(4).stop().run([](SceneClip& c) {
             forEachCup(c, [](Clip& cup) { cup.gotoAndStop(4); });
             if (Clip* cc = c.child("cc")) cc->gotoAndPlay(2);
         }).click("zs12", [won](SceneClip& c) { c.gotoAndStop(c.flag(won) ? 6 : 5); });
         frame(5).stop().showBlockers().run([](SceneClip& c) {
             if (RoomLevel* l = c.level()) l->showItem(kMarble);
-            c.after(300, [w = c.weakAs(&c)] {
-                SceneClip* self = w.get();
-                if (!self || self->currentFrame() != 5) return;
-                if (RoomLevel* l = self->level()) l->showBlocker(Blocker::Panel, false);
-                forEachCup(*self, [](Clip& cup) { cup.gotoAndStop(1); });
-            });
+            afterReveal(c, [](RoomLevel&, SceneClip& self) { forEachCup(self, [](Clip& cup) { cup.gotoAndStop(1); }); });
         });
         frame(6).stop().showBlockers().run([](SceneClip& c) {
-            c.after(300, [w = c.weakAs(&c)] {
-                SceneClip* self = w.get();
-                if (!self || self->currentFrame() != 6) return;
-                RoomLevel* l = self->level();
-                if (!l) return;
-                l->showBlocker(Blocker::Panel, false);
-                l->setFlag("open14");
-                l->showScene("zoom34");
+            afterReveal(c, [](RoomLevel& l, SceneClip&) {
+                l.setFlag("open14");
+                l.showScene("zoom34");
             });
         });
     }
 
 private:
+    static constexpr Ms kReveal = 300;  // ms the lifted cup is shown before the game goes on
+
+    // After the lifted cup has been seen (and while it still is): the blocker down, then `fn`.
+    template <class Fn>
+    static void afterReveal(SceneClip& c, Fn fn) {
+        c.after(kReveal, [w = c.weakAs(&c), fn, from = c.currentFrame()] {
+            SceneClip* self = w.get();
+            if (!self || self->currentFrame() != from) return;
+            RoomLevel* l = self->level();
+            if (!l) return;
+            l->showBlocker(Blocker::Panel, false);
+            fn(*l, *self);
+        });
+    }
     template <class Fn>
     static void forEachCup(SceneClip& c, Fn fn) {
         RoomLevel* l = c.level();
