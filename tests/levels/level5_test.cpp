@@ -88,6 +88,10 @@ protected:
 };
 
 TEST_F(Level5Test, TheOrbKeepsItsFirstBoltOutFromOneCloseUpToTheOtherButNotThroughTheRoom) {
+    // In the room the orb's bolt is part of the orb's half, the way to its close-up.
+    ok("tapat 860 300");
+    EXPECT_EQ(get("scene"), "zoom3");
+    ok("tap back_btn");
     give(level5::kWrench);
     ok("tap hit2");
     use(level5::kWrench, "hitstobj1");

@@ -290,10 +290,16 @@ void Level5::onBackPressed() {
 }
 
 void Level5::onMainViewEntry() {
-    // The crank goes into the cabinet's socket in its close-up only: in the room a press on the
-    // socket is a press on the cabinet, the way to that close-up.
-    if (Clip* cabinet = child("place12"))
-        if (Clip* socket = cabinet->descendant("hitstobj12")) socket->setMouseEnabled(false);
+    // The crank goes into the cabinet's socket and the wrench onto the orb's bolt in their
+    // close-ups only: in the room a press on either is a press on the thing, the way to its
+    // close-up.
+    const struct {
+        const char* prop;
+        const char* target;
+    } closeUpOnly[] = {{"place12", "hitstobj12"}, {"place1", "hitstobj1"}};
+    for (const auto& t : closeUpOnly)
+        if (Clip* prop = child(t.prop))
+            if (Clip* target = prop->descendant(t.target)) target->setMouseEnabled(false);
 }
 
 std::string registerLevel5(Stage& stage) { return registerRoomLevel<Level5>(stage, Level5::kClass, level5Props()); }
