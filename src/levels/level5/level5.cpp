@@ -18,41 +18,6 @@ using namespace level5;
 
 std::string named(const char* prefix, int n) { return prefix + std::to_string(n); }
 
-SceneRow closeUp(std::string label, std::string parent = "bg1", LevelStep onEntry = {}) {
-    return SceneRow{.label = std::move(label), .parent = std::move(parent), .onEntry = std::move(onEntry)};
-}
-
-// A close-up with the pick-up spot of `item` standing in it.
-SceneRow holding(SceneRow r, int item) {
-    r.pickUps = {named("thing", item)};
-    return r;
-}
-
-SceneRow zoomScene(std::string label, std::string parent, std::string target, std::string hideFlag,
-                   LevelStep onEntry = {}) {
-    SceneRow r = closeUp(std::move(label), std::move(parent), std::move(onEntry));
-    r.zoomButtons.push_back({.button = "zss1", .target = std::move(target), .hideFlag = std::move(hideFlag)});
-    return r;
-}
-
-// Item `item` on use target `target` in `scene`: the prop shows `frame` (or plays from it).
-ItemRule use(int item, int target, std::string scene, std::string prop, int frame, bool advert,
-             bool play = false) {
-    return ItemRule{.items = {item},
-                    .target = target,
-                    .when = {.scene = std::move(scene)},
-                    .props = {{.clip = std::move(prop), .frame = frame, .play = play}},
-                    .flag = named("use", target),
-                    .advert = advert};
-}
-
-// The wrench on target `target`: kept, whatever it turned.
-ItemRule turn(int target, std::string scene, std::string prop, int frame) {
-    ItemRule r = use(kWrench, target, std::move(scene), std::move(prop), frame, false);
-    r.removeItem = false;
-    return r;
-}
-
 // The two-stage props of "zoom9": their gear (first target) and the wrench (second target).
 struct SocketRow {
     const char* prop;
@@ -147,71 +112,99 @@ RoomConfig Level5::tables() {
         if (orb && l.flag("use3")) orb->gotoAndStop(19);
     };
 
-    SceneRow zoom5 = closeUp("zoom5", "bg1", [](RoomLevel& l) {
-        // Sent here by the first bolt, the player turns the second before leaving.
-        Clip* back = l.backButton();
-        if (!back) return;
-        if (l.flag("use1")) back->hide();
-        if (l.flag("use2")) back->show();
-    });
     c.scenes = {
-        holding(closeUp("zoom2", "bg1"), kWrench),
-        closeUp("zoom3", "bg1"),
-        zoom5,
-        closeUp("zoom6", "zoom11"),
-        closeUp("zoom8", "bg1"),
-        closeUp("zoom9", "bg1"),
-        closeUp("zoom10", "bg1", showMarks),
-        zoomScene("zoom11", "bg1", "zoom6", "open4"),
-        closeUp("zoom18", "zoom19"),
-        // the wrench's hook shows in both views
-        holding(zoomScene("zoom19", "bg1", "zoom18", ""), kWrench),
-        closeUp("zoom24", "bg1"),
-        closeUp("zoom25", "bg1"),
-        holding(closeUp("zoom29", "zoom25"), kMarble),
-        holding(closeUp("zoom30", "zoom25"), kKnob),
-        closeUp("zoom32", "bg1"),
-        closeUp("zoom33", "zoom34"),
-        zoomScene("zoom34", "zoom32", "zoom33", "open14", showPrize),
-        closeUp("zoom35", "bg1"),
-        closeUp("zoom38", "bg1"),
-        closeUp("zoom39", "bg1", finale),
+        {.label = "zoom2", .pickUps = {named("thing", kWrench)}},  // the wrench's hook, seen from the shelf
+        {.label = "zoom3"},
+        {.label = "zoom5",
+         .onEntry =
+             [](RoomLevel& l) {
+                 // Sent here by the first bolt, the player draws the second before leaving.
+                 Clip* back = l.backButton();
+                 if (!back) return;
+                 if (l.flag("use1")) back->hide();
+                 if (l.flag("use2")) back->show();
+             }},
+        {.label = "zoom6", .parent = "zoom11"},
+        {.label = "zoom8"},
+        {.label = "zoom9"},
+        {.label = "zoom10", .onEntry = showMarks},
+        {.label = "zoom11", .zoomButtons = {{.button = "zss1", .target = "zoom6", .hideFlag = "open4"}}},
+        {.label = "zoom18", .parent = "zoom19"},
+        // the wrench's hook, seen from the cabinet
+        {.label = "zoom19",
+         .zoomButtons = {{.button = "zss1", .target = "zoom18"}},
+         .pickUps = {named("thing", kWrench)}},
+        {.label = "zoom24"},
+        {.label = "zoom25"},
+        {.label = "zoom29", .parent = "zoom25", .pickUps = {named("thing", kMarble)}},
+        {.label = "zoom30", .parent = "zoom25", .pickUps = {named("thing", kKnob)}},
+        {.label = "zoom32"},
+        {.label = "zoom33", .parent = "zoom34"},
+        {.label = "zoom34",
+         .parent = "zoom32",
+         .zoomButtons = {{.button = "zss1", .target = "zoom33", .hideFlag = "open14"}},
+         .onEntry = showPrize},
+        {.label = "zoom35"},
+        {.label = "zoom38"},
+        {.label = "zoom39", .onEntry = finale},
     };
 
-    ItemRule firstBolt = turn(1, "zoom3", "place1", 2);
-    firstBolt.followUpBlocker = Blocker::Stop;
-    firstBolt.followUp = [](RoomLevel& l) {
-        if (Clip* back = l.backButton()) back->hide();
-        l.showScene("zoom5");
-        l.interAdFun();
+    // Rows 1 and 2: the orb's bolts. The first sends the player round to the second, with no way
+    // back; the second sends them to the room, where the orb opens.
+    c.rules = {
+        {.items = {kWrench}, .target = 1, .when = {.scene = "zoom3"}, .props = {{.clip = "place1", .frame = 2}},
+         .flag = "use1", .removeItem = false,
+         .followUp =
+             [](RoomLevel& l) {
+                 if (Clip* back = l.backButton()) back->hide();
+                 l.showScene("zoom5");
+                 l.interAdFun();
+             },
+         .followUpBlocker = Blocker::Stop},
+        {.items = {kWrench}, .target = 2, .when = {.scene = "zoom5"}, .props = {{.clip = "place1", .frame = 3}},
+         .flag = "use2", .removeItem = false,
+         .then = [](RoomLevel& l) { l.showBlocker(Blocker::Stop); },
+         .followUp =
+             [](RoomLevel& l) {
+                 l.showBlocker(Blocker::Stop);  // stays up: the main view's start takes it down
+                 l.showScene("bg1");
+             }},
+        {.items = {kOrbKey}, .target = 3, .when = {.scene = "zoom8"}, .props = {{.clip = "place3", .frame = 2}},
+         .flag = "use3"},
     };
-    ItemRule secondBolt = turn(2, "zoom5", "place1", 3);
-    secondBolt.then = [](RoomLevel& l) { l.showBlocker(Blocker::Stop); };
-    secondBolt.followUp = [](RoomLevel& l) {
-        l.showBlocker(Blocker::Stop);  // stays up; the main view's start takes it down
-        l.showScene("bg1");
-    };
-
-    c.rules = {firstBolt, secondBolt, use(kOrbKey, 3, "zoom8", "place3", 2, false)};
+    // Rows 4 to 11: each socket's gear (its advert before the removal), then the wrench on its bolt.
     for (const SocketRow& s : kSockets) {
-        ItemRule gear = use(s.gear, s.gearTarget, "zoom9", s.prop, 2, true);
-        gear.advertFirst = true;
-        c.rules.push_back(gear);
-        c.rules.push_back(turn(s.boltTarget, "zoom9", s.prop, 3));
+        c.rules.push_back({.items = {s.gear}, .target = s.gearTarget, .when = {.scene = "zoom9"},
+                           .props = {{.clip = s.prop, .frame = 2}}, .flag = named("use", s.gearTarget),
+                           .advert = true, .advertFirst = true});
+        c.rules.push_back({.items = {kWrench}, .target = s.boltTarget, .when = {.scene = "zoom9"},
+                           .props = {{.clip = s.prop, .frame = 3}}, .flag = named("use", s.boltTarget),
+                           .removeItem = false});
     }
-    // The gear rows stand in the order of their targets: 4 and 5, 6 and 7, 8 and 9, 10 and 11.
-    c.rules.push_back(use(kCrank, 12, "zoom19", "place12", 2, false, true));
-    c.rules.push_back(use(kCoin, 13, "bg1", "place12", 58, false, true));
-    c.rules.push_back(use(kKey, 14, "zoom25", "place14", 2, true, true));
-    c.rules.push_back(use(kKnob, 15, "zoom32", "place15", 2, false));
-    c.rules.push_back(use(kHandle, 16, "zoom35", "place16", 2, true));
-    c.rules.push_back(use(kWrench, 17, "zoom35", "place16", 3, false));  // the wrench's last use
+    const std::vector<ItemRule> rest = {
+        {.items = {kCrank}, .target = 12, .when = {.scene = "zoom19"},
+         .props = {{.clip = "place12", .frame = 2, .play = true}}, .flag = "use12"},
+        // Only the room's view of the cabinet takes the coin.
+        {.items = {kCoin}, .target = 13, .when = {.scene = "bg1"},
+         .props = {{.clip = "place12", .frame = 58, .play = true}}, .flag = "use13"},
+        {.items = {kKey}, .target = 14, .when = {.scene = "zoom25"},
+         .props = {{.clip = "place14", .frame = 2, .play = true}}, .flag = "use14", .advert = true},
+        {.items = {kKnob}, .target = 15, .when = {.scene = "zoom32"}, .props = {{.clip = "place15", .frame = 2}},
+         .flag = "use15"},
+        {.items = {kHandle}, .target = 16, .when = {.scene = "zoom35"}, .props = {{.clip = "place16", .frame = 2}},
+         .flag = "use16", .advert = true},
+        // The wrench's last use: it stays in the door.
+        {.items = {kWrench}, .target = 17, .when = {.scene = "zoom35"}, .props = {{.clip = "place16", .frame = 3}},
+         .flag = "use17"},
+    };
+    c.rules.insert(c.rules.end(), rest.begin(), rest.end());
+    // Rows 18 to 20: the marble under a cup; the draw, not the cup, decides the winner.
     for (int cup = 1; cup <= kCups; ++cup)
-        c.rules.push_back(ItemRule{.items = {kMarble},
-                                   .target = 17 + cup,
-                                   .when = {.scene = "zoom33"},
-                                   .removeItem = false,
-                                   .effect = [cup](RoomLevel& l) { static_cast<Level5&>(l).placeMarble(cup); }});
+        c.rules.push_back({.items = {kMarble},
+                           .target = 17 + cup,
+                           .when = {.scene = "zoom33"},
+                           .removeItem = false,
+                           .effect = [cup](RoomLevel& l) { static_cast<Level5&>(l).placeMarble(cup); }});
 
     c.callsIncFunc = false;
     c.finishScreen = "escapepage";
@@ -226,7 +219,6 @@ void Level5::placeMarble(int cup) {
     int winner = 19;
     if (source) winner = randomNumber(*source).generateRandom(18, 20).front();
     for (int t = 18; t <= 20; ++t) setFlag(named("use", t), t == winner);
-    marbleCup_ = cup;
     planShuffle(cup, winner - 17);
     ++attempts_;
 }

@@ -46,11 +46,6 @@ public:
 
     Level5();
 
-    // The zoom-in buttons of "zoom11", "zoom19" and "zoom34".
-    void zsss() { showScene("zoom6"); }
-    void zsssk() { showScene("zoom18"); }
-    void zsssfun123() { showScene("zoom33"); }
-
     // The cup rule: the marble under cup `cup` (1..3); the winning cup is drawn afresh.
     void placeMarble(int cup);
     // Where the picture of cup `cup` stands, relative to its home, at frame `frame` of its shuffle.
@@ -60,8 +55,6 @@ public:
     Offset cupOffset(int cup, int frame) const;
     // The row positions swapped by each step of the current shuffle (positions 1..3).
     const std::vector<std::array<int, 2>>& shuffleSwaps() const { return swaps_; }
-    // The cup the marble went under in the current attempt, 0 before any.
-    int marbleCup() const { return marbleCup_; }
 
 protected:
     void onBackPressed() override;
@@ -73,7 +66,6 @@ private:
     void planShuffle(int from, int to);
 
     std::vector<std::array<int, 2>> swaps_;
-    int marbleCup_ = 0;
     int attempts_ = 0;
 };
 
