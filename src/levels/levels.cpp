@@ -3,6 +3,7 @@
 #include "levels/level1/level1.h"
 #include "levels/level2/level2.h"
 #include "levels/level4/level4.h"
+#include "levels/level5/level5.h"
 #include "shell/level_catalogue.h"
 
 namespace lk {
@@ -12,7 +13,7 @@ void registerLevels(Stage& stage, LevelCatalogue& levels) {
     levels.add(2, registerLevel2(stage));
     levels.emptyRoom(3);
     levels.add(4, registerLevel4(stage));
-    levels.emptyRoom(5);
+    levels.add(5, registerLevel5(stage));
 }
 
 }  // namespace lk
