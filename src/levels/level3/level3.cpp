@@ -1,0 +1,133 @@
+#include "levels/level3/level3.h"
+
+#include "levels/level3/level3_clips.h"
+#include "room/room_classes.h"
+#include "runtime/stage.h"
+
+namespace lk {
+
+namespace {
+
+using I = Level3::Item;
+
+// A picture of item n standing in a scene before it is taken: hidden once it was.
+void hideMirror(RoomLevel& l, int n) {
+    if (!l.flag("th" + std::to_string(n))) return;
+    if (Clip* c = l.levelClip("thing" + std::to_string(n))) c->hide();
+}
+
+// Items 11, 12 and 13 in the ball door: once all three sit in it, it opens 300 ms later.
+void ballDoorTest(RoomLevel& l) {
+    if (!l.flag("use6") || !l.flag("use7") || !l.flag("use8")) return;
+    l.later(300, [&l] {
+        if (Clip* door = l.levelClip("place6")) door->gotoAndStop(2);
+    });
+    l.interAdFun();
+}
+
+ItemRule use(std::vector<int> items, int target, std::string scene, std::string prop, int frame, std::string flag,
+             bool advert) {
+    return {.items = std::move(items),
+            .target = target,
+            .when = {.scene = std::move(scene)},
+            .props = {{.clip = std::move(prop), .frame = frame}},
+            .flag = std::move(flag),
+            .advert = advert};
+}
+
+}  // namespace
+
+Level3::Level3() : RoomLevel(tables()) {}
+
+RoomConfig Level3::tables() {
+    RoomConfig c;
+    c.level = 3;
+    c.hotspots = kHotspots;
+    c.items = kItems;
+    c.bg1array = {"",       "zoom2",  "zoom5",  "zoom9",  "zoom18", "zoom19",
+                  "zoom29", "zoom31", "zoom32", "zoom34", "zoom36"};
+    c.onMainEntry = [](RoomLevel& l) {
+        hideMirror(l, I::moon);
+        hideMirror(l, I::jackBox);
+    };
+
+    c.scenes = {
+        {.label = "zoom2"},
+        {.label = "zoom3", .parent = "zoom5"},
+        {.label = "zoom5",
+         .zoomButtons = {{.button = "zss1", .target = "zoom3", .hideFlag = "open1"},
+                         {.button = "zss2", .target = "zoom11"}},
+         .onEntry = [](RoomLevel& l) { hideMirror(l, I::jackBox); }},
+        {.label = "zoom6", .parent = "zoom9"},
+        {.label = "zoom9"},
+        {.label = "zoom10", .parent = "zoom11"},
+        {.label = "zoom11",
+         .parent = "zoom5",
+         .zoomButtons = {{.button = "zss1", .target = "zoom10", .hideFlag = "open2"}},
+         .pickUps = {"thing3"}},
+        {.label = "zoom17", .parent = "zoom18"},
+        {.label = "zoom18", .zoomButtons = {{.button = "zss1", .target = "zoom17", .hideFlag = "open3"}}},
+        {.label = "zoom19"},
+        {.label = "zoom25", .parent = "zoom29"},
+        {.label = "zoom29", .pickUps = {"thing12", "thing8"}},
+        {.label = "zoom30", .parent = "zoom31"},
+        {.label = "zoom31", .zoomButtons = {{.button = "zss1", .target = "zoom30", .hideFlag = "open4"}}},
+        {.label = "zoom32"},
+        {.label = "zoom34"},
+        {.label = "zoom36"},
+    };
+
+    ItemRule refusal = use({I::key}, 4, "zoom29", "place4", 2, "", false);
+    refusal.removeItem = false;  // the lion only shakes its head: the key stays
+    ItemRule star = use({I::star}, 6, "zoom34", "place6.s1", 2, "use6", false);
+    ItemRule moon = use({I::moon}, 7, "zoom34", "place6.s2", 2, "use7", false);
+    ItemRule sun = use({I::sun}, 8, "zoom34", "place6.s3", 2, "use8", false);
+    star.then = moon.then = sun.then = ballDoorTest;
+    c.rules = {
+        use({I::oilCan}, 1, "zoom9", "place1", 2, "use1", true),
+        use({I::matches}, 12, "zoom9", "place1", 3, "use12", true),
+        use({I::redClub, I::blueClub}, 2, "zoom19", "place2", 2, "use2", true),
+        use({I::redClub, I::blueClub}, 3, "zoom19", "place2", 3, "use3", false),
+        use({I::meat}, 4, "zoom29", "place4", 3, "use4", true),
+        refusal,
+        use({I::key}, 5, "zoom25", "place5", 2, "use5", true),
+        star,
+        moon,
+        sun,
+        use({I::powder}, 9, "zoom36", "place9", 2, "use9", true),
+        use({I::cannonball}, 10, "zoom36", "place9", 5, "use10", false),
+        use({I::torch}, 11, "zoom36", "place9", 8, "use11", true),
+    };
+
+    c.panels = {
+        {.item = I::tin, .panel = "panel1", .close = "close1", .consumeWhen = {"th2"}, .consumeOnce = "fr1"},
+        {.item = I::ticket, .panel = "panel2", .close = "close2"},
+        {.item = I::jackBox, .panel = "panel3", .close = "close3", .consumeWhen = {"th9"}, .consumeOnce = "fr2"},
+        {.item = I::topHat, .panel = "panel4", .close = "close4"},
+        {.item = I::popcorn, .panel = "panel5", .close = "close5", .consumeWhen = {"th5", "th6"}, .consumeOnce = "fr8"},
+    };
+    c.freefuns = {{.n = 1, .openFlag = "open3", .once = "fr4", .item = I::topHat},
+                  {.n = 2, .openFlag = "open4", .once = "fr5", .item = I::ticket}};
+    return c;
+}
+
+void Level3::afterPickUp(int) {
+    struct Mirror {
+        int item;
+        const char* taken;
+        const char* once;
+    };
+    for (const Mirror m : {Mirror{I::redClub, "th5", "fr9"}, Mirror{I::blueClub, "th6", "fr10"}}) {
+        if (!flag(m.taken) || flag(m.once)) continue;
+        setFlag(m.once);
+        Clip* box = storage().itemClip(I::popcorn);
+        if (Clip* picture = box ? box->descendant("thing" + std::to_string(m.item)) : nullptr) picture->hide();
+    }
+}
+
+void registerLevel3(Stage& stage) {
+    registerRoomLevel<Level3>(stage, "level3");
+    registerLevel3Clips(stage);
+}
+
+}  // namespace lk
