@@ -125,6 +125,12 @@ void Level3::afterPickUp(int) {
     }
 }
 
+void Level3::onMainViewEntry() {
+    for (const char* button : {"deco_hoop.zss1", "deco_lion.zss1"})
+        if (Clip* b = levelClip(button)) b->hide();
+    if (Clip* meat = child("deco_meat"); meat && flag("th8")) meat->hide();
+}
+
 void registerLevel3(Stage& stage) {
     registerRoomLevel<Level3>(stage, "level3");
     registerLevel3Clips(stage);

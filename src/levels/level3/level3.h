@@ -51,6 +51,8 @@ protected:
     bool hidesStopMcOnEveryMainEntry() const override { return false; }
     // A club taken from the popcorn box leaves the box's picture at once.
     void afterPickUp(int n) override;
+    // The main view's small props show no zoom-in buttons, and the meat is gone once taken.
+    void onMainViewEntry() override;
 
 private:
     static RoomConfig tables();
