@@ -3,56 +3,32 @@
 // targets, the mirror pictures of items not yet taken, and the removals.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/automation.h"
-#include "app/game.h"
 #include "levels/level3/level3.h"
-#include "runtime/stage.h"
 #include "shell/mainclass.h"
+#include "support/scripted_game_test.h"
 
 namespace lk {
 namespace {
 
-namespace fs = std::filesystem;
 using I = Level3::Item;
 
-class Level3Test : public ::testing::Test {
+class Level3Test : public test::ScriptedGameTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        store_ = (fs::temp_directory_path() / ("latchkey-level3-" + std::to_string(::getpid()) + "-" +
-                                               info->name() + ".json"))
-                     .string();
-        fs::remove(store_);
-        GameOptions o;
-        o.storePath = store_;
+    GameOptions options(const std::string& storePath) override {
+        GameOptions o = ScriptedGameTest::options(storePath);
         o.seed = 7;
-        game_ = std::make_unique<Game>(o);
-        auto_ = std::make_unique<Automation>(*game_, [](const std::string&) { return std::string(); });
-        ok("wait 4500");
-        ok("tap play_btn");
-        ok("wait 1100");
-        ok("tap levl3");  // on the page a fresh install opens at
-        ok("wait 20");
+        return o;
+    }
+    void SetUp() override {
+        ScriptedGameTest::SetUp();
+        ok("wait 4500\ntap play_btn\nwait 1100\ntap levl3\nwait 20");  // on the page a fresh install opens at
         ASSERT_EQ(get("scene"), "bg1");
     }
-    void TearDown() override {
-        auto_.reset();
-        game_.reset();
-        fs::remove(store_);
-    }
 
-    std::string run(const std::string& line) { return auto_->run(line).value_or("<none>"); }
-    void ok(const std::string& line) { EXPECT_EQ(run(line), "ok") << line; }
-    // The value of PATH, or the error text.
-    std::string get(const std::string& path) {
-        std::string r = run("get " + path);
-        return r.rfind("ok ", 0) == 0 ? r.substr(3) : r;
-    }
     Level3& level() { return dynamic_cast<Level3&>(*game_->shell().bgClip); }
     // Puts item n into the storage device as its pick-up spot would.
     void give(int n) {
@@ -75,9 +51,6 @@ protected:
         ok("wait 300");
     }
 
-    std::string store_;
-    std::unique_ptr<Game> game_;
-    std::unique_ptr<Automation> auto_;
 };
 
 TEST_F(Level3Test, EveryCloseUpOfTheLayoutHasItsSceneRow) {
