@@ -13,8 +13,7 @@ def tin(open_):
            E(0, -8, 40, 12, TEAL_D, INK, 4)]
     els += [R(-30, 4, 60, 8, GOLD, None)]
     if open_:
-        els += [E(0, -8, 33, 8, DARK), R(-22, -22, 32, 22, CREAM, INK, 3, 3),
-                G([E(0, 0, 40, 12, TEAL, INK, 4), E(0, -3, 12, 4, GOLD, INK, 3)], 18, -34, -25)]
+        els += [E(0, -8, 34, 9, DARK), G([E(0, 0, 40, 12, TEAL, INK, 4), E(0, -3, 12, 4, GOLD, INK, 3)], 10, -34, -20)]
     else:
         els += [E(0, -10, 40, 12, TEAL, INK, 4), E(0, -13, 12, 4, GOLD, INK, 3)]
     return els

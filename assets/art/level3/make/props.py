@@ -448,10 +448,10 @@ def panels():
     # panel 1: the tin
     classes['BOX111_111'] = {
         'frames': 2,
-        'art': [art_svg('tin_big', [-250, -250, 500, 500], big_item(lambda: IT.tin(False), 5), frames=1),
-                art_svg('tin_big_open', [-250, -250, 500, 500], big_item(lambda: IT.tin(True), 5), frames=2)],
+        'art': [art_svg('tin_big', [-300, -290, 600, 540], big_item(lambda: IT.tin(False), 5), frames=1),
+                art_svg('tin_big_open', [-300, -290, 600, 540], big_item(lambda: IT.tin(True), 5), frames=2)],
         'children': [child('zs1', defn=button_area(-210, -130, 420, 200), frames=1),
-                     child('thing2', defn=spot_def(2, -190, -200, 190, 150), frames=2)],
+                     child('thing2', defn=spot_def(2, -110, -120, 220, 150), frames=2)],
     }
     # panel 2: the ticket, large
     classes['level3_ticket'] = {
