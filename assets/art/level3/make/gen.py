@@ -27,8 +27,7 @@ def main():
     art = [img(bgs[l], [0, 0, 1280, 810], frames=F[l]) for l in LABELS]
     # the poster's heading, in both views of it
     art += [ltext('CIRCUS', [56, 76, 128, 30], size=24, color=RED_D, frames=1),
-            ltext('CIRCUS', [400, 66, 480, 90], size=72, color=RED_D, frames=F['zoom32']),
-            ltext('FIRE! JUGGLE! BOOM!', [400, 500, 480, 60], size=36, color=INK, frames=F['zoom32'])]
+            ltext('CIRCUS', [400, 66, 480, 90], size=72, color=RED_D, frames=F['zoom32'])]
     ch = []
     # ---- the main view ----
     ch += [hotspot(1, 40, 330, 170, 280), hotspot(2, 228, 108, 196, 500), hotspot(3, 458, 120, 174, 176),

@@ -40,6 +40,12 @@ def poster(x, y, w, h):
     els += [G(IT.club('#e04848', '#f8f0e0'), x + 90 * s, y + 380 * s, -30, 1.2 * s),
             G(IT.club('#3f6fd6', '#f2d04a'), x + 470 * s, y + 380 * s, 30, 1.2 * s)]
     els += [G(IT.cannonball(), x + 120 * s, y + 150 * s, 0, 0.8 * s), G(IT.cannonball(), x + 440 * s, y + 150 * s, 0, 0.8 * s)]
+    # the cannon act's running order along the bottom: powder, ball, torch
+    for i, icon in enumerate([IT.powder(), IT.cannonball(), IT.torch()]):
+        els.append(G(icon, x + (150 + i * 130) * s, y + 478 * s, 0, 0.85 * s))
+    for i in range(2):
+        ax = x + (205 + i * 130) * s
+        els += [L(ax, y + 478 * s, ax + 20 * s, y + 478 * s, RED_D, 8 * s), P([ax + 18 * s, y + 466 * s, ax + 32 * s, y + 478 * s, ax + 18 * s, y + 490 * s], RED_D)]
     return els
 
 def cabinet(x, y, w, h):
