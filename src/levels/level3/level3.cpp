@@ -126,7 +126,7 @@ void Level3::afterPickUp(int) {
 }
 
 void Level3::onMainViewEntry() {
-    for (const char* button : {"deco_hoop.zss1", "deco_lion.zss1"})
+    for (const char* button : {"place1.zss1", "place4.zss1"})
         if (Clip* b = levelClip(button)) b->hide();
     if (Clip* meat = child("deco_meat"); meat && flag("th8")) meat->hide();
 }

@@ -34,18 +34,18 @@ def main():
            hotspot(4, 456, 450, 196, 158), hotspot(5, 662, 250, 150, 356), hotspot(6, 828, 328, 234, 278),
            hotspot(7, 1076, 430, 190, 178), hotspot(8, 36, 56, 170, 250), hotspot(9, 822, 58, 216, 226),
            hotspot(10, 1072, 196, 200, 200)]
-    ch += [deco('deco_flower', 'FL_107', 120, 430, 0.34),
-           deco('deco_casket', 'box1_88', 325, 146, 0.34),
+    ch += [deco('flower', 'FL_107', 120, 430, 0.34),
+           deco('box', 'box1_88', 325, 146, 0.34),
            on('bg1', child('thing3', defn=mirror_def(3, 252, 340, 70, 70))),
-           deco('deco_hatbox', 'box3_94', 368, 386, 0.2),
-           deco('deco_hoop', 'fiearRing_75', 545, 210, 0.36),
-           deco('deco_drum', 'bo_67', 548, 515, 0.34),
+           deco('hatbox', 'box3_94', 368, 386, 0.2),
+           deco('place1', 'fiearRing_75', 545, 210, 0.36),
+           deco('drum', 'bo_67', 548, 515, 0.34),
            deco('deco_juggler', 'level3_juggler_view', 737, 415, 0.4),
-           deco('deco_door', 'balldor_54', 930, 171, 0.34),
-           deco('deco_lion', 'LION_110', 930, 475, 0.42),
+           deco('place6', 'balldor_54', 930, 171, 0.34),
+           deco('place4', 'LION_110', 930, 475, 0.42),
            on('bg1', child('deco_meat', defn=mirror_def(8, 998, 560, 40, 40))),
            on('bg1', child('thing12', defn=mirror_def(12, 1034, 564, 34, 34))),
-           deco('deco_safe', 'BAX_118', 1172, 522, 0.36)]
+           deco('safe', 'BAX_118', 1172, 522, 0.36)]
     # ---- zoom2: the flower ----
     ch += [on('zoom2', child('flower', cls='FL_107', x=640, y=318))]
     # ---- zoom3: the casket's lock ----
@@ -53,7 +53,7 @@ def main():
     # ---- zoom5: the cabinet ----
     ch += [on('zoom5', child('box', cls='box1_88', x=640, y=138, scaleX=0.85, scaleY=0.85)),
            on('zoom5', child('thing3', defn=mirror_def(3, 400, 394, 170, 170))),
-           on('zoom5', child('deco_hatbox', cls='box3_94', x=760, y=498, scaleX=0.55, scaleY=0.55, mouseEnabled=False, mouseChildren=False)),
+           on('zoom5', child('hatbox', cls='box3_94', x=760, y=498, scaleX=0.55, scaleY=0.55, mouseEnabled=False, mouseChildren=False)),
            on('zoom5', child('zss1', defn=zoom_button(560, 120, 160, 90, None))),
            on('zoom5', child('zss2', defn=zoom_button(340, 300, 600, 266, None)))]
     # ---- zoom6: the umbrella ----
