@@ -2,12 +2,16 @@
 
 #include "levels/level2/level2.h"
 #include "levels/level3/level3.h"
+#include "shell/level_catalogue.h"
 
 namespace lk {
 
-void registerLevels(Stage& stage) {
-    registerLevel2(stage);
-    registerLevel3(stage);
+void registerLevels(Stage& stage, LevelCatalogue& levels) {
+    levels.emptyRoom(1);
+    levels.add(2, registerLevel2(stage));
+    levels.add(3, registerLevel3(stage));
+    levels.emptyRoom(4);
+    levels.emptyRoom(5);
 }
 
 }  // namespace lk

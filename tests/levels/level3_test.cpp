@@ -9,12 +9,13 @@
 
 #include "levels/level3/level3.h"
 #include "shell/mainclass.h"
+#include "support/room_level_check.h"
 #include "support/scripted_game_test.h"
 
 namespace lk {
 namespace {
 
-using I = Level3::Item;
+using namespace level3;
 
 class Level3Test : public test::ScriptedGameTest {
 protected:
@@ -29,7 +30,7 @@ protected:
         ASSERT_EQ(get("scene"), "bg1");
     }
 
-    Level3& level() { return dynamic_cast<Level3&>(*game_->shell().bgClip); }
+    Level3& level() { return dynamic_cast<Level3&>(*game_->shell().bgClip()); }
     // Puts item n into the storage device as its pick-up spot would.
     void give(int n) {
         Clip spot;
@@ -70,20 +71,20 @@ TEST_F(Level3Test, EveryCloseUpOfTheLayoutHasItsSceneRow) {
 }
 
 TEST_F(Level3Test, RefusedItemsStayInTheirSlotsAndTheSelectionEnds) {
-    give(I::key);
-    give(I::meat);
-    give(I::matches);
-    give(I::star);
+    give(kKey);
+    give(kMeat);
+    give(kMatches);
+    give(kStar);
     struct Case {
         int item, slot, hotspot;
         const char* target;
         const char* flag;
     };
     const Case cases[] = {
-        {I::meat, 2, 3, "hitstobj1", "use1"},     // the meat on the paper hoop
-        {I::matches, 3, 3, "hitstobj1", "use12"}, // the matches before the paper is oiled
-        {I::star, 4, 5, "hitstobj2", "use2"},     // the star in the juggler's hand
-        {I::key, 1, 6, "hitstobj4", "use4"},      // the key to the lion: it shakes its head
+        {kMeat, 2, 3, "hitstobj1", "use1"},     // the meat on the paper hoop
+        {kMatches, 3, 3, "hitstobj1", "use12"}, // the matches before the paper is oiled
+        {kStar, 4, 5, "hitstobj2", "use2"},     // the star in the juggler's hand
+        {kKey, 1, 6, "hitstobj4", "use4"},      // the key to the lion: it shakes its head
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("item ") + std::to_string(c.item) + " on " + c.target);
@@ -108,8 +109,8 @@ TEST_F(Level3Test, RefusedItemsStayInTheirSlotsAndTheSelectionEnds) {
 }
 
 TEST_F(Level3Test, ThePopcornBoxComesBackUntilBothClubsAreTakenThenIsUsedUpOnce) {
-    give(I::popcorn);
-    give(I::matches);
+    give(kPopcorn);
+    give(kMatches);
     ok("tap stobj17");
     ok("wait 600");
     EXPECT_EQ(get("hidden:storagedevice.stobj17.visible"), "false");
@@ -150,8 +151,8 @@ TEST_F(Level3Test, ThePopcornBoxComesBackUntilBothClubsAreTakenThenIsUsedUpOnce)
 }
 
 TEST_F(Level3Test, TheTinAndTheJackInTheBoxAreUsedUpOnlyOnceTheirItemIsTaken) {
-    give(I::tin);
-    give(I::jackBox);
+    give(kTin);
+    give(kJackBox);
     // The tin opened but the ticket left in it: the tin comes back, open.
     ok("tap stobj1");
     ok("wait 600");
@@ -204,11 +205,11 @@ TEST_F(Level3Test, ADialLockIgnoresItsCombinationUntilItsPrerequisiteHolds) {
     const Case cases[] = {
         {"puzz1", 2, {"zss1"}, "puzz1", {2, 3, 4, 5}, "open1", [](Level3& l) { l.setFlag("open6"); }, "zoom5"},
         {"puzz2", 2, {"zss2", "zss1"}, "puzz2", {3, 5, 8, 10}, "open2", [](Level3& l) { l.setFlag("use1"); }, "zoom11"},
-        {"puzz3", 4, {"zss1"}, "puzz3", {2, 3, 5, 4}, "open3", [](Level3& l) { l.setItemPicture(I::topHat, 6); },
+        {"puzz3", 4, {"zss1"}, "puzz3", {2, 3, 5, 4}, "open3", [](Level3& l) { l.setItemPicture(kTopHat, 6); },
          "zoom18"},
         {"puzz4", 7, {"zss1"}, "puzz4", {4, 5, 3, 6}, "open4", [](Level3& l) { l.setFlag("th2"); }, "zoom31"},
     };
-    give(I::topHat);
+    give(kTopHat);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         goVia(c.hotspot, c.buttons);
@@ -262,9 +263,9 @@ TEST_F(Level3Test, TheJugglersActPlaysOnTheVisitAfterTheCrankAndNeverAgain) {
 }
 
 TEST_F(Level3Test, TheCannonsTargetsComeOneAfterTheOther) {
-    give(I::powder);
-    give(I::torch);
-    give(I::cannonball);
+    give(kPowder);
+    give(kTorch);
+    give(kCannonball);
     goVia(10);
     EXPECT_EQ(run("get hitstobj10.shown"), "error no shown clip hitstobj10");
     EXPECT_EQ(run("get hitstobj11.shown"), "error no shown clip hitstobj11");
@@ -319,8 +320,8 @@ TEST_F(Level3Test, TheMirrorPicturesOfItemsAreHiddenOnceTheirItemIsTaken) {
     EXPECT_EQ(get("hidden:deco_meat.visible"), "false");
 
     // The popcorn box's picture loses each club once, whichever panel is open.
-    give(I::popcorn);
-    give(I::blueClub);
+    give(kPopcorn);
+    give(kBlueClub);
     EXPECT_EQ(get("level.fr10"), "true");
     EXPECT_EQ(get("level.fr9"), "false");
     EXPECT_EQ(get("hidden:storagedevice.stobj17.thing6.visible"), "false");
@@ -334,8 +335,8 @@ TEST_F(Level3Test, TheRemovalsTakeTheirItemOnceAndOnlyBehindTheirGuard) {
         const char* guard;
         const char* once;
     };
-    const Case cases[] = {{I::topHat, I::meat, &Level3::freefun1, "open3", "fr4"},
-                          {I::ticket, I::moon, &Level3::freefun2, "open4", "fr5"}};
+    const Case cases[] = {{kTopHat, kMeat, &Level3::freefun1, "open3", "fr4"},
+                          {kTicket, kMoon, &Level3::freefun2, "open4", "fr5"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("item " + std::to_string(c.item));
         give(c.item);
@@ -351,6 +352,26 @@ TEST_F(Level3Test, TheRemovalsTakeTheirItemOnceAndOnlyBehindTheirGuard) {
         EXPECT_EQ(get("storagedevice.pos" + where + ".objectId"), std::to_string(c.filler)) << "a second call takes nothing";
         level().removeItem(c.filler);
     }
+}
+
+class Level3Check : public test::RoomLevelCheck {
+protected:
+    GameOptions options(const std::string& storePath) override {
+        GameOptions o = RoomLevelCheck::options(storePath);
+        o.seed = 7;
+        return o;
+    }
+};
+
+TEST_F(Level3Check, EveryFlagOfItsTablesIsSetAndReadInThePlayThrough) {
+    playThrough("scripts/level3_walkthrough.lk");
+    EXPECT_EQ(flagFaults(), std::vector<std::string>{});
+}
+
+TEST_F(Level3Check, AllViewsOfEachPropAgreeInEveryStateOfThePlayThrough) {
+    playThrough("scripts/level3_walkthrough.lk");
+    ASSERT_GT(states().size(), 20u);
+    EXPECT_EQ(viewFaults(3), std::vector<std::string>{});
 }
 
 }  // namespace

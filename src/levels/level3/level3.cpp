@@ -6,9 +6,10 @@
 
 namespace lk {
 
+using namespace level3;
+
 namespace {
 
-using I = Level3::Item;
 
 // A picture of item n standing in a scene before it is taken: hidden once it was.
 void hideMirror(RoomLevel& l, int n) {
@@ -46,18 +47,33 @@ RoomConfig Level3::tables() {
     c.items = kItems;
     c.bg1array = {"",       "zoom2",  "zoom5",  "zoom9",  "zoom18", "zoom19",
                   "zoom29", "zoom31", "zoom32", "zoom34", "zoom36"};
+    c.flags = {
+        "use1", "use2", "use3", "use4", "use5", "use6", "use7", "use8", "use9", "use10", "use12",  // the item rules
+        "open1", "open2", "open3", "open4",  // the dial locks puzz1..puzz4 solved
+        "open6",  // the paper flower opened
+        "open7",  // the umbrella opened
+        "open8",  // the juggler's crank turned
+        "open9",  // the juggler's act begun (once)
+        "fr1", "fr2", "fr8",  // the tin, the jack-in-the-box and the popcorn box used up
+        "fr4", "fr5",         // the removals of the top hat and the ticket
+        "fr9", "fr10",        // the clubs gone from the popcorn box's picture
+    };
+    c.records = {"use11"};  // the torch at the fuse: the finale plays, nothing reads it after
+
     c.onMainEntry = [](RoomLevel& l) {
-        hideMirror(l, I::moon);
-        hideMirror(l, I::jackBox);
+        hideMirror(l, kMoon);
+        hideMirror(l, kJackBox);
     };
 
     c.scenes = {
         {.label = "zoom2"},
         {.label = "zoom3", .parent = "zoom5"},
+        // The zoom-in buttons (zsssfun12, zsssfun122, zsssfun124, zsssfun127, zsssf12 by their
+        // handlers' names) are the rows' zoomButtons.
         {.label = "zoom5",
          .zoomButtons = {{.button = "zss1", .target = "zoom3", .hideFlag = "open1"},
                          {.button = "zss2", .target = "zoom11"}},
-         .onEntry = [](RoomLevel& l) { hideMirror(l, I::jackBox); }},
+         .onEntry = [](RoomLevel& l) { hideMirror(l, kJackBox); }},
         {.label = "zoom6", .parent = "zoom9"},
         {.label = "zoom9"},
         {.label = "zoom10", .parent = "zoom11"},
@@ -77,37 +93,37 @@ RoomConfig Level3::tables() {
         {.label = "zoom36"},
     };
 
-    ItemRule refusal = use({I::key}, 4, "zoom29", "place4", 2, "", false);
+    ItemRule refusal = use({kKey}, 4, "zoom29", "place4", 2, "", false);
     refusal.removeItem = false;  // the lion only shakes its head: the key stays
-    ItemRule star = use({I::star}, 6, "zoom34", "place6.s1", 2, "use6", false);
-    ItemRule moon = use({I::moon}, 7, "zoom34", "place6.s2", 2, "use7", false);
-    ItemRule sun = use({I::sun}, 8, "zoom34", "place6.s3", 2, "use8", false);
+    ItemRule star = use({kStar}, 6, "zoom34", "place6.s1", 2, "use6", false);
+    ItemRule moon = use({kMoon}, 7, "zoom34", "place6.s2", 2, "use7", false);
+    ItemRule sun = use({kSun}, 8, "zoom34", "place6.s3", 2, "use8", false);
     star.then = moon.then = sun.then = ballDoorTest;
     c.rules = {
-        use({I::oilCan}, 1, "zoom9", "place1", 2, "use1", true),
-        use({I::matches}, 12, "zoom9", "place1", 3, "use12", true),
-        use({I::redClub, I::blueClub}, 2, "zoom19", "place2", 2, "use2", true),
-        use({I::redClub, I::blueClub}, 3, "zoom19", "place2", 3, "use3", false),
-        use({I::meat}, 4, "zoom29", "place4", 3, "use4", true),
+        use({kOilCan}, 1, "zoom9", "place1", 2, "use1", true),
+        use({kMatches}, 12, "zoom9", "place1", 3, "use12", true),
+        use({kRedClub, kBlueClub}, 2, "zoom19", "place2", 2, "use2", true),
+        use({kRedClub, kBlueClub}, 3, "zoom19", "place2", 3, "use3", false),
+        use({kMeat}, 4, "zoom29", "place4", 3, "use4", true),
         refusal,
-        use({I::key}, 5, "zoom25", "place5", 2, "use5", true),
+        use({kKey}, 5, "zoom25", "place5", 2, "use5", true),
         star,
         moon,
         sun,
-        use({I::powder}, 9, "zoom36", "place9", 2, "use9", true),
-        use({I::cannonball}, 10, "zoom36", "place9", 5, "use10", false),
-        use({I::torch}, 11, "zoom36", "place9", 8, "use11", true),
+        use({kPowder}, 9, "zoom36", "place9", 2, "use9", true),
+        use({kCannonball}, 10, "zoom36", "place9", 5, "use10", false),
+        use({kTorch}, 11, "zoom36", "place9", 8, "use11", true),
     };
 
     c.panels = {
-        {.item = I::tin, .panel = "panel1", .close = "close1", .consumeWhen = {"th2"}, .consumeOnce = "fr1"},
-        {.item = I::ticket, .panel = "panel2", .close = "close2"},
-        {.item = I::jackBox, .panel = "panel3", .close = "close3", .consumeWhen = {"th9"}, .consumeOnce = "fr2"},
-        {.item = I::topHat, .panel = "panel4", .close = "close4"},
-        {.item = I::popcorn, .panel = "panel5", .close = "close5", .consumeWhen = {"th5", "th6"}, .consumeOnce = "fr8"},
+        {.item = kTin, .panel = "panel1", .close = "close1", .consumeWhen = {"th2"}, .consumeOnce = "fr1"},
+        {.item = kTicket, .panel = "panel2", .close = "close2"},
+        {.item = kJackBox, .panel = "panel3", .close = "close3", .consumeWhen = {"th9"}, .consumeOnce = "fr2"},
+        {.item = kTopHat, .panel = "panel4", .close = "close4"},
+        {.item = kPopcorn, .panel = "panel5", .close = "close5", .consumeWhen = {"th5", "th6"}, .consumeOnce = "fr8"},
     };
-    c.freefuns = {{.n = 1, .openFlag = "open3", .once = "fr4", .item = I::topHat},
-                  {.n = 2, .openFlag = "open4", .once = "fr5", .item = I::ticket}};
+    c.freefuns = {{.n = 1, .openFlag = "open3", .once = "fr4", .item = kTopHat},
+                  {.n = 2, .openFlag = "open4", .once = "fr5", .item = kTicket}};
     return c;
 }
 
@@ -117,10 +133,10 @@ void Level3::afterPickUp(int) {
         const char* taken;
         const char* once;
     };
-    for (const Mirror m : {Mirror{I::redClub, "th5", "fr9"}, Mirror{I::blueClub, "th6", "fr10"}}) {
+    for (const Mirror m : {Mirror{kRedClub, "th5", "fr9"}, Mirror{kBlueClub, "th6", "fr10"}}) {
         if (!flag(m.taken) || flag(m.once)) continue;
         setFlag(m.once);
-        Clip* box = storage().itemClip(I::popcorn);
+        Clip* box = storage().itemClip(kPopcorn);
         if (Clip* picture = box ? box->descendant("thing" + std::to_string(m.item)) : nullptr) picture->hide();
     }
 }
@@ -131,9 +147,6 @@ void Level3::onMainViewEntry() {
     if (Clip* meat = child("deco_meat"); meat && flag("th8")) meat->hide();
 }
 
-void registerLevel3(Stage& stage) {
-    registerRoomLevel<Level3>(stage, "level3");
-    registerLevel3Clips(stage);
-}
+std::string registerLevel3(Stage& stage) { return registerRoomLevel<Level3>(stage, Level3::kClass, level3Props()); }
 
 }  // namespace lk

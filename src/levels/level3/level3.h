@@ -2,35 +2,43 @@
 // locks' items, and the mirror pictures of items seen before they are taken.
 #pragma once
 
+#include <string>
+
 #include "room/room_level.h"
 
 namespace lk {
 
 class Stage;
 
+namespace level3 {
+
+// The items, by their numbers (`stobjN`, picked up at `thingN`).
+enum Item : int {
+    kTin = 1,         // panel 1: holds the ticket
+    kTicket = 2,      // the numbers of the safe's lock
+    kJackBox = 3,     // panel 3: holds the matches
+    kTopHat = 4,      // panel 4: the rabbit's card for the drum's lock
+    kRedClub = 5,     // the juggler's clubs, one for each hand
+    kBlueClub = 6,
+    kOilCan = 7,      // oils the hoop's paper
+    kMeat = 8,        // for the lion
+    kMatches = 9,     // lights the oiled hoop
+    kKey = 10,        // the strongbox in the lion's mouth
+    kStar = 11,       // the three medallions of the ball door
+    kMoon = 12,
+    kSun = 13,
+    kPowder = 14,     // the cannon: powder, ball, torch
+    kTorch = 15,
+    kCannonball = 16,
+    kPopcorn = 17,    // panel 5: holds the two clubs
+    kItems = 17,
+};
+
+}  // namespace level3
+
 class Level3 : public RoomLevel {
 public:
-    // The items by what they are (the number is the item's, `stobjN` and `thingN`).
-    struct Item {
-        static constexpr int tin = 1;         // holds the ticket (panel 1)
-        static constexpr int ticket = 2;      // the numbers of the safe's lock
-        static constexpr int jackBox = 3;     // holds the matches (panel 3)
-        static constexpr int topHat = 4;      // the rabbit's card for the drum's lock (panel 4)
-        static constexpr int redClub = 5;     // the juggler's clubs, either hand
-        static constexpr int blueClub = 6;
-        static constexpr int oilCan = 7;      // oils the hoop's paper
-        static constexpr int meat = 8;        // for the lion
-        static constexpr int matches = 9;     // lights the hoop
-        static constexpr int key = 10;        // the lion's collar lock
-        static constexpr int star = 11;       // the three medallions of the ball door
-        static constexpr int moon = 12;
-        static constexpr int sun = 13;
-        static constexpr int powder = 14;     // the cannon: powder, ball, torch
-        static constexpr int torch = 15;
-        static constexpr int cannonball = 16;
-        static constexpr int popcorn = 17;    // holds the two clubs (panel 5)
-    };
-    static constexpr int kItems = 17;
+    static constexpr const char* kClass = "level3";
     static constexpr int kHotspots = 10;
 
     Level3();
@@ -38,13 +46,6 @@ public:
     // The dial locks' removals: the top hat after puzz3, the ticket after puzz4.
     void freefun1() { freefun(1); }
     void freefun2() { freefun(2); }
-
-    // The zoom-in buttons of "zoom5" (two), "zoom11", "zoom18" and "zoom31".
-    void zsssfun12() { showScene("zoom3"); }
-    void zsssfun122() { showScene("zoom11"); }
-    void zsssfun124() { showScene("zoom10"); }
-    void zsssfun127() { showScene("zoom17"); }
-    void zsssf12() { showScene("zoom30"); }
 
 protected:
     // stop_mc is hidden at the first start only; the juggler's act hides it itself when it ends.
@@ -58,7 +59,7 @@ private:
     static RoomConfig tables();
 };
 
-// Registers `level3` and every clip class of its scenes and panels.
-void registerLevel3(Stage& stage);
+// Registers `level3` and every clip class of its scenes and panels; returns the level's class.
+std::string registerLevel3(Stage& stage);
 
 }  // namespace lk

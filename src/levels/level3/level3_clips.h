@@ -1,11 +1,13 @@
-// The scene clips of level three (props of its close-ups, their views in the main view, and its
-// panel contents), registered under the class names its layout uses.
+// The clip classes of level three (props of its close-ups and main view, and its panel contents),
+// each with the layout class it gives behaviour to.
 #pragma once
+
+#include <vector>
+
+#include "room/room_classes.h"
 
 namespace lk {
 
-class Stage;
-
-void registerLevel3Clips(Stage& stage);
+std::vector<PropClass> level3Props();
 
 }  // namespace lk
