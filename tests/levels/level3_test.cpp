@@ -17,13 +17,9 @@ namespace {
 
 using namespace level3;
 
+// Level three draws no random numbers: no seed to fix.
 class Level3Test : public test::ScriptedGameTest {
 protected:
-    GameOptions options(const std::string& storePath) override {
-        GameOptions o = ScriptedGameTest::options(storePath);
-        o.seed = 7;
-        return o;
-    }
     void SetUp() override {
         ScriptedGameTest::SetUp();
         ok("wait 4500\ntap play_btn\nwait 1100\ntap levl3\nwait 20");  // on the page a fresh install opens at
@@ -354,14 +350,7 @@ TEST_F(Level3Test, TheRemovalsTakeTheirItemOnceAndOnlyBehindTheirGuard) {
     }
 }
 
-class Level3Check : public test::RoomLevelCheck {
-protected:
-    GameOptions options(const std::string& storePath) override {
-        GameOptions o = RoomLevelCheck::options(storePath);
-        o.seed = 7;
-        return o;
-    }
-};
+using Level3Check = test::RoomLevelCheck;
 
 TEST_F(Level3Check, EveryFlagOfItsTablesIsSetAndReadInThePlayThrough) {
     playThrough("scripts/level3_walkthrough.lk");
