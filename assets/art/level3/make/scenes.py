@@ -30,22 +30,24 @@ def room(y0=470):
     return wall(y0) + floor(y0)
 
 def poster(x, y, w, h):
-    s = w / 560
-    els = [R(x + 10 * s, y + 14 * s, w, h, SHADOW, None, None, 6), R(x, y, w, h, CREAM, INK, 5, 6), R(x + 20 * s, y + 20 * s, w - 40 * s, h - 40 * s, None, RED, 10 * s)]
+    """The circus poster, drawn for 400 x 600 and scaled to w (h follows)."""
+    s = w / 400
+    X = lambda v: x + v * s
+    Y = lambda v: y + v * s
+    els = [R(X(10), Y(14), w, h, SHADOW, None, None, 6), R(x, y, w, h, CREAM, INK, 5, 6), R(X(16), Y(16), w - 32 * s, h - 32 * s, None, RED, 10 * s)]
     # the show: the lion through the burning hoop, the juggler's clubs, the cannon's shot
-    cx, cy = x + w / 2, y + h * 0.52
-    els += [C(cx, cy, 120 * s, None, RED, 22 * s), C(cx, cy, 120 * s, None, '#ff8a1f', 8 * s)]
+    cx, cy = X(200), Y(270)
+    els += [C(cx, cy, 110 * s, None, RED, 20 * s), C(cx, cy, 110 * s, None, '#ff8a1f', 8 * s)]
     els += [G([C(0, 0, 70, '#8a4a1a'), C(0, 0, 54, '#e3ae58', INK, 4), C(-20, -10, 7, INK), C(20, -10, 7, INK),
                E(0, 22, 22, 10, '#5a1a14')], cx, cy, 0, s)]
-    els += [G(IT.club('#e04848', '#f8f0e0'), x + 90 * s, y + 380 * s, -30, 1.2 * s),
-            G(IT.club('#3f6fd6', '#f2d04a'), x + 470 * s, y + 380 * s, 30, 1.2 * s)]
-    els += [G(IT.cannonball(), x + 120 * s, y + 150 * s, 0, 0.8 * s), G(IT.cannonball(), x + 440 * s, y + 150 * s, 0, 0.8 * s)]
+    els += [G(IT.club('#e04848', '#f8f0e0'), X(62), Y(300), -30, 1.1 * s), G(IT.club('#3f6fd6', '#f2d04a'), X(338), Y(300), 30, 1.1 * s)]
+    els += [G(IT.cannonball(), X(70), Y(150), 0, 0.7 * s), G(IT.cannonball(), X(330), Y(150), 0, 0.7 * s)]
     # the cannon act's running order along the bottom: powder, ball, torch
     for i, icon in enumerate([IT.powder(), IT.cannonball(), IT.torch()]):
-        els.append(G(icon, x + (150 + i * 130) * s, y + 478 * s, 0, 0.85 * s))
+        els.append(G(icon, X(90 + i * 110), Y(480), 0, 0.85 * s))
     for i in range(2):
-        ax = x + (205 + i * 130) * s
-        els += [L(ax, y + 478 * s, ax + 20 * s, y + 478 * s, RED_D, 8 * s), P([ax + 18 * s, y + 466 * s, ax + 32 * s, y + 478 * s, ax + 18 * s, y + 490 * s], RED_D)]
+        ax = X(135 + i * 110)
+        els += [L(ax, Y(480), ax + 18 * s, Y(480), RED_D, 8 * s), P([ax + 16 * s, Y(468), ax + 30 * s, Y(480), ax + 16 * s, Y(492)], RED_D)]
     return els
 
 def cabinet(x, y, w, h):
@@ -120,7 +122,7 @@ def backgrounds():
     iron = [R(0, 0, 1280, 810, IRON)] + [C(x, y, 14, IRON_D) for x in (60, 1220) for y in (60, 740)]
     bgs['zoom30'] = iron + badge([G(IT.ticket(), 0, 0, 0, 1.2)]) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
     bgs['zoom31'] = room(470)
-    bgs['zoom32'] = wall(810) + poster(360, 40, 560, 560)
+    bgs['zoom32'] = wall(810) + poster(440, 20, 400, 600)
     bgs['zoom34'] = room(560) + [R(320, 0, 640, 640, WOOD_D, INK, 6)]
     bgs['zoom36'] = room(470)
     arts = {}
