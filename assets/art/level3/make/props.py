@@ -254,8 +254,8 @@ def juggler():
     art = juggler_art(None)
     classes['MAN_81'] = {
         'frames': 11, 'art': art,
-        'children': [child('hitstobj2', defn=target_area(-250, -120, 120, 160, 40), frames=1),
-                     child('hitstobj3', defn=target_area(130, -120, 120, 160, 40), frames=2),
+        'children': [child('hitstobj2', defn=target_area(-254, -94, 128, 148, 40), frames=1),
+                     child('hitstobj3', defn=target_area(126, -94, 128, 148, 40), frames=2),
                      child('zs1', defn=button_area(200, 96, 104, 132), frames=3),
                      child('thing10', defn=spot_def(10, -70, 20, 140, 110), frames=11)],
     }
