@@ -2,6 +2,7 @@
 
 #include "levels/level2/level2.h"
 #include "levels/level3/level3.h"
+#include "levels/level4/level4.h"
 #include "shell/level_catalogue.h"
 
 namespace lk {
@@ -10,7 +11,7 @@ void registerLevels(Stage& stage, LevelCatalogue& levels) {
     levels.emptyRoom(1);
     levels.add(2, registerLevel2(stage));
     levels.add(3, registerLevel3(stage));
-    levels.emptyRoom(4);
+    levels.add(4, registerLevel4(stage));
     levels.emptyRoom(5);
 }
 
