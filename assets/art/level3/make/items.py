@@ -137,8 +137,8 @@ def items_class():
                  'art': [lrect(-45, -45, 90, 90)]}
         elif n == 17:
             d = {'art': [lrect(-45, -45, 90, 90), I(17)],
-                 'children': [child('thing5', defn=mirror_def(5, -40, -52, 44, 44)),
-                              child('thing6', defn=mirror_def(6, -4, -52, 44, 44))]}
+                 'children': [child('thing5', defn=mirror_def(5, -40, -46, 44, 44)),
+                              child('thing6', defn=mirror_def(6, -4, -46, 44, 44))]}
         elif n == 2:
             d = {'art': [I(n), ltext('4536', [-20, -14, 60, 28], size=22, color=RED_D)]}
         else:

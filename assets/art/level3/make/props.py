@@ -185,19 +185,28 @@ def drum_els(open_):
             L(-210, -90, -210, 180, INK, 5), L(210, -90, 210, 180, INK, 5)]
     if open_:
         els += [E(0, -100, 210, 40, DARK, INK, 5),
-                G([E(0, 0, 210, 40, '#f4ead0', INK, 5), E(0, 0, 190, 32, None, CREAM_D, 4)], 250, 80, 80)]
+                G([E(0, 0, 190, 36, '#f4ead0', INK, 5), E(0, 0, 170, 28, None, CREAM_D, 4)], 250, 40, 76)]
     else:
         els += [E(0, -100, 210, 40, '#f4ead0', INK, 5), E(0, -100, 180, 30, None, CREAM_D, 4),
                 R(-90, 10, 180, 80, GOLD, INK, 4, 10)]
         els += [R(-78 + i * 40, 24, 34, 52, '#3a4150', INK, 2, 4) for i in range(4)]
     return els
 
+def popcorn_spot(x, y, size):
+    """The popcorn box's pick-up spot, the two clubs in it as its icon shows them."""
+    d = spot_def(17, x, y, size, size)
+    k = size * 0.76 / 86  # the icon's units in the spot's picture
+    cx, cy = x + size / 2, y + size / 2
+    for n, left in ((5, -40), (6, -4)):
+        d['art'].append(img(f'item{n}', [round(cx + left * k, 1), round(cy - 46 * k, 1), round(44 * k, 1), round(44 * k, 1)]))
+    return d
+
 def drum():
-    box = [-240, -160, 540, 390]
+    box = [-240, -160, 560, 410]
     classes['bo_67'] = {
         'frames': 2,
         'art': [art_svg('drum', box, drum_els(False), frames=1), art_svg('drum_open', box, drum_els(True), frames=2)],
-        'children': [child('thing17', defn=spot_def(17, -100, -250, 200, 200), frames=2)],
+        'children': [child('thing17', defn=popcorn_spot(-100, -250, 200), frames=2)],
     }
 
 # ---------------- the juggler automaton (MAN_81) ----------------
