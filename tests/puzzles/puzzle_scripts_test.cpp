@@ -48,7 +48,7 @@ TEST_P(PuzzleScript, PlaysToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, PuzzleScript, ::testing::ValuesIn(scripts()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& p) { return p.param; });
 
 }  // namespace
 }  // namespace lk::test
