@@ -20,7 +20,9 @@
 #include "platform/sdl/sdl_lifecycle.h"
 #include "platform/sdl/sdl_rating.h"
 #include "platform/sdl/sdl_sound.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_video.h"
+#include "runtime/display_list.h"
 #include "shell/mainclass.h"
 
 namespace lk {
@@ -86,6 +88,9 @@ int runDesktop(const RunOptions& opts) {
             if ((*it)->active()) return *it;
         return nullptr;
     };
+    // Each frame is listed, compared with the last one, and only what differs is drawn again.
+    DisplayList frame;
+    Painter painter;
     bool handCursor = false;
     while (!lifecycle.exited()) {
         stage.advanceTo(now());
@@ -94,10 +99,15 @@ int runDesktop(const RunOptions& opts) {
         for (SdlOverlay* o : overlays) overlaysDirty = overlaysDirty || o->dirty();
         if (stage.dirty() || overlaysDirty) {
             video.beginFrame();
-            video.renderer().clear(Color{0, 0, 0, 255});
-            stage.render(video.renderer());
-            for (SdlOverlay* o : overlays) o->draw(video.renderer());
-            video.present();  // paced by vsync where the display has it
+            if (!video.sdlRenderer().beginCanvas()) painter.invalidate();
+            frame.reset(&video.renderer());
+            frame.clear(Color{0, 0, 0, 255});
+            stage.render(frame);
+            for (SdlOverlay* o : overlays) o->draw(frame);
+            painter.paint(frame, video.renderer());
+            video.sdlRenderer().showCanvas();
+            // Nothing in sight changed (a tween at its pause): the window keeps its picture.
+            if (!painter.damage().empty()) video.present();  // paced by vsync where the display has it
             stage.clearDirty();
             for (SdlOverlay* o : overlays) o->clearDirty();
         }
@@ -138,7 +148,10 @@ int runDesktop(const RunOptions& opts) {
                 case InputEvent::FocusGained: game.focus(true); break;
                 case InputEvent::FocusLost: game.focus(false); break;
                 case InputEvent::Quit: lifecycle.exit(); break;
-                case InputEvent::Resized: stage.markDirty(); break;
+                case InputEvent::Resized:
+                    painter.invalidate();
+                    stage.markDirty();
+                    break;
                 case InputEvent::None: break;
             }
             got = video.pollEvent(ev);

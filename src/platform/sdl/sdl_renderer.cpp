@@ -14,9 +14,12 @@ namespace lk {
 
 namespace {
 
-constexpr std::uint64_t kUnusedFrames = 600;  // a texture undrawn this long is dropped
-constexpr std::uint64_t kSweepEvery = 60;     // frames between looks for such textures
-constexpr std::size_t kByteBudget = std::size_t(192) << 20;
+constexpr std::uint64_t kUnusedMs = 30000;  // a texture undrawn this long is dropped
+constexpr std::uint64_t kSweepEveryMs = 1000;
+// A picture of the whole stage takes 4 MiB: room for the scene, its props, text and a spare.
+constexpr std::size_t kByteBudget = std::size_t(28) << 20;
+// Textures this large belong to one scene (backgrounds, close-ups) and go when it is left.
+constexpr std::size_t kSceneTexture = std::size_t(1) << 20;
 constexpr int kMaxFontPx = 512;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxArcSegments = 256;
@@ -77,6 +80,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsRoot) : r_(re
     if (SDL_GetRendererInfo(r_, &info) == 0) {
         if (info.max_texture_width > 0) maxTexW_ = info.max_texture_width;
         if (info.max_texture_height > 0) maxTexH_ = info.max_texture_height;
+        // The renderer lists the format it draws in first; pictures are converted to it once.
+        for (Uint32 k = 0; k < info.num_texture_formats; ++k) {
+            const Uint32 f = info.texture_formats[k];
+            if (SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f) && !SDL_ISPIXELFORMAT_FOURCC(f)) {
+                format_ = f;
+                break;
+            }
+        }
     }
     updateScale();
 
@@ -106,6 +117,54 @@ SdlRenderer::~SdlRenderer() {
     if (bold_) TTF_CloseFont(bold_);
     if (regular_) TTF_CloseFont(regular_);
     if (ttfReady_) TTF_Quit();
+}
+
+bool SdlRenderer::beginCanvas() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r_, &info) != 0) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (SDL_strcmp(info.name, "software") == 0) {
+        // It draws into the window's own surface, which keeps its picture until it is resized
+        // or exposed (the loop is told of both).
+        bool kept = w == canvasW_ && h == canvasH_;
+        canvasW_ = w;
+        canvasH_ = h;
+        return kept;
+    }
+    if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
+    bool kept = canvas_ && w == canvasW_ && h == canvasH_;
+    if (!kept) {
+        dropCanvas();
+        canvas_ = SDL_CreateTexture(r_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!canvas_) return false;
+        canvasW_ = w;
+        canvasH_ = h;
+    }
+    if (SDL_SetRenderTarget(r_, canvas_) != 0) {
+        dropCanvas();
+        return false;
+    }
+    drawingCanvas_ = true;
+    updateScale();
+    return kept;
+}
+
+void SdlRenderer::showCanvas() {
+    if (!drawingCanvas_) return;
+    drawingCanvas_ = false;
+    SDL_SetRenderTarget(r_, nullptr);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
+}
+
+void SdlRenderer::dropCanvas() {
+    if (drawingCanvas_) SDL_SetRenderTarget(r_, nullptr);
+    drawingCanvas_ = false;
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    canvasW_ = canvasH_ = 0;
 }
 
 void SdlRenderer::updateScale() {
@@ -331,6 +390,15 @@ void SdlRenderer::fillRect(const Rect& r, Color c, double radius) {
     flush(c);
 }
 
+void SdlRenderer::fillRectAround(const Rect& r, Color c, double radius, const Rect& hole) {
+    if (c.a == 0 || r.empty()) return;
+    updateScale();
+    const double rad = std::max(radius, 0.0);
+    const Round cut = rounded(toPixels(hole), 0, 0, 0, 0);
+    fillRows(rounded(toPixels(r), rad * sx_, rad * sy_, 0, 0), hole.empty() ? nullptr : &cut);
+    flush(c);
+}
+
 void SdlRenderer::strokeRect(const Rect& r, Color c, double width, double radius) {
     if (c.a == 0 || r.w < 0 || r.h < 0) return;
     updateScale();
@@ -453,6 +521,7 @@ const SdlRenderer::Entry* SdlRenderer::acquire(Families& families, const std::st
     Family& fam = families[key];
     if (auto it = fam.sizes.find(size); it != fam.sizes.end()) {
         it->second.lastUsed = frame_;
+        it->second.lastUsedMs = nowMs_;
         return &it->second;
     }
     if (deferResizes_ && !fam.sizes.empty() && fam.lastMade + 2 >= frame_) {
@@ -474,6 +543,7 @@ const SdlRenderer::Entry* SdlRenderer::acquire(Families& families, const std::st
             if (best) {
                 fam.deferred[size] = frame_;
                 best->lastUsed = frame_;
+                best->lastUsedMs = nowMs_;
                 return best;
             }
         }
@@ -484,7 +554,9 @@ const SdlRenderer::Entry* SdlRenderer::acquire(Families& families, const std::st
     e.w = m.w;
     e.h = m.h;
     e.key = size;
+    e.opaque = m.opaque;
     e.lastUsed = frame_;
+    e.lastUsedMs = nowMs_;
     fam.lastMade = frame_;
     fam.deferred.erase(size);
     if (e.tex) bytes_ += std::size_t(e.w) * std::size_t(e.h) * 4;
@@ -501,37 +573,13 @@ void SdlRenderer::dropEntry(Entry& e) {
     e.tex = nullptr;
 }
 
-void SdlRenderer::enforceBudget() {
-    if (bytes_ <= kByteBudget) return;
-    struct Candidate {
-        std::uint64_t lastUsed;
-        Families* families;
-        std::string key;
-        Size size;
-    };
-    std::vector<Candidate> candidates;
-    for (Families* fams : {&images_, &texts_})
-        for (auto& [key, fam] : *fams)
-            for (auto& [size, e] : fam.sizes)
-                if (e.tex && e.lastUsed < frame_) candidates.push_back({e.lastUsed, fams, key, size});
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.lastUsed < b.lastUsed; });
-    for (const Candidate& c : candidates) {
-        if (bytes_ <= kByteBudget / 10 * 8) break;
-        auto fit = c.families->find(c.key);
-        auto eit = fit->second.sizes.find(c.size);
-        dropEntry(eit->second);
-        fit->second.sizes.erase(eit);
-        if (fit->second.sizes.empty()) c.families->erase(fit);
-    }
-}
-
-void SdlRenderer::sweep() {
+template <class Pred>
+void SdlRenderer::dropWhere(Pred&& drop) {
     for (Families* fams : {&images_, &texts_}) {
         for (auto fit = fams->begin(); fit != fams->end();) {
             Family& fam = fit->second;
             for (auto it = fam.sizes.begin(); it != fam.sizes.end();) {
-                if (it->second.lastUsed + kUnusedFrames < frame_) {
+                if (drop(it->second)) {
                     dropEntry(it->second);
                     it = fam.sizes.erase(it);
                 } else {
@@ -545,12 +593,45 @@ void SdlRenderer::sweep() {
     }
 }
 
+void SdlRenderer::enforceBudget() {
+    if (bytes_ <= kByteBudget) return;
+    // Least recently drawn first, down to four fifths of the budget; what this frame drew stays.
+    std::vector<std::pair<std::uint64_t, const Entry*>> candidates;
+    for (Families* fams : {&images_, &texts_})
+        for (auto& [key, fam] : *fams)
+            for (auto& [size, e] : fam.sizes)
+                if (e.tex && e.lastUsed < frame_) candidates.emplace_back(e.lastUsedMs, &e);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::unordered_set<const Entry*> doomed;
+    std::size_t left = bytes_;
+    for (const auto& [age, e] : candidates) {
+        if (left <= kByteBudget / 10 * 8) break;
+        doomed.insert(e);
+        left -= std::min(left, std::size_t(e->w) * std::size_t(e->h) * 4);
+    }
+    dropWhere([&](const Entry& e) { return doomed.count(&e) != 0; });
+}
+
+void SdlRenderer::sweep() {
+    dropWhere([&](const Entry& e) { return e.lastUsedMs + kUnusedMs < nowMs_; });
+}
+
+void SdlRenderer::sceneChanged() {
+    dropWhere([&](const Entry& e) {
+        return e.tex && e.lastUsed != frame_ && std::size_t(e.w) * std::size_t(e.h) * 4 >= kSceneTexture;
+    });
+}
+
 void SdlRenderer::beginFrame() {
     ++frame_;
+    const std::uint64_t now = SDL_GetTicks64();
+    const bool sweepDue = now >= nowMs_ + kSweepEveryMs;
+    nowMs_ = now;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(r_, nullptr);
     updateScale();
-    if (frame_ % kSweepEvery == 0) sweep();
+    if (sweepDue) sweep();
 }
 
 void SdlRenderer::setClip(const Rect* r) {
@@ -567,6 +648,7 @@ void SdlRenderer::setClip(const Rect* r) {
 }
 
 void SdlRenderer::releaseTextures() {
+    dropCanvas();
     for (Families* fams : {&images_, &texts_}) {
         for (auto& [key, fam] : *fams)
             for (auto& [size, e] : fam.sizes)
@@ -630,13 +712,36 @@ SdlRenderer::Made SdlRenderer::loadImage(const std::string& path, bool svg, int 
         if (s) ++stats_.pngLoaded;
     }
     if (!s) return {};
-    Made m;
-    m.tex = SDL_CreateTextureFromSurface(r_, s);
-    m.w = s->w;
-    m.h = s->h;
+    Made m = toTexture(s);
     SDL_FreeSurface(s);
+    if (m.opaque) opaque_.insert(path);
+    return m;
+}
+
+SdlRenderer::Made SdlRenderer::toTexture(SDL_Surface* s) {
+    SDL_Surface* own = s->format->format == format_ ? s : SDL_ConvertSurfaceFormat(s, format_, 0);
+    if (!own) own = s;
+    Made m;
+    m.w = own->w;
+    m.h = own->h;
+    // Opaque pictures (backgrounds, close-ups) are copied, not blended.
+    const Uint32 amask = own->format->Amask;
+    m.opaque = own->format->BytesPerPixel == 4;
+    if (m.opaque && amask && SDL_LockSurface(own) == 0) {
+        for (int y = 0; y < own->h && m.opaque; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(own->pixels) + y * own->pitch);
+            for (int x = 0; x < own->w; ++x)
+                if ((row[x] & amask) != amask) {
+                    m.opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(own);
+    }
+    m.tex = SDL_CreateTextureFromSurface(r_, own);
+    if (own != s) SDL_FreeSurface(own);
     if (!m.tex) return {};
-    SDL_SetTextureBlendMode(m.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(m.tex, m.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(m.tex, SDL_ScaleModeLinear);
     return m;
 }
@@ -675,7 +780,9 @@ void SdlRenderer::image(const std::string& path, const Rect& dst, double alpha) 
         drawMissing(path, px, alpha);
         return;
     }
-    SDL_SetTextureAlphaMod(e->tex, toByte(255 * alpha));
+    const std::uint8_t a = toByte(255 * alpha);
+    SDL_SetTextureAlphaMod(e->tex, a);
+    SDL_SetTextureBlendMode(e->tex, e->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(r_, e->tex, nullptr, &px);
 }
 
@@ -707,6 +814,53 @@ SdlRenderer::Metrics SdlRenderer::metrics(int px, bool bold) {
     }
     metrics_[key] = m;
     return m;
+}
+
+Rect SdlRenderer::textExtent(const std::string& s, const TextStyle& style, const Rect& box) {
+    if (s.empty() || !regular_) return {};
+    updateScale();
+    const int px = std::min(int(std::lround(style.size * sy_)), kMaxFontPx);
+    if (px < 1) return {};
+    const Metrics m = metrics(px, style.bold);
+    if (m.height <= 0) return {};
+    // Laid out as text() lays it out, from the widths of its lines.
+    std::size_t count = 1;
+    for (char ch : s) count += ch == '\n';
+    const SDL_FRect b = toPixels(box);
+    double y = b.y + (b.h - (m.height + double(count - 1) * m.lineSkip)) / 2;
+    if (widths_.size() > 4096) widths_.clear();
+    double left = b.x, right = b.x + b.w;
+    for (std::size_t start = 0; start <= s.size();) {
+        std::size_t end = std::min(s.find('\n', start), s.size());
+        const std::size_t next = end + 1;
+        if (end > start && s[end - 1] == '\r') --end;
+        if (end > start) {
+            key_.assign(style.bold ? "B" : "R");
+            key_.append(std::to_string(px));
+            key_.push_back('|');
+            key_.append(s, start, end - start);
+            auto it = widths_.find(key_);
+            if (it == widths_.end()) {
+                int w = 0, h = 0;
+                TTF_Font* f = font(px, style.bold);
+                const std::string ln = s.substr(start, end - start);
+                if (!f || TTF_SizeUTF8(f, ln.c_str(), &w, &h) != 0) w = int(b.w) + 2 * px;
+                it = widths_.emplace(key_, w).first;
+            }
+            const double w = it->second;
+            double x = b.x;
+            if (style.align == "center") x = b.x + (b.w - w) / 2;
+            else if (style.align == "right") x = b.x + b.w - w;
+            left = std::min(left, x);
+            right = std::max(right, x + w);
+        }
+        start = next;
+    }
+    const double top = std::min<double>(b.y, y);
+    const double bottom = std::max<double>(b.y + b.h, y + m.height + double(count - 1) * m.lineSkip);
+    // A line of italics or a wide glyph may lean past its advance: a little room to spare.
+    const double pad = px / 4.0 + 2;
+    return {(left - pad) / sx_, (top - pad) / sy_, (right - left + 2 * pad) / sx_, (bottom - top + 2 * pad) / sy_};
 }
 
 void SdlRenderer::text(const std::string& s, const TextStyle& style, const Rect& box, double alpha) {
@@ -743,14 +897,8 @@ void SdlRenderer::text(const std::string& s, const TextStyle& style, const Rect&
                       : nullptr;
                 if (surf) {
                     ++stats_.textRendered;
-                    made.tex = SDL_CreateTextureFromSurface(r_, surf);
-                    made.w = surf->w;
-                    made.h = surf->h;
+                    made = toTexture(surf);
                     SDL_FreeSurface(surf);
-                    if (made.tex) {
-                        SDL_SetTextureBlendMode(made.tex, SDL_BLENDMODE_BLEND);
-                        SDL_SetTextureScaleMode(made.tex, SDL_ScaleModeLinear);
-                    }
                 }
                 return made;
             });

@@ -17,6 +17,18 @@ std::runtime_error sdlFailure(const char* what) {
     return std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
+// An OpenGL that rasterises on the processor (no GPU, a virtual display) costs far more than
+// SDL's own software renderer: every frame goes through its threads, and the window is pushed
+// through GL again. Then the software renderer on the window's own framebuffer is better.
+bool glOnProcessor(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(0x1F01 /* GL_RENDERER */)) : nullptr;
+    return name && (SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") || SDL_strstr(name, "Software Rasterizer"));
+}
+
 }  // namespace
 
 SdlVideo::SdlVideo(Options options) : options_(std::move(options)) {
@@ -57,6 +69,11 @@ SdlVideo::SdlVideo(Options options) : options_(std::move(options)) {
         if (window_) {
             SDL_SetWindowMinimumSize(window_, kStageW / 4, kStageH / 4);
             sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (sdl_ && glOnProcessor(sdl_)) {
+                SDL_DestroyRenderer(sdl_);
+                sdl_ = nullptr;
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            }
             if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         fullScreen_ = !options_.windowed;
