@@ -395,9 +395,14 @@ void Painter::paint(DisplayList& next, Renderer& target, bool full) {
         newScene = total > kFullShare * areaOf(kStageRect);
         if (newScene) damage_.assign(1, kStageRect);
     }
+    if (newScene) {
+        // Most of the picture changes: a new scene. What the last one drew may go first.
+        std::vector<std::string> pictures;
+        for (const DrawOp& op : next.ops())
+            if (op.kind == DrawOp::Kind::Image) pictures.push_back(op.str);
+        target.sceneChanged(pictures);
+    }
     for (const Rect& d : damage_) next.replay(target, grown(d, kMargin).intersected(kStageRect));
-    // Most of the picture changed: a new scene, and the large pictures of the last one can go.
-    if (newScene) target.sceneChanged();
     valid_ = true;
     std::swap(last_, next);
 }

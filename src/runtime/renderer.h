@@ -48,9 +48,9 @@ public:
         (void)path;
         return false;
     }
-    // Called after a frame that redrew most of the stage (a new scene): large pictures not
-    // drawn in it may go.
-    virtual void sceneChanged() {}
+    // Before a frame that redraws most of the stage (a new scene), with the pictures it draws:
+    // the others may go before the new ones are made.
+    virtual void sceneChanged(const std::vector<std::string>& pictures) { (void)pictures; }
 };
 
 // Records nothing and draws nothing: for tests that need a renderer.

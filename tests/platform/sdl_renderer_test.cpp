@@ -413,3 +413,24 @@ TEST_F(SdlRendererTest, SavePngReportsAFolderThatIsNotThere) {
 
 }  // namespace
 }  // namespace lk
+
+namespace lk {
+namespace {
+
+TEST_F(SdlRendererTest, TexturesStayWithinTheirBudgetAndGoWithTheirScene) {
+    // Ten near whole-stage sizes of one picture, 3 MiB or more each, one a frame.
+    for (int i = 0; i < 10; ++i) {
+        video_->beginFrame();
+        r().image("test/halves.svg", {0, 0, 1200.0 + 20 * i, 600.0 + 10 * i}, 1);
+        EXPECT_LE(sdl().stats().bytes, std::size_t(24) << 20) << i;
+    }
+    EXPECT_GT(sdl().stats().evicted, 0);
+    EXPECT_TRUE(sdl().imageOpaque("test/halves.svg"));
+    // A new scene that draws other pictures: these go.
+    sdl().sceneChanged({"test/other.svg"});
+    EXPECT_EQ(sdl().stats().textures, 0u);
+    EXPECT_EQ(sdl().stats().bytes, 0u);
+}
+
+}  // namespace
+}  // namespace lk

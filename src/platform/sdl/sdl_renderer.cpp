@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "runtime/clip.h"
@@ -16,10 +17,8 @@ namespace {
 
 constexpr std::uint64_t kUnusedMs = 30000;  // a texture undrawn this long is dropped
 constexpr std::uint64_t kSweepEveryMs = 1000;
-// A picture of the whole stage takes 4 MiB: room for the scene, its props, text and a spare.
-constexpr std::size_t kByteBudget = std::size_t(28) << 20;
-// Textures this large belong to one scene (backgrounds, close-ups) and go when it is left.
-constexpr std::size_t kSceneTexture = std::size_t(1) << 20;
+// A picture of the whole stage takes 4 MiB: room for a scene or two, their props and text.
+constexpr std::size_t kByteBudget = std::size_t(24) << 20;
 constexpr int kMaxFontPx = 512;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxArcSegments = 256;
@@ -39,6 +38,17 @@ double snap(double v) { return std::floor(v + 0.5); }
 bool sameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 std::uint8_t toByte(double v) { return std::uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+
+// The share of its size an SVG asks to be rasterised at: `data-raster="0.5"` on its root
+// element; 1 when it does not ask.
+double rasterShare(const char* data, std::size_t size) {
+    static constexpr char kKey[] = "data-raster=\"";
+    const std::string head(data, std::min<std::size_t>(size, 1024));
+    const std::size_t at = head.find(kKey);
+    if (at == std::string::npos) return 1;
+    const double share = std::atof(head.c_str() + at + sizeof kKey - 1);
+    return share >= 0.1 && share < 1 ? share : 1;
+}
 
 bool exists(const std::string& file) {
     // SDL_RWFromFile also sees inside the Android package, where fopen cannot.
@@ -617,10 +627,18 @@ void SdlRenderer::sweep() {
     dropWhere([&](const Entry& e) { return e.lastUsedMs + kUnusedMs < nowMs_; });
 }
 
-void SdlRenderer::sceneChanged() {
-    dropWhere([&](const Entry& e) {
-        return e.tex && e.lastUsed != frame_ && std::size_t(e.w) * std::size_t(e.h) * 4 >= kSceneTexture;
-    });
+void SdlRenderer::sceneChanged(const std::vector<std::string>& pictures) {
+    // Pictures of the last scene that the new one does not draw: backgrounds, close-ups and
+    // props alike. Text stays; it is small and much of it comes back.
+    const std::unordered_set<std::string> keep(pictures.begin(), pictures.end());
+    for (auto fit = images_.begin(); fit != images_.end();) {
+        if (keep.count(fit->first)) {
+            ++fit;
+            continue;
+        }
+        for (auto& [size, e] : fit->second.sizes) dropEntry(e);
+        fit = images_.erase(fit);
+    }
 }
 
 void SdlRenderer::beginFrame() {
@@ -693,15 +711,31 @@ SdlRenderer::Made SdlRenderer::loadImage(const std::string& path, bool svg, int 
                 if (src) SDL_RWclose(src);
                 return out;
             };
-            s = raster(w, h);
+            // A soft picture (a wide gradient) may ask to be rasterised at a share of its size and
+            // stretched: the rasteriser's cost goes with the pixels, and a whole-stage gradient
+            // would hold up the first frame.
+            const double share = rasterShare(static_cast<const char*>(data), size);
+            const int rw = std::max(1, int(std::ceil(w * share))), rh = std::max(1, int(std::ceil(h * share)));
+            s = raster(rw, rh);
             // The picture keeps its own shape inside the size asked for; when the box has
             // another shape, rasterise it large enough that the stretch only ever shrinks.
-            if (s && s->w > 0 && s->h > 0 && (std::abs(s->w - w) > 1 || std::abs(s->h - h) > 1)) {
-                double f = std::max(double(w) / s->w, double(h) / s->h);
+            if (s && s->w > 0 && s->h > 0 && (std::abs(s->w - rw) > 1 || std::abs(s->h - rh) > 1)) {
+                double f = std::max(double(rw) / s->w, double(rh) / s->h);
                 int w2 = std::min(int(std::ceil(s->w * f)), maxTexW_), h2 = std::min(int(std::ceil(s->h * f)), maxTexH_);
                 if (SDL_Surface* s2 = raster(w2, h2)) {
                     SDL_FreeSurface(s);
                     s = s2;
+                }
+            }
+            if (s && share < 1) {
+                const int fw = std::min(int(std::lround(s->w / share)), maxTexW_);
+                const int fh = std::min(int(std::lround(s->h / share)), maxTexH_);
+                SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, fw, fh, 32, s->format->format);
+                if (full && SDL_SoftStretchLinear(s, nullptr, full, nullptr) == 0) {
+                    SDL_FreeSurface(s);
+                    s = full;
+                } else if (full) {
+                    SDL_FreeSurface(full);
                 }
             }
             SDL_free(data);
@@ -714,13 +748,37 @@ SdlRenderer::Made SdlRenderer::loadImage(const std::string& path, bool svg, int 
     if (!s) return {};
     Made m = toTexture(s);
     SDL_FreeSurface(s);
-    if (m.opaque) opaque_.insert(path);
+    // Opaque only while every size made of it was: an edge may come out soft at another size.
+    if (m.opaque && !translucent_.count(path)) {
+        opaque_.insert(path);
+    } else if (!m.opaque) {
+        opaque_.erase(path);
+        translucent_.insert(path);
+    }
     return m;
 }
 
 SdlRenderer::Made SdlRenderer::toTexture(SDL_Surface* s) {
-    SDL_Surface* own = s->format->format == format_ ? s : SDL_ConvertSurfaceFormat(s, format_, 0);
-    if (!own) own = s;
+    SDL_Surface* own = s;
+    if (s->format->format != format_) {
+        if (s->format->format == SDL_PIXELFORMAT_ABGR8888 && format_ == SDL_PIXELFORMAT_ARGB8888 &&
+            SDL_LockSurface(s) == 0) {
+            // What the SVG rasteriser gives, with red and blue swapped in place: a whole-stage
+            // picture is not held twice while it is made.
+            for (int y = 0; y < s->h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < s->w; ++x) {
+                    const Uint32 p = row[x];
+                    row[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+                }
+            }
+            own = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, format_);
+            SDL_UnlockSurface(s);
+        } else {
+            own = SDL_ConvertSurfaceFormat(s, format_, 0);
+        }
+        if (!own) own = s;
+    }
     Made m;
     m.w = own->w;
     m.h = own->h;

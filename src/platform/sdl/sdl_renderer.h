@@ -43,7 +43,7 @@ public:
     void setClip(const Rect* r) override;
     Rect textExtent(const std::string& text, const TextStyle& style, const Rect& box) override;
     bool imageOpaque(const std::string& path) const override { return opaque_.count(path) != 0; }
-    void sceneChanged() override;
+    void sceneChanged(const std::vector<std::string>& pictures) override;
 
     // Call once per drawn frame: it ages the caches and drops textures unused for a while.
     // Textures are kept within a byte budget; past it the least recently drawn go first.
@@ -170,7 +170,8 @@ private:
 
     Families images_, texts_;
     std::unordered_set<std::string> missing_;
-    std::unordered_set<std::string> opaque_;  // pictures that cover their box
+    std::unordered_set<std::string> opaque_;       // pictures that cover their box
+    std::unordered_set<std::string> translucent_;  // pictures that did not, at some size
     std::unordered_map<std::string, int> widths_;  // text line widths, px, by cache key
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;

@@ -116,11 +116,19 @@ bool SdlVideo::savePng(const std::string& path, std::string* error) {
     };
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return fail("no picture to save");
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return fail("out of memory");
-    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
-        SDL_FreeSurface(shot);
-        return fail("cannot read the picture");
+    SDL_Surface* shot = nullptr;
+    if (target_ && target_->w == w && target_->h == h) {
+        // The picture is ours already: read it where it is, not through a copy of it.
+        SDL_RenderFlush(sdl_);
+        shot = SDL_CreateRGBSurfaceWithFormatFrom(target_->pixels, w, h, 32, target_->pitch, target_->format->format);
+        if (!shot) return fail("out of memory");
+    } else {
+        shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!shot) return fail("out of memory");
+        if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+            SDL_FreeSurface(shot);
+            return fail("cannot read the picture");
+        }
     }
     if (w != kStageW || h != kStageH) {
         SDL_Surface* stage = SDL_CreateRGBSurfaceWithFormat(0, kStageW, kStageH, 32, SDL_PIXELFORMAT_ARGB8888);
