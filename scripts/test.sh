@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Latchkey and runs every test: once in a normal build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian package, full screen on
+# a bare X server, and the web build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --test --web
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
@@ -12,6 +13,8 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLATCHKEY_TESTS=ON -DLATCHKEY_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+scripts/package-test.sh build
+scripts/fullscreen-test.sh build/latchkey
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLATCHKEY_SANITIZE=ON -DLATCHKEY_TESTS=ON -DLATCHKEY_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
@@ -22,3 +25,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 # unloads again (no symbols left to suppress by): those tests run without the leak check.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
   ctest --test-dir build-asan --output-on-failure --no-tests=error -R '^SdlVideoDesktop\.'
+
+scripts/web-test.sh

@@ -31,6 +31,11 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     lk::RunOptions opts;
+#ifdef __EMSCRIPTEN__
+    (void)argc;
+    (void)argv;
+    return lk::runWeb(opts);
+#endif
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* what) -> std::string {
