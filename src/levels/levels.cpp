@@ -1,6 +1,7 @@
 #include "levels/levels.h"
 
 #include "levels/level2/level2.h"
+#include "levels/level4/level4.h"
 #include "shell/level_catalogue.h"
 
 namespace lk {
@@ -9,7 +10,7 @@ void registerLevels(Stage& stage, LevelCatalogue& levels) {
     levels.emptyRoom(1);
     levels.add(2, registerLevel2(stage));
     levels.emptyRoom(3);
-    levels.emptyRoom(4);
+    levels.add(4, registerLevel4(stage));
     levels.emptyRoom(5);
 }
 
