@@ -140,6 +140,12 @@ bool SdlRenderer::beginCanvas() {
         bool kept = w == canvasW_ && h == canvasH_;
         canvasW_ = w;
         canvasH_ = h;
+        // The surface is made again when the window changes size: asked for each frame.
+        if (!ownDirect_) {
+            SDL_Window* window = SDL_RenderGetWindow(r_);
+            direct_ = window ? SDL_GetWindowSurface(window) : nullptr;
+            drawingCanvas_ = true;
+        }
         return kept;
     }
     if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
@@ -163,6 +169,11 @@ bool SdlRenderer::beginCanvas() {
 void SdlRenderer::showCanvas() {
     if (!drawingCanvas_) return;
     drawingCanvas_ = false;
+    if (!canvas_) {
+        // The software renderer's window surface: nothing to copy.
+        if (!ownDirect_) direct_ = nullptr;
+        return;
+    }
     SDL_SetRenderTarget(r_, nullptr);
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
@@ -226,6 +237,7 @@ void SdlRenderer::flush(Color c) {
     bool opaque = c.a == 255;
     for (const SDL_Vertex& v : verts_) opaque = opaque && v.color.a == 255;
     SDL_SetRenderDrawBlendMode(r_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!rects_.empty() && !opaque && direct_ && blendRects(c)) rects_.clear();
     if (!rects_.empty()) {
         SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectsF(r_, rects_.data(), int(rects_.size()));
@@ -238,6 +250,59 @@ void SdlRenderer::flush(Color c) {
     if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     verts_.clear();
     rects_.clear();
+}
+
+namespace {
+
+// One row of pixels blended towards a colour: each byte scaled by mul and divided by 255 (the
+// exact quotient, by shifts, for every product of two bytes), then the colour's share added.
+// Written byte by byte, four to a pixel, so that the compiler does it many pixels at a time.
+__attribute__((optimize("tree-vectorize"))) void blendRow(std::uint8_t* row, int count, const std::uint16_t mul[4],
+                                                          const std::uint8_t add[4]) {
+    const std::uint16_t m0 = mul[0], m1 = mul[1], m2 = mul[2], m3 = mul[3];
+    const std::uint8_t a0 = add[0], a1 = add[1], a2 = add[2], a3 = add[3];
+    for (int x = 0; x < count; ++x) {
+        std::uint8_t* p = row + 4 * x;
+        const std::uint16_t v0 = std::uint16_t(p[0] * m0), v1 = std::uint16_t(p[1] * m1);
+        const std::uint16_t v2 = std::uint16_t(p[2] * m2), v3 = std::uint16_t(p[3] * m3);
+        p[0] = std::uint8_t(((v0 + 1 + (v0 >> 8)) >> 8) + a0);
+        p[1] = std::uint8_t(((v1 + 1 + (v1 >> 8)) >> 8) + a1);
+        p[2] = std::uint8_t(((v2 + 1 + (v2 >> 8)) >> 8) + a2);
+        p[3] = std::uint8_t(((v3 + 1 + (v3 >> 8)) >> 8) + a3);
+    }
+}
+
+}  // namespace
+
+bool SdlRenderer::blendRects(Color c) {
+    const Uint32 format = direct_->format->format;
+    const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    if (!withAlpha && format != SDL_PIXELFORMAT_RGB888) return false;
+    // Everything queued before lands first, as it would in SDL's own order.
+    SDL_RenderFlush(r_);
+    if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) return false;
+    // SDL's blend, term for term: the colour premultiplied, the pixel scaled by what is left,
+    // each product divided by 255 and truncated.
+    const unsigned a = c.a, inva = 255 - a;
+    const unsigned r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    // Per byte of a pixel in memory (blue, green, red, then alpha or nothing).
+    const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    const std::uint16_t mul[4] = {std::uint16_t(little ? inva : (withAlpha ? inva : 0)), std::uint16_t(inva),
+                                  std::uint16_t(inva), std::uint16_t(little ? (withAlpha ? inva : 0) : inva)};
+    const std::uint8_t add[4] = {std::uint8_t(little ? b : (withAlpha ? a : 0)), std::uint8_t(little ? g : r),
+                                 std::uint8_t(little ? r : g), std::uint8_t(little ? (withAlpha ? a : 0) : b)};
+    SDL_Rect bounds{0, 0, direct_->w, direct_->h};
+    if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) bounds = {0, 0, 0, 0};
+    for (const SDL_FRect& f : rects_) {
+        SDL_Rect px{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
+        if (!SDL_IntersectRect(&px, &bounds, &px)) continue;
+        for (int y = px.y; y < px.y + px.h; ++y) {
+            Uint8* row = static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch + 4 * px.x;
+            blendRow(row, px.w, mul, add);
+        }
+    }
+    if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
+    return true;
 }
 
 const std::vector<std::pair<double, double>>& SdlRenderer::quarter(int per) {
@@ -648,12 +713,14 @@ void SdlRenderer::beginFrame() {
     nowMs_ = now;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(r_, nullptr);
+    clipOn_ = false;
     updateScale();
     if (sweepDue) sweep();
 }
 
 void SdlRenderer::setClip(const Rect* r) {
     if (!r) {
+        clipOn_ = false;
         SDL_RenderSetClipRect(r_, nullptr);
         return;
     }
@@ -662,6 +729,8 @@ void SdlRenderer::setClip(const Rect* r) {
     const int x0 = int(snap(f.x)), y0 = int(snap(f.y));
     const int x1 = int(snap(f.x + f.w)), y1 = int(snap(f.y + f.h));
     const SDL_Rect px{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    clipOn_ = true;
+    clip_ = px;
     SDL_RenderSetClipRect(r_, &px);
 }
 

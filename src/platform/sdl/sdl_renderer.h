@@ -51,6 +51,13 @@ public:
     // Every texture is gone after a render device reset; they are made again when next drawn.
     void releaseTextures();
 
+    // The surface the software renderer draws into, where it is ours to name (headless): the
+    // translucent fills are blended straight into it, many times faster than SDL's own loop.
+    void setDirectTarget(SDL_Surface* surface) {
+        direct_ = surface;
+        ownDirect_ = surface != nullptr;
+    }
+
     // A window's back buffer is undefined after a present, so a frame that redraws only what
     // changed draws into a canvas texture that keeps the last picture, and showCanvas() copies it
     // to the window. beginCanvas() is false when the canvas is new (or there is none): the whole
@@ -124,6 +131,9 @@ private:
     void addQuad(Pt a, Pt b, Pt c, Pt d, Color ca, Color cb, Color cc, Color cd);
     void addRect(double x0, double y0, double x1, double y1);  // whole pixels; empty ones are skipped
     void flush(Color c);  // draws the rectangles in `c` and the triangles, then empties both
+    // Blends rects_ in `c` into direct_ as SDL would, to the very same values; false when the
+    // surface is of a kind it does not know.
+    bool blendRects(Color c);
     // cos and sin of k * 90 degrees / per for k = 0..per, exact at both ends; made once.
     const std::vector<std::pair<double, double>>& quarter(int per);
     // Outline of a rounded rectangle in whole pixels, `d` outside of `r` (inside when
@@ -157,6 +167,10 @@ private:
 
     SDL_Renderer* r_;
     SDL_Texture* canvas_ = nullptr;
+    SDL_Surface* direct_ = nullptr;  // see setDirectTarget; or the window's, while a frame is drawn
+    bool ownDirect_ = false;         // direct_ was named by setDirectTarget
+    bool clipOn_ = false;
+    SDL_Rect clip_{};
     int canvasW_ = 0, canvasH_ = 0;
     bool drawingCanvas_ = false;
     std::string root_;

@@ -97,6 +97,7 @@ SdlVideo::SdlVideo(Options options) : options_(std::move(options)) {
         throw failure;
     }
     renderer_ = std::make_unique<SdlRenderer>(sdl_, options_.assetsRoot);
+    if (target_) renderer_->setDirectTarget(target_);
     renderer_->setDeferResizes(!headless);
     if (!headless) {
         handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
