@@ -20,6 +20,8 @@ constexpr std::size_t kMaxDamageRects = 8;
 // How far ahead the comparison looks for the two lists to agree again.
 constexpr std::size_t kResync = 48;
 constexpr std::size_t kMaxCovers = 16;
+// Below this many square units an op is drawn whole even where a panel hides most of it.
+constexpr double kStripMinArea = 20000;
 
 Rect grown(const Rect& r, double dx, double dy) { return {r.x - dx, r.y - dy, r.w + 2 * dx, r.h + 2 * dy}; }
 Rect grown(const Rect& r, double d) { return grown(r, d, d); }
@@ -275,6 +277,18 @@ void DisplayList::replay(Renderer& target, const Rect& area) const {
             }
         if (hidden) continue;
         draw[k] = 1;
+        if (op.kind == DrawOp::Kind::Image || op.kind == DrawOp::Kind::Text ||
+            (op.kind == DrawOp::Kind::FillRect && op.color.a == 255)) {
+            // Large and mostly under an opaque panel drawn later (a backdrop, a title behind a
+            // dialog): drawn only in the strips round the panel.
+            for (std::size_t c : covers) {
+                const Rect under = ops_[c].cover.intersected(seen);
+                if (areaOf(seen) > kStripMinArea && areaOf(under) > 0.5 * areaOf(seen)) {
+                    hole[k] = int(c);
+                    break;
+                }
+            }
+        }
         if (op.kind == DrawOp::Kind::FillRect && op.color.a < 255) {
             // A translucent layer under an opaque panel: leave the panel's area out.
             double best = 0;
@@ -306,10 +320,8 @@ void DisplayList::replay(Renderer& target, const Rect& area) const {
         current = r;
         target.setClip(&current);
     };
-    for (std::size_t k = 0; k < n; ++k) {
-        if (!draw[k]) continue;
+    auto drawOne = [&](std::size_t k) {
         const DrawOp& op = ops_[k];
-        clipTo(op.limited ? op.limit.intersected(area) : area);
         switch (op.kind) {
             case DrawOp::Kind::FillRect:
                 if (hole[k] >= 0) target.fillRectAround(op.box, op.color, op.radius, ops_[std::size_t(hole[k])].cover);
@@ -323,6 +335,32 @@ void DisplayList::replay(Renderer& target, const Rect& area) const {
             case DrawOp::Kind::Image: target.image(op.str, op.box, op.alpha); break;
             case DrawOp::Kind::Text: target.text(op.str, op.style, op.box, op.alpha); break;
             case DrawOp::Kind::Glow: target.glow(op.box, op.glow, op.alpha); break;
+        }
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!draw[k]) continue;
+        const DrawOp& op = ops_[k];
+        const Rect reach = op.limited ? op.limit.intersected(area) : area;
+        if (hole[k] < 0 || (op.kind == DrawOp::Kind::FillRect && op.color.a < 255)) {
+            clipTo(reach);
+            drawOne(k);
+            continue;
+        }
+        // The strips above, below, left and right of the cover.
+        const Rect c = ops_[std::size_t(hole[k])].cover;
+        const Rect seen = op.bounds.intersected(reach);
+        const Rect strips[] = {
+            {seen.x, seen.y, seen.w, c.y - seen.y},
+            {seen.x, c.bottom(), seen.w, seen.bottom() - c.bottom()},
+            {seen.x, std::max(seen.y, c.y), c.x - seen.x, std::min(seen.bottom(), c.bottom()) - std::max(seen.y, c.y)},
+            {c.right(), std::max(seen.y, c.y), seen.right() - c.right(),
+             std::min(seen.bottom(), c.bottom()) - std::max(seen.y, c.y)},
+        };
+        for (const Rect& strip : strips) {
+            const Rect part = strip.intersected(seen);
+            if (part.empty()) continue;
+            clipTo(part);
+            drawOne(k);
         }
     }
     target.setClip(nullptr);

@@ -256,20 +256,24 @@ namespace {
 
 // One row of pixels blended towards a colour: each byte scaled by mul and divided by 255 (the
 // exact quotient, by shifts, for every product of two bytes), then the colour's share added.
-// Written byte by byte, four to a pixel, so that the compiler does it many pixels at a time.
+// Sixteen bytes (four pixels) a step, so that the compiler does a step at a time.
 __attribute__((optimize("tree-vectorize"))) void blendRow(std::uint8_t* row, int count, const std::uint16_t mul[4],
                                                           const std::uint8_t add[4]) {
-    const std::uint16_t m0 = mul[0], m1 = mul[1], m2 = mul[2], m3 = mul[3];
-    const std::uint8_t a0 = add[0], a1 = add[1], a2 = add[2], a3 = add[3];
-    for (int x = 0; x < count; ++x) {
-        std::uint8_t* p = row + 4 * x;
-        const std::uint16_t v0 = std::uint16_t(p[0] * m0), v1 = std::uint16_t(p[1] * m1);
-        const std::uint16_t v2 = std::uint16_t(p[2] * m2), v3 = std::uint16_t(p[3] * m3);
-        p[0] = std::uint8_t(((v0 + 1 + (v0 >> 8)) >> 8) + a0);
-        p[1] = std::uint8_t(((v1 + 1 + (v1 >> 8)) >> 8) + a1);
-        p[2] = std::uint8_t(((v2 + 1 + (v2 >> 8)) >> 8) + a2);
-        p[3] = std::uint8_t(((v3 + 1 + (v3 >> 8)) >> 8) + a3);
+    std::uint16_t m[16];
+    std::uint8_t a[16];
+    for (int j = 0; j < 16; ++j) {
+        m[j] = mul[j & 3];
+        a[j] = add[j & 3];
     }
+    auto blend = [](std::uint8_t p, std::uint16_t k, std::uint8_t plus) {
+        const std::uint16_t v = std::uint16_t(p * k);
+        return std::uint8_t(((v + 1 + (v >> 8)) >> 8) + plus);
+    };
+    const int bytes = 4 * count;
+    int i = 0;
+    for (; i + 16 <= bytes; i += 16)
+        for (int j = 0; j < 16; ++j) row[i + j] = blend(row[i + j], m[j], a[j]);
+    for (; i < bytes; ++i) row[i] = blend(row[i], m[i & 3], a[i & 3]);
 }
 
 }  // namespace
@@ -805,6 +809,17 @@ SdlRenderer::Made SdlRenderer::loadImage(const std::string& path, bool svg, int 
                     s = full;
                 } else if (full) {
                     SDL_FreeSurface(full);
+                }
+            }
+            // Rasterised larger than its box (another shape): stretched to the box once here,
+            // so that every frame copies it one to one instead of stretching it again.
+            if (s && (s->w != w || s->h != h) && w > 0 && h > 0) {
+                SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+                if (fit && SDL_SoftStretchLinear(s, nullptr, fit, nullptr) == 0) {
+                    SDL_FreeSurface(s);
+                    s = fit;
+                } else if (fit) {
+                    SDL_FreeSurface(fit);
                 }
             }
             SDL_free(data);
