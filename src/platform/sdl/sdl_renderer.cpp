@@ -800,19 +800,8 @@ SdlRenderer::Made SdlRenderer::loadImage(const std::string& path, bool svg, int 
                     s = s2;
                 }
             }
-            if (s && share < 1) {
-                const int fw = std::min(int(std::lround(s->w / share)), maxTexW_);
-                const int fh = std::min(int(std::lround(s->h / share)), maxTexH_);
-                SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, fw, fh, 32, s->format->format);
-                if (full && SDL_SoftStretchLinear(s, nullptr, full, nullptr) == 0) {
-                    SDL_FreeSurface(s);
-                    s = full;
-                } else if (full) {
-                    SDL_FreeSurface(full);
-                }
-            }
-            // Rasterised larger than its box (another shape): stretched to the box once here,
-            // so that every frame copies it one to one instead of stretching it again.
+            // Rasterised at a share of its box, or larger than it (another shape): stretched to
+            // the box once here, so that every frame copies it one to one.
             if (s && (s->w != w || s->h != h) && w > 0 && h > 0) {
                 SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
                 if (fit && SDL_SoftStretchLinear(s, nullptr, fit, nullptr) == 0) {
