@@ -4,9 +4,15 @@
 # build is quick. Prints the prefix on its last line.
 set -euo pipefail
 export NODE_PATH=/usr/share/nodejs
-cache=${LATCHKEY_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/latchkey-web}
+base=${LATCHKEY_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/latchkey-web}
+# Each version of this recipe builds into a folder of its own, and one build runs at a time:
+# two checkouts building at once, or an older one, never spoil each other's libraries.
+cache=$base/r3
+mkdir -p "$base"
+exec 9>"$base/lock"
+flock 9
 prefix=$cache/prefix
-stamp=$prefix/.complete-v2
+stamp=$prefix/.complete
 if [ -f "$stamp" ]; then echo "$prefix"; exit 0; fi
 
 src=$cache/src build=$cache/build dl=$cache/dl
