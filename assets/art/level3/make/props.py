@@ -210,13 +210,21 @@ def drum():
     }
 
 # ---------------- the juggler automaton (MAN_81) ----------------
-def juggler_body(arms):
+def juggler_body(arms, frame):
     # arms: (left hand pos, right hand pos)
     (lx, ly), (rx, ry) = arms
     els = [E(0, 282, 230, 20, SHADOW), R(-200, 120, 400, 160, WOOD, INK, 5, 10), R(-180, 140, 360, 120, WOOD_D, None, None, 8),
            C(0, 200, 34, GOLD, INK, 4), C(0, 200, 12, WOOD_D)]
-    # crank on the right side of the box
-    els += [R(196, 186, 40, 24, IRON, INK, 4, 6), L(236, 198, 236, 140, IRON_D, 12), R(226, 112, 56, 34, RED, INK, 4, 12)]
+    # the crank on the right side of the box: behind a brass shutter, marked with the two clubs
+    # the hands wait for, until both are given; then out, and turning while the act plays
+    if frame <= 2:
+        els += [R(192, 120, 84, 118, GOLD, INK, 4, 10), R(202, 130, 64, 98, GOLD_D, None, None, 6)]
+        els += [G(IT.club('#8a6a1c', '#8a6a1c'), 222 + i * 24, 180, 0, 0.7) for i in range(2)]
+        els += [C(198 + dx, 126 + dy, 4, IRON_D) for dx in (0, 72) for dy in (0, 106)]
+    else:
+        ang = math.radians(-90 + 90 * (frame - 3) if 4 <= frame <= 10 else -90)
+        kx, ky = round(236 + 58 * math.cos(ang), 1), round(198 + 58 * math.sin(ang), 1)
+        els += [R(196, 186, 40, 24, IRON, INK, 4, 6), L(236, 198, kx, ky, IRON_D, 12), C(kx, ky, 24, RED, INK, 4), C(236, 198, 8, GOLD, INK, 3)]
     # torso
     els += [PATH('M -110 130 L -90 -40 L 90 -40 L 110 130 Z', CREAM, INK, 5)]
     for i, col in enumerate([RED, TEAL, RED]):
@@ -253,22 +261,32 @@ def juggler_art(prefix_frames):
     art = []
     for f in range(1, 12):
         la, ra, clubs = JUGGLE[f]
-        els = juggler_body((la, ra))
-        for (it, x, y, r) in clubs:
-            els += club_at(it, x, y, r)
-        art.append(art_svg(f'juggler_{f}', box, els, frames=f))
+        art.append(art_svg(f'juggler_{f}', box, juggler_body((la, ra), f), frames=f))
     return art
+
+def juggler_clubs():
+    """The clubs, a child of both views of the juggler: frame f (1..11) the red club went into the
+    left hand first, frame 11 + f the blue one did (the level picks the frame)."""
+    box = [-300, -300, 600, 600]
+    art = []
+    for first, offset in ((5, 0), (6, 11)):
+        for f in range(2, 12):
+            clubs = [(it if first == 5 else 11 - it, x, y, r) for (it, x, y, r) in JUGGLE[f][2]]
+            els = sum((club_at(it, x, y, r) for (it, x, y, r) in clubs), [])
+            art.append(art_svg(f'juggler_clubs_{"red" if first == 5 else "blue"}_{f}', box, els, frames=f + offset))
+    return child('clubs', defn={'frames': 22, 'mouseEnabled': False, 'mouseChildren': False, 'art': art})
 
 def juggler():
     art = juggler_art(None)
     classes['MAN_81'] = {
         'frames': 11, 'art': art,
-        'children': [child('hitstobj2', defn=target_area(-254, -94, 128, 148, 40), frames=1),
+        'children': [juggler_clubs(),
+                     child('hitstobj2', defn=target_area(-254, -94, 128, 148, 40), frames=1),
                      child('hitstobj3', defn=target_area(126, -94, 128, 148, 40), frames=2),
                      child('zs1', defn=button_area(200, 96, 104, 132), frames=3),
                      child('thing10', defn=spot_def(10, -70, 20, 140, 110), frames=11)],
     }
-    classes['level3_juggler_view'] = {'frames': 11, 'art': [dict(a) for a in art]}
+    classes['level3_juggler_view'] = {'frames': 11, 'art': [dict(a) for a in art], 'children': [juggler_clubs()]}
 
 # ---------------- the lion (LION_110) ----------------
 def lion(frame):
