@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <iterator>
 #include <optional>
 
@@ -25,22 +24,27 @@
 
 namespace lk {
 
-std::string defaultStorePath() {
+namespace {
+
+// The game's own folder under the user's data folder, with a trailing slash; empty if there is none.
+std::string dataFolder() {
     char* dir = SDL_GetPrefPath("Latchkey", "Latchkey");
-    if (!dir) return "Doors.json";
-    std::string path = std::string(dir) + "Doors.json";
+    if (!dir) return "";
+    std::string path = dir;
     SDL_free(dir);
     return path;
 }
 
-namespace {
-
-// The rating answer lives next to the progress store, in a file of its own.
-std::string ratingPathBeside(const std::string& storePath) {
-    return (std::filesystem::path(storePath).parent_path() / "rating.json").string();
-}
-
 }  // namespace
+
+std::string defaultStorePath() { return dataFolder() + "Doors.json"; }
+
+std::string ratingAnswerPath() {
+    // Always the game's folder, whatever --store names: the folder of a store given by hand is
+    // the user's, and files there are none of the game's business.
+    const std::string dir = dataFolder();
+    return dir.empty() ? "" : dir + "rating.json";
+}
 
 int runDesktop(const RunOptions& opts) {
     SdlVideo video(SdlVideo::Options{SdlVideo::Mode::Desktop, opts.windowed, assetsDir()});
@@ -55,7 +59,7 @@ int runDesktop(const RunOptions& opts) {
     // The advert and rating services live outside the game; on desktop local stand-ins show
     // where and when they would appear.
     DesktopAdverts adverts;
-    DesktopRating rating(ratingPathBeside(storePath));
+    DesktopRating rating(ratingAnswerPath());
     // Drawn in this order; input goes to the top-most first.
     SdlOverlay* const overlays[] = {&adverts, &rating};
 
