@@ -3,11 +3,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "app/game.h"
 #include "platform/headless/headless_services.h"
+#include "platform/output_file.h"
 #include "runtime/stage.h"
 #include "shell/mainclass.h"
 
@@ -86,13 +86,39 @@ Automation::Automation(Game& game, ShotFn shot) : game_(game), shot_(std::move(s
 std::optional<std::string> Automation::run(const std::string& rawLine) {
     std::string line = rawLine;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A comment starts at the first character; anything before the '#' makes it a command.
+    if (!line.empty() && line[0] == '#') return std::nullopt;
     auto words = splitWords(line);
-    if (words.empty() || words[0][0] == '#') return std::nullopt;
+    if (words.empty()) return std::nullopt;
     try {
-        return exec(words, line);
+        return escapeReply(exec(words, line));
     } catch (const std::exception& e) {
-        return err(std::string("internal: ") + e.what());
+        return escapeReply(err(std::string("internal: ") + e.what()));
     }
+}
+
+std::string escapeReply(const std::string& reply) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(reply.size());
+    for (char c : reply) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (u < 0x20 || u == 0x7f) {
+                    out += "\\x";
+                    out += hex[u >> 4];
+                    out += hex[u & 15];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
 }
 
 Clip* Automation::resolve(const std::string& name, bool hidden) const {
@@ -331,8 +357,7 @@ std::string Automation::exec(const std::vector<std::string>& w, const std::strin
 }
 
 std::string Automation::writeTree(const std::string& file) const {
-    std::ofstream out(file);
-    if (!out) return "cannot write " + file;
+    std::ostringstream out;
     std::function<void(const Clip&, int)> dump = [&](const Clip& c, int depth) {
         Rect b = c.stageBounds();
         out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << (c.name().empty() ? "-" : c.name()) << " ["
@@ -345,8 +370,7 @@ std::string Automation::writeTree(const std::string& file) const {
         for (const auto& ch : c.children()) dump(*ch, depth + 1);
     };
     dump(game_.stage().root(), 0);
-    out.close();  // a full disk shows only once the buffer is written
-    return out ? "" : "cannot write " + file;
+    return writeOutputFile(file, out.str());
 }
 
 }  // namespace lk
