@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what building and testing Latchkey needs on Debian 12 (asks for sudo when not root).
 set -euo pipefail
+# clang-14 and libclang-rt-14-dev build the libFuzzer targets (scripts/fuzz.sh).
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-          libsdl2-mixer-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
+          libsdl2-mixer-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core
+          clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

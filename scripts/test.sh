@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Latchkey and runs every test: once in a normal build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer (a short seeded monkey run among them),
+# then each fuzz target for a fixed 25 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -22,3 +23,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 # unloads again (no symbols left to suppress by): those tests run without the leak check.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
   ctest --test-dir build-asan --output-on-failure --no-tests=error -R '^SdlVideoDesktop\.'
+
+scripts/fuzz.sh 25

@@ -54,13 +54,18 @@ std::optional<long long> parseInt(const std::string& s) {
 }
 
 bool matches(const Clip& c, const std::string& part) {
-    if (!part.empty() && part[0] == '@') return c.className() == part.substr(1);
+    if (!part.empty() && part[0] == '@') return std::string_view(c.className()) == std::string_view(part).substr(1);
     return c.name() == part;
 }
 
-void preorder(Clip& c, std::vector<Clip*>& out) {
-    out.push_back(&c);
-    for (const auto& ch : c.children()) preorder(*ch, out);
+// The first clip, top-most first (children after their parent, later siblings on top), that
+// `take` accepts; the root is not offered.
+template <class Take>
+Clip* topMost(Clip& c, const Clip& root, const Take& take) {
+    const auto& kids = c.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (Clip* found = topMost(**it, root, take)) return found;
+    return &c != &root && take(c) ? &c : nullptr;
 }
 
 // The rest of a line after the first `n` words.
@@ -125,27 +130,18 @@ Clip* Automation::resolve(const std::string& name, bool hidden) const {
     auto parts = splitDots(name);
     for (const auto& p : parts)
         if (p.empty() || p == "@") return nullptr;
-    std::vector<Clip*> all;
-    preorder(game_.stage().root(), all);
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        Clip* c = *it;
-        if (c == &game_.stage().root()) continue;
-        if (!matches(*c, parts.back())) continue;
-        if (c->shown() == hidden) continue;
+    Clip& root = game_.stage().root();
+    return topMost(root, root, [&](const Clip& c) {
+        if (!matches(c, parts.back()) || c.shown() == hidden) return false;
         // Each earlier part must name an ancestor, in order.
-        const Clip* a = c->parent();
-        bool good = true;
+        const Clip* a = c.parent();
         for (int k = static_cast<int>(parts.size()) - 2; k >= 0; --k) {
             while (a && !matches(*a, parts[static_cast<std::size_t>(k)])) a = a->parent();
-            if (!a) {
-                good = false;
-                break;
-            }
+            if (!a) return false;
             a = a->parent();
         }
-        if (good) return c;
-    }
-    return nullptr;
+        return true;
+    });
 }
 
 namespace {

@@ -355,6 +355,8 @@ bool writerGone(const std::string& file, const std::string& pidDigits) {
 
 }  // namespace
 
+std::string serialiseStore(const std::map<std::string, double>& values) { return serialise(values); }
+
 bool parseStore(std::string_view text, std::map<std::string, double>& out) {
     out.clear();
     if (StoreReader(text).read(out)) return true;

@@ -15,6 +15,8 @@ namespace lk {
 // Reads the text of a store: true when it is one JSON object. `out` takes the keys whose values
 // are finite numbers; any other value drops its key. On false `out` is empty.
 bool parseStore(std::string_view text, std::map<std::string, double>& out);
+// The text a flush writes for `values`; parseStore reads it back to the same values.
+std::string serialiseStore(const std::map<std::string, double>& values);
 
 class FileStore : public KeyValueStore {
 public:

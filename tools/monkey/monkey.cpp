@@ -117,8 +117,13 @@ private:
 
     // A clip's property whether the clip is shown or not.
     std::optional<std::string> getAny(const std::string& clip, const std::string& prop) {
-        if (auto v = get(clip + "." + prop)) return v;
-        return get("hidden:" + clip + "." + prop);
+        // Asked the way that answered last time first: most clips stay shown or hidden a while.
+        bool& hiddenFirst = hiddenLast_[clip];
+        const std::string shownPath = clip + "." + prop, hiddenPath = "hidden:" + shownPath;
+        if (auto v = get(hiddenFirst ? hiddenPath : shownPath)) return v;
+        auto v = get(hiddenFirst ? shownPath : hiddenPath);
+        if (v) hiddenFirst = !hiddenFirst;
+        return v;
     }
 
     long long number(const std::optional<std::string>& v, const std::string& what) {
@@ -563,6 +568,7 @@ private:
     std::string store_, tree_;
     std::vector<std::vector<std::string>> walkthroughs_;
     std::deque<std::string> recent_;
+    std::map<std::string, bool> hiddenLast_;
 
     bool discovered_ = false;
     std::string screen_ = "loading", scene_ = "none";
