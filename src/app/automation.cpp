@@ -189,7 +189,7 @@ std::optional<std::string> Automation::value(const std::string& path, std::strin
     const Services& sv = game_.services();
     if (path == "screen") return shell.screen();
     if (path == "scene") {
-        Clip* level = shell.bgClip;
+        Clip* level = shell.bgClip();
         if (shell.screen() != "addlevel" || !level || !level->onStage() || level->totalFrames() < 1 ||
             !level->def())
             return std::string("none");
@@ -214,7 +214,7 @@ std::optional<std::string> Automation::value(const std::string& path, std::strin
     }
     if (path.rfind("level.", 0) == 0) {
         std::string f = path.substr(6);
-        Clip* level = shell.bgClip;
+        Clip* level = shell.bgClip();
         if (!level || !level->onStage()) {
             error = "no running level";
             return std::nullopt;

@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include <stdexcept>
+
 #include "assets/layout_loader.h"
 #include "platform/headless/headless_services.h"
 #include "shell/mainclass.h"
@@ -26,10 +28,19 @@ void Game::build(const GameOptions& options) {
         for (const auto& [name, def] : extra.all()) library_.add(def);
     }
     stage_ = std::make_unique<Stage>(&library_, &services_);
-    registerAllClasses(*stage_);
+    LevelCatalogue levels;
+    registerAllClasses(*stage_, levels);
     if (options.registerExtra) options.registerExtra(*stage_);
+    if (options.levels) options.levels(levels);
+    // A slip in the catalogue stops the game at start, naming it, not when the level is chosen.
+    if (auto faults = levels.faults(*stage_); !faults.empty()) {
+        std::string text = "level catalogue:";
+        for (const auto& f : faults) text += " " + f + ";";
+        throw std::logic_error(text);
+    }
+    catalogue_ = levels;
     if (!options.withShell) return;
-    auto shell = std::make_unique<Mainclass>(services_);
+    auto shell = std::make_unique<Mainclass>(services_, std::move(levels));
     stage_->adopt(*shell, "Mainclass");
     shell_ = shell.get();
     stage_->root().addChild(std::move(shell));

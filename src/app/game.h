@@ -11,6 +11,7 @@
 #include "platform/services.h"
 #include "runtime/clip_def.h"
 #include "runtime/stage.h"
+#include "shell/level_catalogue.h"
 
 namespace lk {
 
@@ -26,6 +27,9 @@ struct GameOptions {
     // Called with the stage after the game's classes are registered and before the shell is
     // built: tests register fixture classes here.
     std::function<void(Stage&)> registerExtra;
+    // Called after the game's own catalogue lines: a fixture puts its stand-in level in place of
+    // a level number with LevelCatalogue::replace.
+    std::function<void(LevelCatalogue&)> levels;
 };
 
 class Game {
@@ -41,6 +45,7 @@ public:
     const ClipLibrary& library() const { return library_; }
     HeadlessPlatform* platform() { return platform_.get(); }  // headless only
     const Services& services() const { return services_; }
+    const LevelCatalogue& levels() const { return catalogue_; }
 
     void wait(Ms ms) { stage_->advanceBy(ms); }
     // Pointer events at stage coordinates; each runs what falls due at once (0 ms delays).
@@ -58,13 +63,15 @@ private:
     void build(const GameOptions& options);
 
     ClipLibrary library_;
+    LevelCatalogue catalogue_;
     std::unique_ptr<HeadlessPlatform> platform_;
     Services services_;
     std::unique_ptr<Stage> stage_;
     Mainclass* shell_ = nullptr;
 };
 
-// Registers every clip class of the game (shell, room, puzzles, levels) with a stage.
-void registerAllClasses(Stage& stage);
+// Registers every clip class of the game (shell, room, puzzles, levels) with a stage and lists
+// the levels in the catalogue.
+void registerAllClasses(Stage& stage, LevelCatalogue& levels);
 
 }  // namespace lk

@@ -6,11 +6,11 @@
 
 namespace lk {
 
-void registerAllClasses(Stage& stage) {
+void registerAllClasses(Stage& stage, LevelCatalogue& levels) {
     Mainclass::registerClasses(stage);
     registerRoomClasses(stage);
     registerPuzzleClasses(stage);
-    registerLevels(stage);
+    registerLevels(stage, levels);
 }
 
 }  // namespace lk

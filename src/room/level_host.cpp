@@ -8,7 +8,7 @@ namespace lk {
 LevelHost* LevelHost::of(const Clip* anyClip) {
     if (!anyClip) return nullptr;
     if (Mainclass* shell = Mainclass::of(anyClip))
-        if (auto* host = dynamic_cast<LevelHost*>(shell->bgClip)) return host;
+        if (auto* host = dynamic_cast<LevelHost*>(shell->bgClip())) return host;
     // Without a shell (a clip tried out on its own) the nearest level above it answers.
     for (const Clip* c = anyClip; c; c = c->parent())
         if (auto* host = dynamic_cast<LevelHost*>(const_cast<Clip*>(c))) return host;

@@ -81,6 +81,15 @@ struct FreefunRow {
     int item = 0;
 };
 
+// How a prop rests by the flags, the same in every view of it: as a scene is built, each view
+// of the prop standing in it shows `frame` when `flag` is set (rows in order, before the scene's
+// entry rules). One row says it for every scene, so no view can show it otherwise.
+struct PropLook {
+    std::vector<std::string> views{};  // the prop's instance names in the scenes ("box"; "place6", "clockview")
+    std::string flag{};
+    int frame = 1;
+};
+
 struct RoomConfig {
     int level = 2;      // the shell's clock and score number
     int hotspots = 0;   // hit1..hitN on the main view
@@ -92,6 +101,13 @@ struct RoomConfig {
     std::vector<ItemRule> rules{};
     std::vector<PanelRow> panels{};
     std::vector<FreefunRow> freefuns{};
+    std::vector<PropLook> looks{};
+    // Every flag of the level besides the pick-up flags thN (declared by `items`): the tables, the
+    // scene clips and the puzzles may name no other, and each is set and read in a play-through.
+    std::vector<std::string> flags{};
+    // Flags set for the record only (a puzzle's outcome nothing in the level asks about; automation
+    // and tests read them): each is set in a play-through and never read by the level.
+    std::vector<std::string> records{};
     bool callsIncFunc = true;               // the completion records progress
     std::string finishScreen = "levelpage";  // shown after the level-complete banner
     std::string itemsClass{};  // layout class holding the item pictures; default "<level class>_items"

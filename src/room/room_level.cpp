@@ -9,9 +9,9 @@
 
 namespace lk {
 
-int numberAfter(std::string_view name, std::size_t prefix) {
-    if (name.size() <= prefix) return 0;
-    std::string_view digits = name.substr(prefix);
+int numberAfter(std::string_view name, std::string_view prefix) {
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return 0;
+    std::string_view digits = name.substr(prefix.size());
     int n = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
     if (ec != std::errc() || end != digits.data() + digits.size()) return 0;
@@ -33,6 +33,8 @@ RoomLevel::RoomLevel(RoomConfig config) : config_(std::move(config)) {
     addFlag("open40");
     for (int n = 1; n <= 15; ++n) addFlag(numbered("fr", n));
     addFlag("cl1");
+    for (const auto& f : config_.flags) addFlag(f);
+    for (const auto& f : config_.records) addFlag(f);
 
     fields().add("gamestart", &gamestart);
     fields().add("num", &num);
@@ -58,13 +60,27 @@ void RoomLevel::addFlag(const std::string& name) {
 
 // ---- LevelHost ----
 
+bool RoomLevel::declares(std::string_view name) const {
+    if (int n = numberAfter(name, "th"); n >= 1 && n <= config_.items) return true;
+    auto in = [name](const std::vector<std::string>& list) { return std::find(list.begin(), list.end(), name) != list.end(); };
+    return in(config_.flags) || in(config_.records);
+}
+
+void RoomLevel::note(std::string_view name, bool set) const {
+    auto& seen = set ? flagsSet_ : flagsRead_;
+    if (seen.find(name) == seen.end()) seen.emplace(name);
+    if (!declares(name) && strays_.find(name) == strays_.end()) strays_.emplace(name);
+}
+
 bool RoomLevel::flag(std::string_view name) const {
+    note(name, false);
     auto it = flags_.find(name);
     return it != flags_.end() && it->second;
 }
 
 void RoomLevel::setFlag(std::string_view name, bool value) {
     if (name.empty()) return;
+    note(name, true);
     auto it = flags_.find(name);
     if (it == flags_.end()) {
         addFlag(std::string(name));
@@ -169,6 +185,7 @@ void RoomLevel::mainViewEntry() {
         h->on(PointerType::Press, [this](const PointerEvent& e) { hitfun(*e.currentTarget); }, "hitfun");
     }
     for (const auto& spot : config_.mainPickUps) wirePickUp(child(spot));
+    applyLooks();
     if (config_.onMainEntry) config_.onMainEntry(*this);
     if (currentFrame() == 1) onMainViewEntry();
 }
@@ -187,10 +204,23 @@ void RoomLevel::closeUpEntry(int frame) {
             if (!z.hideFlag.empty() && flag(z.hideFlag)) b->hide();
         }
         for (const auto& spot : row->pickUps) wirePickUp(child(spot));
-        if (row->onEntry) row->onEntry(*this);
     }
+    applyLooks();
+    if (row && row->onEntry && currentFrame() == frame) row->onEntry(*this);
     // An entry rule that moved on to another scene has had that scene's entry run already.
     if (currentFrame() == frame) onSceneEntry(label);
+}
+
+void RoomLevel::applyLooks(std::string_view view) {
+    const int frame = currentFrame();
+    for (const PropLook& look : config_.looks) {
+        if (!flag(look.flag)) continue;
+        for (const auto& v : look.views) {
+            if (!view.empty() && v != view) continue;
+            if (Clip* c = child(v)) c->gotoAndStop(look.frame);
+            if (currentFrame() != frame) return;  // a prop's entry moved the level on
+        }
+    }
 }
 
 const SceneRow* RoomLevel::sceneRow(std::string_view label) const {
@@ -211,7 +241,7 @@ void RoomLevel::holdBackHidden(Clip& prop) {
 }
 
 void RoomLevel::hitfun(const Clip& hotspot) {
-    int n = numberAfter(hotspot.name(), 3);
+    int n = numberAfter(hotspot.name(), "hit");
     if (n < 1 || n >= static_cast<int>(config_.bg1array.size())) return;
     const std::string& label = config_.bg1array[static_cast<std::size_t>(n)];
     if (!label.empty()) showScene(label);
@@ -240,7 +270,7 @@ void RoomLevel::startGame() {
         Clip* c = storage_.itemClip(n);
         if (!c) continue;
         c->setButtonMode(true);
-        c->on(PointerType::Press, [this](const PointerEvent& e) { selectfun(numberAfter(e.currentTarget->name(), 5)); },
+        c->on(PointerType::Press, [this](const PointerEvent& e) { selectfun(numberAfter(e.currentTarget->name(), "stobj")); },
               "selectfun");
     }
 }
@@ -251,7 +281,7 @@ void RoomLevel::wirePickUp(Clip* spot) {
     if (!spot) return;
     spot->setButtonMode(true);
     spot->on(PointerType::Press, [this](const PointerEvent& e) { addstoragefunction(*e.currentTarget); }, "pickup");
-    if (flag(numbered("th", numberAfter(spot->name(), 5)))) spot->hide();
+    if (flag(numbered("th", numberAfter(spot->name(), "thing")))) spot->hide();
 }
 
 void RoomLevel::wireTarget(Clip* target) {
@@ -267,7 +297,7 @@ void RoomLevel::wireZoom(Clip* button, std::string label) {
 }
 
 void RoomLevel::addstoragefunction(Clip& spot) {
-    const int n = numberAfter(spot.name(), 5);
+    const int n = numberAfter(spot.name(), "thing");
     const std::string th = numbered("th", n);
     // A second spot of an item already taken (two views of one prop) only hides itself: storing
     // the item twice would give it two slots.
@@ -397,7 +427,7 @@ void RoomLevel::fire(const ItemRule& rule) {
 
 void RoomLevel::hitobject(const Clip& target) {
     if (dummy == 0) return;
-    const int t = numberAfter(target.name(), 8);
+    const int t = numberAfter(target.name(), "hitstobj");
     const int n = num;  // stays the same through every rule, also after one removed the item
     for (const ItemRule& rule : config_.rules)
         if (ruleApplies(rule, n, t)) fire(rule);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,22 @@ public:
     // which runs after its props are built, leaves it hidden.
     void holdBackHidden(Clip& prop);
     void showBlocker(Blocker b, bool shown = true);
+
+    // ---- looks and flags ----
+    // The looks table on the props of the scene shown (only on `view`'s clips when given): for a
+    // rule or hook that sets a flag after the scene was built and wants its props to follow.
+    void applyLooks(std::string_view view = {});
+    // Whether the level's tables declare a flag (config().flags, or thN of an item).
+    bool declares(std::string_view name) const;
+    // A flag's value without noting a read (tests and tools looking on).
+    bool peekFlag(std::string_view name) const {
+        auto it = flags_.find(name);
+        return it != flags_.end() && it->second;
+    }
+    // Every flag name read and set so far, and those of them the tables do not declare.
+    const std::set<std::string, std::less<>>& flagsRead() const { return flagsRead_; }
+    const std::set<std::string, std::less<>>& flagsSet() const { return flagsSet_; }
+    const std::set<std::string, std::less<>>& strayFlags() const { return strays_; }
     void interAdFun();
     Mainclass* shell() const;
 
@@ -110,6 +127,7 @@ private:
     void closeUpEntry(int frame);
     void installControls();
     void addFlag(const std::string& name);
+    void note(std::string_view name, bool set) const;
     bool ruleApplies(const ItemRule& rule, int item, int target);
     void fire(const ItemRule& rule);
     const SceneRow* sceneRow(std::string_view label) const;
@@ -118,13 +136,15 @@ private:
 
     RoomConfig config_;
     std::map<std::string, bool, std::less<>> flags_;
+    mutable std::set<std::string, std::less<>> flagsRead_, flagsSet_, strays_;
     std::vector<std::string> backarray_;
     WeakRef<Clip> backHeldBy_;
     StorageDevice storage_;
     bool bound_ = false;
 };
 
-// The number after a fixed prefix in an instance name ("hitstobj19" after 8 gives 19); 0 if none.
-int numberAfter(std::string_view name, std::size_t prefix);
+// The number after a prefix in an instance name ("hitstobj19" after "hitstobj" gives 19); 0 when
+// the name does not start with the prefix or no plain number follows.
+int numberAfter(std::string_view name, std::string_view prefix);
 
 }  // namespace lk

@@ -8,10 +8,20 @@ namespace lk {
 
 // ---- SceneClip ----
 
-RoomLevel* SceneClip::level() const {
+RoomLevel* SceneClip::findLevel() const {
     for (Clip* c = parent(); c; c = c->parent())
         if (auto* l = dynamic_cast<RoomLevel*>(c)) return l;
     return dynamic_cast<RoomLevel*>(LevelHost::of(this));
+}
+
+void SceneClip::onAttached() {
+    if (RoomLevel* l = findLevel()) level_ = l->weakAs(l);
+}
+
+RoomLevel* SceneClip::level() const {
+    if (RoomLevel* l = level_.get()) return l;
+    // Not attached yet (asked before joining the tree), or standing in no level.
+    return findLevel();
 }
 
 bool SceneClip::flag(std::string_view name) const {
@@ -79,6 +89,8 @@ FrameBuilder& FrameBuilder::stop() {
 }
 
 FrameBuilder& FrameBuilder::target(std::string name) {
+    clip_.wiring_.onFrame[frame_].push_back(name);
+    clip_.wiring_.targets.push_back(name);
     return add([name](SceneClip& c) {
         if (RoomLevel* l = c.level()) l->wireTarget(c.descendant(name));
     });
@@ -86,6 +98,10 @@ FrameBuilder& FrameBuilder::target(std::string name) {
 
 FrameBuilder& FrameBuilder::pickUps(std::initializer_list<std::string> names) {
     std::vector<std::string> list(names);
+    for (const auto& n : list) {
+        clip_.wiring_.onFrame[frame_].push_back(n);
+        clip_.wiring_.pickUps.push_back(n);
+    }
     return add([list](SceneClip& c) {
         RoomLevel* l = c.level();
         if (!l) return;
@@ -94,12 +110,14 @@ FrameBuilder& FrameBuilder::pickUps(std::initializer_list<std::string> names) {
 }
 
 FrameBuilder& FrameBuilder::showIf(std::string flag, int frame) {
+    clip_.wiring_.flagsRead.push_back(flag);
     return add([flag, frame](SceneClip& c) {
         if (c.flag(flag)) c.gotoAndStop(frame);
     });
 }
 
 FrameBuilder& FrameBuilder::showIfAll(std::vector<std::string> flags, int frame) {
+    for (const auto& f : flags) clip_.wiring_.flagsRead.push_back(f);
     return add([flags, frame](SceneClip& c) {
         if (std::all_of(flags.begin(), flags.end(), [&c](const std::string& f) { return c.flag(f); }))
             c.gotoAndStop(frame);
@@ -107,6 +125,9 @@ FrameBuilder& FrameBuilder::showIfAll(std::vector<std::string> flags, int frame)
 }
 
 FrameBuilder& FrameBuilder::once(std::string trigger, std::string onceFlag, int start, int done) {
+    clip_.wiring_.flagsRead.push_back(trigger);
+    clip_.wiring_.flagsRead.push_back(onceFlag);
+    clip_.wiring_.flagsSet.push_back(onceFlag);
     return add([trigger, onceFlag, start, done](SceneClip& c) {
         RoomLevel* l = c.level();
         if (!l || !l->flag(trigger)) return;
@@ -120,6 +141,7 @@ FrameBuilder& FrameBuilder::once(std::string trigger, std::string onceFlag, int 
 }
 
 FrameBuilder& FrameBuilder::setFlag(std::string flag) {
+    clip_.wiring_.flagsSet.push_back(flag);
     return add([flag](SceneClip& c) {
         if (RoomLevel* l = c.level()) l->setFlag(flag);
     });
@@ -161,6 +183,7 @@ FrameBuilder& FrameBuilder::next(Ms delay, int frame) {
 }
 
 FrameBuilder& FrameBuilder::sceneAfter(Ms delay, std::string label, Blockers hide) {
+    clip_.wiring_.scenes.push_back(label);
     return add([delay, label, hide](SceneClip& c) {
         c.after(delay, [w = c.weakAs(&c), label, hide, from = c.currentFrame()] {
             SceneClip* self = w.get();
@@ -175,6 +198,7 @@ FrameBuilder& FrameBuilder::sceneAfter(Ms delay, std::string label, Blockers hid
 }
 
 FrameBuilder& FrameBuilder::scene(std::string label) {
+    clip_.wiring_.scenes.push_back(label);
     return add([label](SceneClip& c) {
         if (RoomLevel* l = c.level()) l->showScene(label);
     });
@@ -187,11 +211,21 @@ FrameBuilder& FrameBuilder::itemPicture(int item, int frame) {
 }
 
 FrameBuilder& FrameBuilder::click(std::string button, std::function<void(SceneClip&)> fn) {
+    clip_.wiring_.onFrame[frame_].push_back(button);
     return add([button, fn](SceneClip& c) {
         Clip* b = c.descendant(button);
         if (!b) return;
         b->setButtonMode(true);
+        // The button is c's descendant: it goes before c does, so `c` by reference is safe.
         b->on(PointerType::Click, [&c, fn](const PointerEvent&) { fn(c); }, "click");
+    });
+}
+
+FrameBuilder& FrameBuilder::clickFlag(std::string button, std::string flag, int frame) {
+    clip_.wiring_.flagsSet.push_back(flag);
+    return click(std::move(button), [flag, frame](SceneClip& c) {
+        if (RoomLevel* l = c.level()) l->setFlag(flag);
+        c.gotoAndStop(frame);
     });
 }
 
@@ -204,6 +238,7 @@ FrameBuilder& FrameBuilder::clickTo(std::string button, int frame) {
 }
 
 FrameBuilder& FrameBuilder::clickScene(std::string button, std::string label) {
+    clip_.wiring_.scenes.push_back(label);
     return click(std::move(button), [label](SceneClip& c) {
         if (RoomLevel* l = c.level()) l->showScene(label);
     });

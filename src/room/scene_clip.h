@@ -64,6 +64,8 @@ public:
     FrameBuilder& clickNext(std::string button);
     FrameBuilder& clickTo(std::string button, int frame);
     FrameBuilder& clickScene(std::string button, std::string label);
+    // On click: sets the flag and shows `frame` (a curtain drawn, bananas lifted).
+    FrameBuilder& clickFlag(std::string button, std::string flag, int frame);
     // The finale's last frame: the shell's options hidden, the completion 400 ms later.
     FrameBuilder& finale();
     // Anything else, in order with the rest.
@@ -75,15 +77,31 @@ private:
     int frame_;
 };
 
+// What a scene clip's blocks name, as its constructor declared them: the registration of its
+// level holds these names to the clip's layout (each on the frame that wires it) and to the
+// level's tables (pick-up spots of existing items, targets with a rule, declared flags).
+struct PropWiring {
+    std::map<int, std::vector<std::string>> onFrame{};  // frame -> instance names it wires
+    std::vector<std::string> pickUps{};                  // `thingN`
+    std::vector<std::string> targets{};                  // `hitstobjN`
+    std::vector<std::string> flagsRead{};
+    std::vector<std::string> flagsSet{};
+    std::vector<std::string> scenes{};  // labels it shows
+};
+
 class SceneClip : public Clip {
 public:
     SceneClip() = default;
 
-    // The level this clip stands in (null outside one).
+    // The level this clip stands in (null outside one), found once as the clip joins the tree.
     RoomLevel* level() const;
     bool flag(std::string_view name) const;
+    const PropWiring& wiring() const { return wiring_; }
 
 protected:
+    // Finds the level. A class that overrides this calls SceneClip::onAttached() first.
+    void onAttached() override;
+
     // The building blocks of frame `f`, run in order on its entry; a block that moves the clip to
     // another frame (or takes it off the stage) ends the list.
     FrameBuilder frame(int f) { return FrameBuilder(*this, f); }
@@ -94,7 +112,10 @@ private:
     friend class FrameBuilder;
     void addBlock(int f, std::function<void(SceneClip&)> fn);
     void enter(int f);
+    RoomLevel* findLevel() const;
     std::map<int, std::vector<std::function<void(SceneClip&)>>> blocks_;
+    PropWiring wiring_;
+    WeakRef<RoomLevel> level_;
 };
 
 }  // namespace lk

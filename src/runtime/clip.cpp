@@ -308,12 +308,18 @@ bool Clip::hasHandler(PointerType type) const {
 void Clip::dispatch(const PointerEvent& ev) {
     auto it = handlers_.find(ev.type);
     if (it == handlers_.end()) return;
-    // Copies: a handler may install or remove handlers, or take this clip off the stage.
-    std::vector<PointerHandler> fns;
-    for (const auto& [key, fn] : it->second) fns.push_back(fn);
+    // The keys as the dispatch starts: a handler installed by another runs from the next event
+    // on, one removed (or replaced) by another is not called in this one.
+    std::vector<std::string> keys;
+    for (const auto& [key, fn] : it->second) keys.push_back(key);
     auto token = token_;
-    for (auto& fn : fns) {
+    for (const auto& key : keys) {
         if (!token->alive) return;
+        auto type = handlers_.find(ev.type);
+        if (type == handlers_.end()) return;
+        auto h = type->second.find(key);
+        if (h == type->second.end()) continue;
+        PointerHandler fn = h->second;  // a copy: the handler may remove itself while it runs
         PointerEvent e = ev;
         e.currentTarget = this;
         fn(e);

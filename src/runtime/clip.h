@@ -205,6 +205,14 @@ public:
     bool buttonMode() const { return buttonMode_; }
     void setButtonMode(bool v) { buttonMode_ = v; }
     // Installing again under the same key replaces the handler, so a repeated entry installs once.
+    // A handler removed (or replaced) while an event is dispatched is not called for that event;
+    // one installed meanwhile runs from the next event on.
+    //
+    // What a handler may capture: a handler lives in the clip it is installed on and goes with it
+    // (when the clip leaves the tree for good, none of its handlers runs again). So it may capture
+    // `this` or a reference to that clip or to one of its ancestors (the level, the shell), which
+    // outlive it. Anything else (a sibling, a clip of another scene, a panel it opens) is captured
+    // as a WeakRef and checked when the handler runs, never as a raw pointer.
     void on(PointerType type, PointerHandler fn, std::string key = "");
     void off(PointerType type, std::string_view key = "");
     void offAll(PointerType type);

@@ -79,7 +79,10 @@ struct ClipDef {
 // All layout classes by name.
 class ClipLibrary {
 public:
-    void add(std::shared_ptr<const ClipDef> def) { defs_[def->className] = std::move(def); }
+    // A class defined twice is an error (std::logic_error): one of the two would vanish unseen.
+    void add(std::shared_ptr<const ClipDef> def);
+    // Puts a definition in place of the one of its name, or adds it (test fixtures only).
+    void replace(std::shared_ptr<const ClipDef> def) { defs_[def->className] = std::move(def); }
     std::shared_ptr<const ClipDef> find(const std::string& className) const {
         auto it = defs_.find(className);
         return it == defs_.end() ? nullptr : it->second;

@@ -1,6 +1,7 @@
 #include "runtime/stage.h"
 
 #include <limits>
+#include <stdexcept>
 
 namespace lk {
 
@@ -19,11 +20,19 @@ Stage::~Stage() {
 
 // ---- factory ----
 
+void Stage::registerClass(const std::string& className, Constructor ctor) {
+    auto [it, fresh] = ctors_.emplace(className, std::move(ctor));
+    if (!fresh) throw std::logic_error("class " + className + " is registered twice");
+}
+
 std::unique_ptr<Clip> Stage::create(const std::string& className) {
     std::unique_ptr<Clip> c;
     if (auto it = ctors_.find(className); it != ctors_.end()) c = it->second();
+    auto def = library_ ? library_->find(className) : nullptr;
+    if (!c && !def && !className.empty())
+        throw std::runtime_error("class " + className + " has neither a behaviour nor a layout");
     if (!c) c = std::make_unique<Clip>();
-    c->initFromDef(this, className, library_ ? library_->find(className) : nullptr);
+    c->initFromDef(this, className, std::move(def));
     return c;
 }
 

@@ -36,11 +36,16 @@ public:
     Clip& root() { return *root_; }
 
     // ---- factory ----
-    void registerClass(const std::string& className, Constructor ctor) { ctors_[className] = std::move(ctor); }
+    // One behaviour per class name: registering a name again is an error (std::logic_error), so
+    // two levels or a fixture and a level can never take each other's place unseen.
+    void registerClass(const std::string& className, Constructor ctor);
+    // Puts a behaviour in place of the one registered under the name, or adds it (test fixtures).
+    void replaceClass(const std::string& className, Constructor ctor) { ctors_[className] = std::move(ctor); }
     bool hasBehaviour(const std::string& className) const { return ctors_.count(className) != 0; }
     const std::map<std::string, Constructor>& behaviours() const { return ctors_; }
     // Builds a clip of the class: its registered behaviour (or a plain clip) with its layout.
-    // It starts (builds frame 1, runs its entry) when first added to a parent.
+    // It starts (builds frame 1, runs its entry) when first added to a parent. A class with
+    // neither a behaviour nor a layout is an error (std::runtime_error naming it).
     std::unique_ptr<Clip> create(const std::string& className);
     std::unique_ptr<Clip> createFromChildDef(const ChildDef& def);
     // What the code looks up in the layout of a class: instance names of descendants (a dotted
@@ -49,9 +54,17 @@ public:
         std::string className;
         std::vector<std::string> names;
         std::vector<std::string> labels;
+        int frame = 0;        // > 0: the names stand on this frame of the class (a child on a span over it)
+        std::string label{};  // not empty: the names stand on the frame of this label
     };
     void expect(const std::string& className, std::vector<std::string> names, std::vector<std::string> labels = {}) {
-        expectations_.push_back({className, std::move(names), std::move(labels)});
+        expectations_.push_back({className, std::move(names), std::move(labels), 0, {}});
+    }
+    void expectOnFrame(const std::string& className, int frame, std::vector<std::string> names) {
+        expectations_.push_back({className, std::move(names), {}, frame, {}});
+    }
+    void expectOnLabel(const std::string& className, const std::string& label, std::vector<std::string> names) {
+        expectations_.push_back({className, std::move(names), {label}, 0, label});
     }
     const std::vector<Expectation>& expectations() const { return expectations_; }
     // Sets up a clip made elsewhere (the game's root) with the layout of `className`.

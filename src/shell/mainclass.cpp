@@ -44,7 +44,6 @@ void onClick(Clip* c, std::function<void()> fn) {
 }  // namespace
 
 struct Mainclass::Impl {
-    std::unique_ptr<Clip> placeholder = std::make_unique<Clip>();  // bgClip before any level
     std::function<double()> loadProgress;
     bool setUp = false;              // stage set-up done
     bool activationHandlers = false;  // focus changes reach the music and the idle count
@@ -54,9 +53,8 @@ struct Mainclass::Impl {
     bool resumeClock = false;        // the options panel stopped a running clock of level `lev`
 };
 
-Mainclass::Mainclass(Services services, Settings settings)
-    : impl_(std::make_unique<Impl>()), services_(services), settings_(std::move(settings)) {
-    bgClip = impl_->placeholder.get();
+Mainclass::Mainclass(Services services, LevelCatalogue levels, Settings settings)
+    : impl_(std::make_unique<Impl>()), levels_(std::move(levels)), services_(services), settings_(std::move(settings)) {
     setFrameScript(1, [this] { enterLoading(); });
     setFrameScript(2, [] {});  // the place between loading and the title: nothing happens here
     setFrameScript("playPage", [this] { enterTitle(); });
@@ -151,7 +149,10 @@ void Mainclass::registerFields() {
     f.add("adId", [this]() -> Value { return static_cast<long long>(adId); });
     f.add("movePanVar", [this]() -> Value { return movePanVar(); });
     f.add("carouselPage", [this]() -> Value { return static_cast<long long>(carouselPage()); });
-    f.add("bgClip", [this]() -> Value { return bgClip == impl_->placeholder.get() ? std::string("none") : bgClip->className(); });
+    f.add("bgClip", [this]() -> Value {
+        const Clip* level = bgClip();
+        return level ? level->className() : std::string("none");
+    });
 }
 
 // ---- progress store ----
@@ -243,14 +244,8 @@ std::string Mainclass::screen() const {
 
 void Mainclass::showScreen(std::string_view label) { gotoAndStop(label); }
 
-void Mainclass::releaseLevel() {
-    // The level went with the level screen's children: nothing may reach it any more.
-    bgClip = impl_->placeholder.get();
-}
-
 void Mainclass::enterLoading() {
     stop();
-    releaseLevel();
     hideOptionsBlocker();
 }
 
@@ -263,7 +258,6 @@ void Mainclass::setLoadProgress(std::function<double()> source) { impl_->loadPro
 
 void Mainclass::enterTitle() {
     stop();
-    releaseLevel();
     mainAdCallFun();
     hideOptionsBlocker();
     onPress(child("play_btn"), [this] { playfun(); });
@@ -311,7 +305,6 @@ void Mainclass::setPage(int page) {
 
 void Mainclass::enterLevelSelect() {
     stop();
-    releaseLevel();
     hideOptionsBlocker();  // the panel may have been open as the level ended
     int page;
     if (selvar) page = hfj1 ? 1 : hfj2 ? 2 : hfj3 ? 3 : 1;
@@ -367,7 +360,6 @@ void Mainclass::levelSelected(int n) {
 
 void Mainclass::enterLevel() {
     stop();
-    releaseLevel();
     // One level per entry: a build still pending from an earlier entry is dropped.
     if (impl_->levelBuild) stage()->scheduler().cancel(impl_->levelBuild);
     impl_->levelBuild = after(kBuildDelay, [this] {
@@ -385,8 +377,18 @@ void Mainclass::startFunc() {
     Clip* cont = child("cont_mc");
     // The delay runs whatever the screen; a level only lives in the level screen's container.
     if (!cont || screen() != "addlevel") return;
-    std::unique_ptr<Clip> level = stage()->create("level" + std::to_string(lev));
-    bgClip = level.get();
+    const LevelCatalogue::Entry* entry = levels_.find(lev);
+    if (!entry) return;  // a number the catalogue does not list has nothing to build
+    std::unique_ptr<Clip> level;
+    if (entry->built) {
+        level = stage()->create(entry->className);
+    } else {
+        // A level not built yet: an empty room of its name.
+        level = std::make_unique<Clip>();
+        stage()->adopt(*level, entry->className);
+    }
+    // The level goes with the level screen's children; nothing reaches it after that.
+    bgClip_ = level->weak();
     hideOptionsBlocker();
     level->setPos(0, 0);
     cont->addChild(std::move(level));
@@ -397,7 +399,6 @@ Clip* Mainclass::ophide() const { return child("ophide"); }
 
 void Mainclass::enterGameComplete() {
     stop();
-    releaseLevel();
     hideOptionsBlocker();
     onPress(child("nextbtnn"), [this] { showScreen("scorepage"); });
     after(10, [this] {
@@ -411,7 +412,6 @@ void Mainclass::enterGameComplete() {
 
 void Mainclass::enterTotals() {
     stop();
-    releaseLevel();
     hideOptionsBlocker();
     totalScrCalculation();
     if (Clip* t = child("totaltime_mc")) t->setText(totalTimeText(overallTime));

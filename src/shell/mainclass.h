@@ -10,6 +10,7 @@
 
 #include "platform/services.h"
 #include "runtime/clip.h"
+#include "shell/level_catalogue.h"
 #include "shell/settings.h"
 
 namespace lk {
@@ -24,7 +25,8 @@ public:
     static constexpr Ms kIdleTick = 3000;           // ms
     static constexpr int kIdleTicksPerAdvert = 7;
 
-    explicit Mainclass(Services services, Settings settings = Settings::builtIn());
+    // `levels`: which class each level is built from (see LevelCatalogue).
+    explicit Mainclass(Services services, LevelCatalogue levels = {}, Settings settings = Settings::builtIn());
     ~Mainclass() override;
 
     // The shell above any clip of the running game (null when the clip is not under one).
@@ -33,7 +35,9 @@ public:
     static Random* randomFor(const Clip& anyClip);
 
     // ---- what levels and their clips call ----
-    Clip* bgClip = nullptr;  // the running level (an empty placeholder before the first)
+    // The running level, null when none is (before the first, and once it has left the stage).
+    Clip* bgClip() const { return bgClip_.get(); }
+    const LevelCatalogue& levels() const { return levels_; }
     void interAdFun();       // ask for one interstitial advert now
     Clip* options() const;   // the options button of the level screen
     Clip* ophide() const;    // the shell blocker over the options button
@@ -129,7 +133,6 @@ private:
     void enterLevel();
     void enterGameComplete();
     void enterTotals();
-    void releaseLevel();
     void hideOptionsBlocker();
     void startMusic();
     void stopSound();
@@ -139,6 +142,8 @@ private:
     Clip* gamesPanel() const;
 
     std::unique_ptr<Impl> impl_;
+    WeakRef<Clip> bgClip_;
+    LevelCatalogue levels_;
     Services services_;
     Settings settings_;
 };

@@ -16,10 +16,12 @@ namespace fs = std::filesystem;
 
 // Whether `path` ("a", "a.b.c") names descendants of a clip built from `def`, looking through
 // placed classes and in-place definitions.
+// With `frame` > 0, only the children of `def` on a span over that frame count at the top.
 bool holds(const ClipLibrary& lib, const ClipDef& def, const std::vector<std::string>& path, std::size_t at,
-           int depth = 0) {
+           int depth = 0, int frame = 0) {
     if (depth > 12) return false;
     for (const ChildDef& c : def.children) {
+        if (frame > 0 && !c.frames.contains(frame)) continue;
         const ClipDef* inner = c.inlineDef ? c.inlineDef.get() : lib.find(c.className).get();
         if (c.name == path[at]) {
             if (at + 1 == path.size()) return true;
@@ -73,7 +75,11 @@ TEST(AssetCheck, WhatTheCodeLooksUpIsInTheLayouts) {
     for (const auto& e : game.stage().expectations()) {
         auto def = lib.find(e.className);
         ASSERT_TRUE(def) << "no layout for class " << e.className;
-        for (const auto& name : e.names) EXPECT_TRUE(holds(lib, *def, split(name), 0)) << e.className << " has no " << name;
+        int frame = e.frame;
+        if (!e.label.empty()) frame = def->labels.count(e.label) ? def->labels.at(e.label) : -1;
+        const std::string where = !e.label.empty() ? " in " + e.label : e.frame ? " on frame " + std::to_string(e.frame) : "";
+        for (const auto& name : e.names)
+            EXPECT_TRUE(holds(lib, *def, split(name), 0, 0, frame)) << e.className << " has no " << name << where;
         for (const auto& label : e.labels) EXPECT_TRUE(def->labels.count(label)) << e.className << " has no label " << label;
     }
     // Every registered behaviour has its look.

@@ -13,6 +13,7 @@
 #include "levels/level2/level2.h"
 #include "runtime/stage.h"
 #include "shell/mainclass.h"
+#include "support/room_level_check.h"
 
 namespace lk {
 namespace {
@@ -30,9 +31,6 @@ protected:
         GameOptions o;
         o.storePath = store_;
         o.seed = 7;
-        o.registerExtra = [](Stage& s) {
-            if (!s.hasBehaviour("level2")) registerLevel2(s);
-        };
         game_ = std::make_unique<Game>(o);
         auto_ = std::make_unique<Automation>(*game_, [](const std::string&) { return std::string(); });
         ok("wait 4500");
@@ -57,7 +55,7 @@ protected:
         std::string r = run("get " + path);
         return r.rfind("ok ", 0) == 0 ? r.substr(3) : r;
     }
-    Level2& level() { return dynamic_cast<Level2&>(*game_->shell().bgClip); }
+    Level2& level() { return dynamic_cast<Level2&>(*game_->shell().bgClip()); }
     // Puts item n into the storage device as its pick-up spot would.
     void give(int n) {
         Clip spot;
@@ -312,13 +310,13 @@ TEST_F(Level2Test, TheDoveIsReleasedOnceAndThenRestsOnTheSill) {
 TEST_F(Level2Test, TheRemovalsTakeTheirItemOnceAndOnlyBehindTheirGuard) {
     struct Case {
         int item, filler;
-        void (Level2::*removal)();
+        int removal;  // freefunN
         const char* guard;  // "" when the consume-once flag alone guards it
         const char* once;
     };
-    const Case cases[] = {{1, 9, &Level2::freefun1, "open1", "fr2"},
-                          {3, 10, &Level2::freefun2, "open3", "fr3"},
-                          {2, 12, &Level2::freefun3, "", "fr4"}};
+    const Case cases[] = {{1, 9, 1, "open1", "fr2"},
+                          {3, 10, 2, "open3", "fr3"},
+                          {2, 12, 3, "", "fr4"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("item " + std::to_string(c.item));
         give(c.item);
@@ -326,18 +324,40 @@ TEST_F(Level2Test, TheRemovalsTakeTheirItemOnceAndOnlyBehindTheirGuard) {
         const std::string filler = std::to_string(c.filler);
         const std::string slot = get("storagedevice.stobj" + std::to_string(c.item) + ".refid");
         if (*c.guard) {
-            (level().*c.removal)();
+            level().freefun(c.removal);
             EXPECT_EQ(get("storagedevice.pos" + slot + ".objectId"), std::to_string(c.item)) << "guard not set";
             level().setFlag(c.guard);
         }
-        (level().*c.removal)();
+        level().freefun(c.removal);
         EXPECT_EQ(get(std::string("level.") + c.once), "true");
         EXPECT_EQ(get("hidden:storagedevice.stobj" + std::to_string(c.item) + ".visible"), "false");
         EXPECT_EQ(get("storagedevice.pos" + slot + ".objectId"), filler) << "the next item closes up";
-        (level().*c.removal)();
+        level().freefun(c.removal);
         EXPECT_EQ(get("storagedevice.pos" + slot + ".objectId"), filler) << "a second call takes nothing";
         level().removeItem(c.filler);
     }
+}
+
+// ---- the checks every room level takes ----
+
+class Level2Check : public test::RoomLevelCheck {
+protected:
+    GameOptions options(const std::string& storePath) override {
+        GameOptions o = RoomLevelCheck::options(storePath);
+        o.seed = 7;  // the walkthrough's tile deals are those of seed 7
+        return o;
+    }
+};
+
+TEST_F(Level2Check, EveryFlagOfItsTablesIsSetAndReadInThePlayThrough) {
+    playThrough("scripts/level2_walkthrough.lk");
+    EXPECT_EQ(flagFaults(), std::vector<std::string>{});
+}
+
+TEST_F(Level2Check, AllViewsOfEachPropAgreeInEveryStateOfThePlayThrough) {
+    playThrough("scripts/level2_walkthrough.lk");
+    ASSERT_GT(states().size(), 20u);
+    EXPECT_EQ(viewFaults(2), std::vector<std::string>{});
 }
 
 }  // namespace

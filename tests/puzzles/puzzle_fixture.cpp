@@ -111,7 +111,7 @@ void PuzzleFixtureLevel::wire() {
 }
 
 void registerPuzzleFixture(Stage& stage) {
-    stage.registerClass("level4", [] { return std::make_unique<PuzzleFixtureLevel>(); });
+    stage.registerClass(kPuzzleFixtureClass, [] { return std::make_unique<PuzzleFixtureLevel>(); });
 }
 
 GameOptions puzzleFixtureOptions(const std::string& storePath, std::uint64_t seed) {
@@ -120,6 +120,7 @@ GameOptions puzzleFixtureOptions(const std::string& storePath, std::uint64_t see
     o.seed = seed;
     o.extraLayoutDirs = {LATCHKEY_TEST_DIR "/fixtures"};
     o.registerExtra = registerPuzzleFixture;
+    o.levels = [](LevelCatalogue& levels) { levels.replace(kPuzzleFixtureLevel, kPuzzleFixtureClass); };
     return o;
 }
 

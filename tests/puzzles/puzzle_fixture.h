@@ -1,5 +1,5 @@
 // A small stand-in level for the puzzle tests: flags in a map, item pictures, freefun counters and
-// a scene per puzzle, built by the shell as "level4" once registered.
+// a scene per puzzle, built by the shell for door 4 in place of what the game lists.
 #pragma once
 
 #include <array>
@@ -41,6 +41,9 @@ protected:
 private:
     void wire();
 };
+
+inline constexpr const char* kPuzzleFixtureClass = "pzfx_level";
+inline constexpr int kPuzzleFixtureLevel = 4;
 
 // Registers the fixture level (for GameOptions::registerExtra).
 void registerPuzzleFixture(Stage& stage);

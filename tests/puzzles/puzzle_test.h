@@ -49,7 +49,7 @@ protected:
         return presses;
     }
 
-    PuzzleFixtureLevel& level() { return *dynamic_cast<PuzzleFixtureLevel*>(game_->shell().bgClip); }
+    PuzzleFixtureLevel& level() { return *dynamic_cast<PuzzleFixtureLevel*>(game_->shell().bgClip()); }
 };
 
 }  // namespace lk::test

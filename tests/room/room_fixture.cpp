@@ -59,9 +59,7 @@ RoomConfig fixtureConfig() {
     c.items = 4;
     c.bg1array = {"", "zoom2", "zoom3", "zoom5"};
     c.mainPickUps = {"thing4"};
-    c.onMainEntry = [](RoomLevel& l) {
-        if (l.flag("use1")) l.levelClip("mark")->gotoAndStop(2);
-    };
+    c.looks = {{.views = {"mark"}, .flag = "use1", .frame = 2}};
     c.scenes = {
         {.label = "zoom2", .parent = "bg1", .zoomButtons = {{"zss1", "zoom4", "open1"}}, .pickUps = {"thing1"}},
         {.label = "zoom3", .parent = "bg1"},
@@ -77,6 +75,7 @@ RoomConfig fixtureConfig() {
     };
     c.panels = {{.item = 2, .panel = "panel1", .close = "close1", .consumeWhen = {"th3"}, .consumeOnce = "fr1"}};
     c.freefuns = {{.n = 1, .openFlag = "open1", .once = "fr2", .item = 4}};
+    c.flags = {"use1", "use2", "open1", "open9", "cl1", "fr1", "fr2"};
     return c;
 }
 
@@ -85,19 +84,12 @@ public:
     FxLevel() : RoomLevel(fixtureConfig()) {}
 };
 
-template <class T>
-void reg(Stage& stage, const char* name) {
-    stage.registerClass(name, [] { return std::make_unique<T>(); });
-}
-
 }  // namespace
 
 void registerRoomFixture(Stage& stage) {
-    registerRoomLevel<FxLevel>(stage, "level3");
-    reg<FxBox>(stage, "room_fx_box");
-    reg<FxSwitch>(stage, "room_fx_switch");
-    reg<FxDoor>(stage, "room_fx_door");
-    reg<FxCase>(stage, "room_fx_case");
+    registerRoomLevel<FxLevel>(stage, kRoomFixtureClass,
+                               {prop<FxBox>("room_fx_box"), prop<FxSwitch>("room_fx_switch"),
+                                prop<FxDoor>("room_fx_door"), prop<FxCase>("room_fx_case")});
 }
 
 GameOptions roomFixtureOptions(const std::string& storePath) {
@@ -105,6 +97,7 @@ GameOptions roomFixtureOptions(const std::string& storePath) {
     o.storePath = storePath;
     o.extraLayoutDirs = {LATCHKEY_TEST_DIR "/fixtures"};
     o.registerExtra = registerRoomFixture;
+    o.levels = [](LevelCatalogue& levels) { levels.replace(kRoomFixtureLevel, kRoomFixtureClass); };
     return o;
 }
 

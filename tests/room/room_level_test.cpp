@@ -296,17 +296,7 @@ TEST_F(RoomTest, TheFinaleStopsTheClockWritesTheStoreAndLeavesAfter3200ms) {
 // ---- the walk, as a script ----
 
 TEST_F(RoomTest, TheFixtureWalkPlaysFromTheTitleToTheLevelSelect) {
-    std::ifstream in(LATCHKEY_TEST_DIR "/fixtures/room_fixture_walk.lk");
-    ASSERT_TRUE(in);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        auto reply = auto_->run(line);
-        if (reply) {
-            ASSERT_EQ(reply->rfind("ok", 0), 0u) << "line " << n << ": " << line << " -> " << *reply;
-        }
-    }
+    playScript("fixtures/room_fixture_walk.lk");
     EXPECT_EQ(get("screen"), "levelpage");
 }
 

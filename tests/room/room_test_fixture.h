@@ -23,7 +23,7 @@ protected:
         ok("wait 5000\ntap play_btn\ntap levl3\nwait 20");
         ASSERT_EQ(get("scene"), "bg1");
     }
-    RoomLevel& level() { return *dynamic_cast<RoomLevel*>(game_->shell().bgClip); }
+    RoomLevel& level() { return *dynamic_cast<RoomLevel*>(game_->shell().bgClip()); }
     Mainclass& shell() { return game_->shell(); }
 
     // Picks up item 1 in "zoom2" and comes back to the main view.

@@ -31,7 +31,8 @@ protected:
         sd.start();
     }
     Clip* add(Clip& parent, const std::string& name) {
-        auto c = stage.create("plain");
+        auto c = std::make_unique<Clip>();
+        stage.adopt(*c, "plain");
         c->setName(name);
         return parent.addChild(std::move(c));
     }

@@ -108,6 +108,21 @@ TEST_F(InputTest, HandlersInstalledTwiceRunOnceAndMayRemoveTheirClip) {
     EXPECT_EQ(room_->child("button"), nullptr);
 }
 
+TEST_F(InputTest, AHandlerRemovedDuringADispatchIsNotCalledInIt) {
+    std::string log;
+    // Keys run in order: "a" takes "b" away and puts "c" in; "b" never runs, "c" from the next press.
+    button_->on(PointerType::Press, [&](const PointerEvent&) {
+        log += "a ";
+        button_->off(PointerType::Press, "b");
+        button_->on(PointerType::Press, [&](const PointerEvent&) { log += "c "; }, "c");
+    }, "a");
+    button_->on(PointerType::Press, [&](const PointerEvent&) { log += "b "; }, "b");
+    stage->pointerDown({150, 150});
+    EXPECT_EQ(log, "a ");
+    stage->pointerDown({150, 150});
+    EXPECT_EQ(log, "a a c ");
+}
+
 TEST_F(InputTest, StageListenersHandCursorAndFollow) {
     int moves = 0;
     stage->addStageListener(PointerType::Move, "m", [&](const PointerEvent&) { ++moves; });

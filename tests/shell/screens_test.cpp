@@ -111,7 +111,7 @@ TEST_F(Screens, EachLevelEntryBuildsAFreshLevelWhileItsClockGoesOn) {
     game().wait(500);
     tap("optionsPanel.levelSelectBtn");
     ASSERT_EQ(shell().screen(), "levelpage");
-    EXPECT_EQ(shell().bgClip->className(), "");  // back to the placeholder: the level is gone
+    EXPECT_EQ(shell().bgClip(), nullptr);  // the level is gone with the level screen
     game().wait(5000);
     EXPECT_EQ(shell().timeCount[2], 100);  // left through the options panel: stopped
     chooseLevel(2);
@@ -127,13 +127,13 @@ TEST_F(Screens, TheLevelIsBuiltTenMillisecondsAfterTheLevelScreen) {
     tap("levl1");
     ASSERT_EQ(shell().screen(), "addlevel");
     EXPECT_EQ(level(), nullptr);
-    ASSERT_NE(shell().bgClip, nullptr);  // the placeholder, never null
+    EXPECT_EQ(shell().bgClip(), nullptr);
     game().wait(9);
     EXPECT_EQ(level(), nullptr);
     game().wait(1);
     ASSERT_NE(level(), nullptr);
     EXPECT_EQ(shell().lev, 1);
-    EXPECT_EQ(shell().bgClip->className(), "level1");
+    EXPECT_EQ(shell().bgClip()->className(), fixtureClass(1));
 }
 
 TEST_F(Screens, LeavingAndReenteringWithinTheBuildDelayBuildsOneLevel) {
@@ -148,13 +148,28 @@ TEST_F(Screens, LeavingAndReenteringWithinTheBuildDelayBuildsOneLevel) {
     EXPECT_EQ(level()->parent(), find("cont_mc"));
 }
 
-TEST_F(Screens, ALevelWithNoBehaviourYetIsAnEmptyClipOfItsName) {
+TEST_F(Screens, ALevelTheCatalogueListsAsAnEmptyRoomOpensAsAnEmptyClipOfItsName) {
+    GameOptions opts;
+    opts.storePath = storePath_;
+    game_ = std::make_unique<Game>(opts);  // the game's own catalogue: level 1 is not built yet
+    ASSERT_FALSE(game().levels().find(1)->built);
+    game().wait(kTitleAt);
+    tap("play_btn");
+    tap("levl1");
+    game().wait(10);
+    ASSERT_NE(shell().bgClip(), nullptr);
+    EXPECT_EQ(shell().bgClip()->className(), "level1");
+    EXPECT_TRUE(shell().bgClip()->children().empty());
+    EXPECT_EQ(shell().bgClip()->parent(), find("cont_mc"));
+}
+
+TEST_F(Screens, ALevelNumberTheCatalogueDoesNotListBuildsNothing) {
     toLevelSelect();
-    shell().lev = 6;  // no class of that name is registered
+    shell().lev = 6;
     shell().showScreen("addlevel");
     game().wait(10);
-    EXPECT_EQ(shell().bgClip->className(), "level6");
-    EXPECT_EQ(shell().bgClip->parent(), find("cont_mc"));
+    EXPECT_EQ(shell().bgClip(), nullptr);
+    EXPECT_TRUE(find("cont_mc")->children().empty());
 }
 
 TEST_F(Screens, StartingARunningClockNeverDoublesItsTick) {

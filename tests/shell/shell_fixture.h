@@ -1,5 +1,5 @@
-// A headless game with stand-in levels for the shell's tests: each "levelN" starts its clock when
-// it is built and completes on demand as a real level does.
+// A headless game with stand-in levels for the shell's tests: each stands in for one door of the
+// catalogue, starts its clock when it is built and completes on demand as a real level does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,6 +42,9 @@ private:
     int n_;
 };
 
+// The class of the stand-in for level n: a name of the fixture's own.
+inline std::string fixtureClass(int n) { return "shell_fx_level" + std::to_string(n); }
+
 class ShellTest : public ::testing::Test {
 protected:
     static constexpr Ms kTitleAt = 4400;  // ms: 100 frames at 30 per second, then 1000 ms
@@ -69,7 +72,10 @@ protected:
         opts.storePath = storePath_;
         opts.registerExtra = [](Stage& stage) {
             for (int n = 1; n <= 5; ++n)
-                stage.registerClass("level" + std::to_string(n), [n] { return std::make_unique<FixtureLevel>(n); });
+                stage.registerClass(fixtureClass(n), [n] { return std::make_unique<FixtureLevel>(n); });
+        };
+        opts.levels = [](LevelCatalogue& levels) {
+            for (int n = 1; n <= 5; ++n) levels.replace(n, fixtureClass(n));
         };
         game_ = std::make_unique<Game>(opts);
         return *game_;
@@ -125,7 +131,7 @@ protected:
         ASSERT_EQ(shell().screen(), "addlevel");
         game_->wait(10);
     }
-    FixtureLevel* level() { return dynamic_cast<FixtureLevel*>(shell().bgClip); }
+    FixtureLevel* level() { return dynamic_cast<FixtureLevel*>(shell().bgClip()); }
     std::optional<double> stored(const std::string& key) { return platform().store.flushedNumber(key); }
 
     std::filesystem::path dir_;

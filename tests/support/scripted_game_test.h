@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,6 +60,20 @@ protected:
             }
             if (end == std::string::npos) break;
             start = end + 1;
+        }
+    }
+    // Plays an automation script file (a path, or a name under tests/) as --script would, with
+    // `afterEach` called after every command. The test fails at the first error reply.
+    void playScript(const std::string& file, const std::function<void()>& afterEach = {}) {
+        const std::string path = file.rfind('/', 0) == 0 ? file : std::string(LATCHKEY_TEST_DIR) + "/" + file;
+        std::ifstream in(path);
+        ASSERT_TRUE(in) << path;
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) {
+            auto reply = auto_->run(line);
+            if (!reply) continue;
+            ASSERT_EQ(reply->rfind("ok", 0), 0u) << file << " line " << n << ": " << line << " -> " << *reply;
+            if (afterEach) afterEach();
         }
     }
     // The value of a path, or the error reply.

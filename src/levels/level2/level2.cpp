@@ -9,43 +9,7 @@
 
 namespace lk {
 
-namespace {
-
-// A close-up rule: when `flagName` is set, the clip shows `frame`.
-LevelStep showWhen(std::string flagName, std::string clip, int frame) {
-    return [flagName, clip, frame](RoomLevel& l) {
-        if (!l.flag(flagName)) return;
-        if (Clip* c = l.levelClip(clip)) c->gotoAndStop(frame);
-    };
-}
-
-SceneRow closeUp(std::string label, std::string parent, LevelStep onEntry = {}) {
-    SceneRow r;
-    r.label = std::move(label);
-    r.parent = std::move(parent);
-    r.onEntry = std::move(onEntry);
-    return r;
-}
-
-SceneRow zoomScene(std::string label, std::string target, std::string hideFlag, LevelStep onEntry = {}) {
-    SceneRow r = closeUp(std::move(label), "bg1", std::move(onEntry));
-    r.zoomButtons.push_back({"zss1", std::move(target), std::move(hideFlag)});
-    return r;
-}
-
-ItemRule rule(int item, int target, std::string sceneLabel, std::string prop, int frame, bool advert,
-              bool play = false) {
-    ItemRule r;
-    r.items = {item};
-    r.target = target;
-    r.when.scene = std::move(sceneLabel);
-    r.props = {{std::move(prop), frame, play}};
-    r.flag = "use" + std::to_string(target);
-    r.advert = advert;
-    return r;
-}
-
-}  // namespace
+using namespace level2;
 
 Level2::Level2() : RoomLevel(tables()) {}
 
@@ -53,67 +17,107 @@ RoomConfig Level2::tables() {
     RoomConfig c;
     c.level = 2;
     c.hotspots = 12;
-    c.items = 12;
+    c.items = kItems;
     c.bg1array = {"",       "zoom2",  "zoom3",  "zoom6",  "zoom8",  "zoom10", "zoom11",
                   "zoom17", "zoom19", "zoom21", "zoom24", "zoom25", "zoom30"};
 
+    c.flags = {
+        "use1", "use2", "use3", "use4", "use5", "use6", "use7", "use8",  // the item rules, by target
+        "open1",   // the bananas lifted
+        "open2",   // the globe's picture solved (soll1): the globe open
+        "open3",   // the compartment's picture solved (soll2)
+        "open5",   // the dove out of its cage
+        "open6",   // the alcove's curtain drawn
+        "open7",   // the chest's lid open
+        "open10",  // the cabinet's maze traced (soll4)
+        "fr1",     // the casket used up
+        "fr2", "fr3", "fr4",  // the puzzles' removals of items 1, 3 and 2
+    };
+    c.records = {"open4"};  // the casket's dial lock solved (soll3): its panel keeps the casket open
+
+    // The look of every prop with more than one view, said once for all of them.
+    c.looks = {
+        {.views = {"box2"}, .flag = "open10", .frame = 2},  // the maze cabinet open
+        {.views = {"puz", "puzz"}, .flag = "open2", .frame = 2},  // the globe open
+        {.views = {"puz1"}, .flag = "open3", .frame = 2},  // the compartment open
+        {.views = {"place3"}, .flag = "use3", .frame = 41},  // the cage door open
+        {.views = {"dove"}, .flag = "open5", .frame = 14},  // the dove in the nest
+        {.views = {"box"}, .flag = "use7", .frame = 2},  // the chest unlocked
+        {.views = {"place6", "clockview"}, .flag = "use6", .frame = 4},  // the clock's door open
+        {.views = {"place4", "place8"}, .flag = "use4", .frame = 6},  // the door's cover plate off
+        // The main view's decor: only shows what was done in the close-ups.
+        {.views = {"deco_plate"}, .flag = "use4", .frame = 2},
+        {.views = {"deco_curtain"}, .flag = "open6", .frame = 2},
+        {.views = {"deco_curtain"}, .flag = "use5", .frame = 3},  // the lion's jaw open behind it
+        {.views = {"deco_vent"}, .flag = "use1", .frame = 2},
+        {.views = {"deco_bowl"}, .flag = "open1", .frame = 2},
+        {.views = {"deco_drawer"}, .flag = "use2", .frame = 2},
+    };
+
     c.onMainEntry = [](RoomLevel& l) {
-        showWhen("open10", "box2", 2)(l);
-        showWhen("open2", "puz", 2)(l);
-        showWhen("open3", "puz1", 2)(l);
         // The first look at the room after the cage was opened lets the dove out, once.
         if (l.flag("use3") && !l.flag("open5")) {
             l.setFlag("open5");
             if (Clip* cage = l.levelClip("place3")) cage->gotoAndPlay(25);
+            l.applyLooks("dove");
         }
-        showWhen("open5", "dove", 14)(l);
-        showWhen("use7", "box", 2)(l);
     };
 
     c.scenes = {
-        closeUp("zoom2", "bg1"),
-        closeUp("zoom3", "bg1"),
-        closeUp("zoom5", "zoom6"),
-        zoomScene("zoom6", "zoom5", "open2",
-                  [](RoomLevel& l) {
-                      static_cast<Level2&>(l).dealBall();
-                      showWhen("open2", "puzz", 2)(l);
-                  }),
-        closeUp("zoom8", "bg1", showWhen("open10", "box2", 2)),
-        closeUp("zoom9", "zoom10"),
-        zoomScene("zoom10", "zoom9", "open3", showWhen("open3", "puz1", 2)),
-        closeUp("zoom11", "bg1", showWhen("use7", "box", 2)),
-        closeUp("zoom17", "bg1", showWhen("open5", "dove", 14)),
-        closeUp("zoom18", "zoom19"),
-        zoomScene("zoom19", "zoom18", "use4"),
-        closeUp("zoom21", "bg1"),
-        zoomScene("zoom24", "zoom31", "open10", showWhen("open10", "box2", 2)),
-        closeUp("zoom25", "bg1", showWhen("use7", "box", 2)),
-        closeUp("zoom29", "zoom30"),
-        zoomScene("zoom30", "zoom29", "use7", showWhen("use7", "box", 2)),
-        closeUp("zoom31", "zoom24"),
+        {.label = "zoom2"},
+        {.label = "zoom3"},
+        {.label = "zoom5", .parent = "zoom6"},
+        {.label = "zoom6",
+         .zoomButtons = {{.button = "zss1", .target = "zoom5", .hideFlag = "open2"}},
+         .onEntry = [](RoomLevel& l) { static_cast<Level2&>(l).dealBall(); }},
+        {.label = "zoom8"},
+        {.label = "zoom9", .parent = "zoom10"},
+        {.label = "zoom10", .zoomButtons = {{.button = "zss1", .target = "zoom9", .hideFlag = "open3"}}},
+        {.label = "zoom11"},
+        {.label = "zoom17"},
+        {.label = "zoom18", .parent = "zoom19"},
+        {.label = "zoom19", .zoomButtons = {{.button = "zss1", .target = "zoom18", .hideFlag = "use4"}}},
+        {.label = "zoom21"},
+        {.label = "zoom24", .zoomButtons = {{.button = "zss1", .target = "zoom31", .hideFlag = "open10"}}},
+        {.label = "zoom25"},
+        {.label = "zoom29", .parent = "zoom30"},
+        {.label = "zoom30", .zoomButtons = {{.button = "zss1", .target = "zoom29", .hideFlag = "use7"}}},
+        {.label = "zoom31", .parent = "zoom24"},
     };
 
-    ItemRule anywhere = rule(9, 7, "", "place7", 2, false);  // target 7 stands only in "zoom29"
     c.rules = {
-        rule(7, 1, "zoom3", "place1", 2, true),
-        rule(6, 2, "zoom8", "place2", 2, false),
-        rule(8, 3, "zoom11", "place3", 2, true, /*play=*/true),
-        rule(5, 4, "zoom18", "place4", 2, true),
-        rule(12, 5, "zoom21", "place5.lion", 2, true),
-        rule(4, 6, "zoom25", "place6", 2, false),
-        anywhere,
-        rule(10, 8, "zoom19", "place8.key", 2, true),
+        {.items = {kScrewdriver}, .target = 1, .when = {.scene = "zoom3"}, .props = {{.clip = "place1", .frame = 2}},
+         .flag = "use1", .advert = true},
+        {.items = {kDrawerKnob}, .target = 2, .when = {.scene = "zoom8"}, .props = {{.clip = "place2", .frame = 2}},
+         .flag = "use2"},
+        {.items = {kWireCutters}, .target = 3, .when = {.scene = "zoom11"},
+         .props = {{.clip = "place3", .frame = 2, .play = true}}, .flag = "use3", .advert = true},
+        {.items = {kStar}, .target = 4, .when = {.scene = "zoom18"}, .props = {{.clip = "place4", .frame = 2}},
+         .flag = "use4", .advert = true},
+        {.items = {kGem}, .target = 5, .when = {.scene = "zoom21"}, .props = {{.clip = "place5.lion", .frame = 2}},
+         .flag = "use5", .advert = true},
+        {.items = {kMinuteHand}, .target = 6, .when = {.scene = "zoom25"}, .props = {{.clip = "place6", .frame = 2}},
+         .flag = "use6"},
+        // Target 7 stands only in "zoom29": no scene to test.
+        {.items = {kPadlockKey}, .target = 7, .props = {{.clip = "place7", .frame = 2}}, .flag = "use7"},
+        {.items = {kDoorKey}, .target = 8, .when = {.scene = "zoom19"}, .props = {{.clip = "place8.key", .frame = 2}},
+         .flag = "use8", .advert = true},
     };
 
     c.panels = {
-        {1, "panel1", "close1", {}, ""},
-        {2, "panel2", "close2", {}, ""},
-        {3, "panel3", "close3", {}, ""},
-        {11, "panel4", "close4", {"th4"}, "fr1"},
+        {.item = kFoldedSheet, .panel = "panel1", .close = "close1"},
+        {.item = kScroll, .panel = "panel2", .close = "close2"},
+        {.item = kPhotograph, .panel = "panel3", .close = "close3"},
+        // Closed once the minute hand was taken out of it, the casket is used up.
+        {.item = kCasket, .panel = "panel4", .close = "close4", .consumeWhen = {"th4"}, .consumeOnce = "fr1"},
     };
-    // soll3 removes item 2 with no open flag to test: its consume-once flag alone guards it.
-    c.freefuns = {{1, "open1", "fr2", 1}, {2, "open3", "fr3", 3}, {3, "", "fr4", 2}};
+    // The puzzles' removals: the sheet after soll1, the photograph after soll2, the scroll after
+    // soll3 (no open flag to test: its consume-once flag alone guards it).
+    c.freefuns = {
+        {.n = 1, .openFlag = "open1", .once = "fr2", .item = kFoldedSheet},
+        {.n = 2, .openFlag = "open3", .once = "fr3", .item = kPhotograph},
+        {.n = 3, .once = "fr4", .item = kScroll},
+    };
     return c;
 }
 
@@ -127,27 +131,6 @@ void Level2::dealBall() {
         if (Clip* tile = ball->child("s" + std::to_string(n))) tile->gotoAndStop(order[static_cast<std::size_t>(n - 1)]);
 }
 
-void Level2::onMainViewEntry() {
-    // Frame 2 once `flagName` is set; frame 3 once `laterFlag` is set too (the lion's open jaw).
-    const struct {
-        const char* clip;
-        const char* flagName;
-        const char* laterFlag;
-    } decor[] = {{"deco_plate", "use4", nullptr},  {"deco_curtain", "open6", "use5"},
-                 {"deco_vent", "use1", nullptr},   {"deco_bowl", "open1", nullptr},
-                 {"deco_drawer", "use2", nullptr}};
-    for (const auto& d : decor) {
-        Clip* c = child(d.clip);
-        if (!c) continue;
-        int frame = 1;
-        if (flag(d.flagName)) frame = d.laterFlag && flag(d.laterFlag) ? 3 : 2;
-        c->gotoAndStop(frame);
-    }
-}
-
-void registerLevel2(Stage& stage) {
-    registerRoomLevel<Level2>(stage, "level2");
-    registerLevel2Clips(stage);
-}
+std::string registerLevel2(Stage& stage) { return registerRoomLevel<Level2>(stage, Level2::kClass, level2Props()); }
 
 }  // namespace lk

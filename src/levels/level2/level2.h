@@ -1,6 +1,8 @@
-// Level two, the plum study: its tables on the room framework, the ball picture dealt on every
-// visit of the globe, the three removals of the puzzles' items and the decor of the main view.
+// Level two, the plum study: its tables on the room framework and the ball picture dealt on every
+// visit of the globe. The model of a room level: see src/room/README.md.
 #pragma once
+
+#include <string>
 
 #include "room/room_level.h"
 
@@ -8,36 +10,42 @@ namespace lk {
 
 class Stage;
 
+namespace level2 {
+
+// The items, by their numbers (`stobjN`, picked up at `thingN`).
+enum Item : int {
+    kFoldedSheet = 1,  // panel 1: unfolded, the globe's picture
+    kScroll = 2,       // panel 2: the order of the casket's dials
+    kPhotograph = 3,   // panel 3: the compartment's picture
+    kMinuteHand = 4,   // the clock
+    kStar = 5,         // the door's cover plate
+    kDrawerKnob = 6,   // the desk drawer
+    kScrewdriver = 7,  // the vent grille
+    kWireCutters = 8,  // the wire on the cage door
+    kPadlockKey = 9,   // the chest's padlock
+    kDoorKey = 10,     // the exit door
+    kCasket = 11,      // panel 4: the dial lock, item 4 inside
+    kGem = 12,         // the lion's eye
+    kItems = 12,
+};
+
+}  // namespace level2
+
 class Level2 : public RoomLevel {
 public:
+    static constexpr const char* kClass = "level2";
     static constexpr int kBallTiles = 9;
 
     Level2();
 
-    // The puzzles' removals: item 1 after soll1, item 3 after soll2, item 2 after soll3.
-    void freefun1() { freefun(1); }
-    void freefun2() { freefun(2); }
-    void freefun3() { freefun(3); }
-
-    // The zoom-in buttons of "zoom6", "zoom10", "zoom19", "zoom24" and "zoom30".
-    void zsssfun12() { showScene("zoom5"); }
-    void zsssfun13() { showScene("zoom9"); }
-    void zsssfun14() { showScene("zoom18"); }
-    void zsssfun158() { showScene("zoom31"); }
-    void zsssfun15() { showScene("zoom29"); }
-
     // Deals the globe's nine tiles afresh: tile sN of `puzz` shows the N-th piece of a new order.
     void dealBall();
-
-protected:
-    // The main view's decor follows what has been done in the close-ups.
-    void onMainViewEntry() override;
 
 private:
     static RoomConfig tables();
 };
 
-// Registers `level2` and every clip class of its scenes and panels.
-void registerLevel2(Stage& stage);
+// Registers `level2` and every clip class of its scenes and panels; returns the level's class.
+std::string registerLevel2(Stage& stage);
 
 }  // namespace lk

@@ -1,43 +1,45 @@
 #include "levels/level2/level2_clips.h"
 
-#include <memory>
-
+#include "levels/level2/level2.h"
 #include "room/room_level.h"
 #include "room/scene_clip.h"
-#include "runtime/stage.h"
 
 namespace lk {
 
 namespace {
 
+using namespace level2;
+
+std::string spot(int item) { return "thing" + std::to_string(item); }
+
 // ---- props with a use target and a timed sequence to a done frame ----
 
 // The vent grille (place1, "zoom3"): four screws out, the folded sheet behind it.
-class Symbol8_255 : public SceneClip {
+class VentGrille : public SceneClip {
 public:
-    Symbol8_255() {
+    VentGrille() {
         frame(1).stop().target("hitstobj1").showIf("use1", 6);
         sequence(2, 6);
-        frame(6).stop().pickUps({"thing1"});
+        frame(6).stop().pickUps({spot(kFoldedSheet)});
     }
 };
 
 // The desk drawer (place2, "zoom8"): the knob goes on, the drawer slides out on the photograph.
-class Symbol1_210 : public SceneClip {
+class DeskDrawer : public SceneClip {
 public:
-    Symbol1_210() {
+    DeskDrawer() {
         frame(1).stop().target("hitstobj2").showIf("use2", 5);
         sequence(2, 5);
-        frame(5).stop().pickUps({"thing3"});
+        frame(5).stop().pickUps({spot(kPhotograph)});
     }
 };
 
-// The birdcage as its close-up shows it (place3, "zoom11"): played from frame 2 when the wire is
-// cut; the door swings open and the room is shown again, where the dove leaves the cage.
-class mm_327 : public SceneClip {
+// The birdcage (place3): played from frame 2 when the wire is cut, its door swings open and the
+// room is shown again; frame 41 is the open cage (the looks table shows it once `use3`).
+class Birdcage : public SceneClip {
 public:
-    mm_327() {
-        frame(1).stop().target("hitstobj3").showIf("use3", 41);
+    Birdcage() {
+        frame(1).stop().target("hitstobj3");
         frame(2).showBlockers();
         frame(24).scene("bg1");
         frame(41).stop();
@@ -45,50 +47,46 @@ public:
 };
 
 // The same cage in the main view: played on from frame 25, it sends the dove off at frame 40.
-class fgyjuhyk_258 : public SceneClip {
+class BirdcageInRoom : public Birdcage {
 public:
-    fgyjuhyk_258() {
-        frame(1).stop().target("hitstobj3").showIf("use3", 41);
-        frame(2).showBlockers();
-        frame(24).scene("bg1");
+    BirdcageInRoom() {
         frame(40).run([](SceneClip& c) {
             if (RoomLevel* l = c.level())
                 if (Clip* dove = l->levelClip("dove")) dove->gotoAndPlay(2);
         });
-        frame(41).stop();
     }
 };
 
 // The dove: rests unseen in the cage, flies to the nest on the sill, leaves the star there.
-class yeat_229 : public SceneClip {
+class Dove : public SceneClip {
 public:
-    yeat_229() {
+    Dove() {
         frame(1).stop();
         frame(3).showBlockers();
         frame(13).hideBlockers();
-        frame(14).stop().pickUps({"thing5"});
+        frame(14).stop().pickUps({spot(kStar)});
     }
 };
 
 // The door's cover plate (place4 in "zoom18", place8 in "zoom19"): the star opens it, and
 // behind it are the keyhole, the gem and the door itself (`key`).
-class Skrin_202 : public SceneClip {
+class CoverPlate : public SceneClip {
 public:
-    Skrin_202() {
-        frame(1).stop().target("hitstobj4").showIf("use4", 6);
+    CoverPlate() {
+        frame(1).stop().target("hitstobj4");
         sequence(2, 5, Sequence{.endScene = "zoom19"});
-        frame(6).stop().pickUps({"thing12"}).target("hitstobj8");
+        frame(6).stop().pickUps({spot(kGem)}).target("hitstobj8");
     }
 };
 
 // The exit door (key, inside place8): the key turns, the door swings open, the level is done.
 // The back button stays pressable for the first step; a player who leaves then finds the key
 // turning again on coming back, since the key is used up and the door has no other way to open.
-class Dor_205 : public SceneClip {
+class ExitDoor : public SceneClip {
 public:
     static constexpr Ms kStep = 300;  // ms
 
-    Dor_205() {
+    ExitDoor() {
         frame(1).stop().showIf("use8", 2);
         frame(2).stop().showBlockers().next(kStep, 3);
         frame(3).stop().hideBack().next(kStep, 4);
@@ -97,149 +95,120 @@ public:
 };
 
 // The alcove's curtain (place5, "zoom21"): a click draws it and shows the lion.
-class tghy_224 : public SceneClip {
+class Curtain : public SceneClip {
 public:
-    tghy_224() {
-        frame(1).stop().showIf("open6", 2).click("zs1", [](SceneClip& c) {
-            if (RoomLevel* l = c.level()) l->setFlag("open6");
-            c.gotoAndStop(2);
-        });
+    Curtain() {
+        frame(1).stop().showIf("open6", 2).clickFlag("zs1", "open6", 2);
         frame(2).stop();
     }
 };
 
 // The lion bust (lion, inside place5): the gem in its eye opens its jaw on the scroll.
-class Symbol1_227 : public SceneClip {
+class LionBust : public SceneClip {
 public:
-    Symbol1_227() {
+    LionBust() {
         frame(1).stop().target("hitstobj5").showIf("use5", 5);
         sequence(2, 5);
-        frame(5).stop().pickUps({"thing2"});
+        frame(5).stop().pickUps({spot(kScroll)});
     }
 };
 
 // The grandfather clock (place6, "zoom25"): the minute hand set, the pendulum door opens.
-class Symbol5_221 : public SceneClip {
+class Clock : public SceneClip {
 public:
-    Symbol5_221() {
-        frame(1).stop().target("hitstobj6").showIf("use6", 4);
+    Clock() {
+        frame(1).stop().target("hitstobj6");
         sequence(2, 4);
-        frame(4).stop().pickUps({"thing9"});
+        frame(4).stop().pickUps({spot(kPadlockKey)});
     }
 };
 
-// The same clock seen from the main view: no target, only its done state and the key.
-class fuytgi_328 : public SceneClip {
+// The same clock seen from the main view (clockview): no target, only its open door and the key.
+class ClockInRoom : public SceneClip {
 public:
-    fuytgi_328() {
-        frame(1).stop().showIf("use6", 4);
-        frame(4).stop().pickUps({"thing9"});
+    ClockInRoom() {
+        frame(1).stop();
+        frame(4).stop().pickUps({spot(kPadlockKey)});
     }
 };
 
 // The chest's padlock (place7, "zoom29"): the key turns and the chest is shown again.
-class fgjhugbk_333 : public SceneClip {
+class Padlock : public SceneClip {
 public:
-    fgjhugbk_333() {
+    Padlock() {
         frame(1).stop().target("hitstobj7");
         sequence(2, 4, Sequence{.endScene = "zoom30"});
     }
 };
 
-// ---- props opened by clicks or shown open by the level's rules ----
+// ---- props opened by clicks or shown open by the looks table ----
 
 // The chest (box): once unlocked, three latches and the lid, one click each.
-class baax_234 : public SceneClip {
+class Chest : public SceneClip {
 public:
-    baax_234() {
+    Chest() {
         frame(1).stop();
         frame(2).stop().showIf("open7", 6).clickNext("zs1");
         for (int f = 3; f <= 5; ++f) frame(f).stop().clickNext("zs1");
-        frame(6).stop().setFlag("open7").pickUps({"thing10"});
-    }
-};
-
-// The globe (puzz, "zoom6"): the level deals its tiles; open, it holds the drawer knob.
-class BALL_244 : public SceneClip {
-public:
-    BALL_244() {
-        frame(1).stop();
-        frame(2).stop().pickUps({"thing6"});
+        frame(6).stop().setFlag("open7").pickUps({spot(kDoorKey)});
     }
 };
 
 // The fruit bowl ("zoom2"): the bananas lifted aside uncover the screwdriver.
-class Banana_231 : public SceneClip {
+class FruitBowl : public SceneClip {
 public:
-    Banana_231() {
-        frame(1).stop().showIf("open1", 2).click("zs1", [](SceneClip& c) {
-            if (RoomLevel* l = c.level()) l->setFlag("open1");
-            c.gotoAndStop(2);
-        });
-        frame(2).stop().pickUps({"thing7"});
+    FruitBowl() {
+        frame(1).stop().showIf("open1", 2).clickFlag("zs1", "open1", 2);
+        frame(2).stop().pickUps({spot(kScrewdriver)});
     }
 };
 
-// A container that the level shows open: frame 1 closed, frame 2 open with its item.
+// A container the looks table shows open: frame 1 closed, frame 2 open with its item.
 template <int Item>
 class OpenedBox : public SceneClip {
 public:
     OpenedBox() {
         frame(1).stop();
-        frame(2).stop().pickUps({"thing" + std::to_string(Item)});
+        frame(2).stop().pickUps({spot(Item)});
     }
 };
-using magic_213 = OpenedBox<8>;   // the maze cabinet (box2), opened by the path trace
-using bax_240 = OpenedBox<11>;    // the bookshelf compartment (puz1), opened by the six tiles
+using Globe = OpenedBox<kDrawerKnob>;         // puzz, "zoom6": the level deals its tiles
+using MazeCabinet = OpenedBox<kWireCutters>;  // box2, opened by the path trace
+using Compartment = OpenedBox<kCasket>;       // puz1, opened by the six tiles
 
 // ---- panel contents ----
 
 // Panel 1's folded sheet: unfolded, it shows the globe's picture and item 1 shows it open.
-class Symbol10_313 : public SceneClip {
+class FoldedSheet : public SceneClip {
 public:
-    Symbol10_313() {
+    FoldedSheet() {
         frame(1).stop().clickTo("zs1", 2);
-        frame(2).stop().itemPicture(1, 2);
+        frame(2).stop().itemPicture(kFoldedSheet, 2);
     }
 };
 
 // Panel 4's casket (objj): its lock leads to the dial lock; the lock opens it on item 4.
-class Symbol4copy_318 : public SceneClip {
+class Casket : public SceneClip {
 public:
-    Symbol4copy_318() {
+    Casket() {
         frame(1).stop().clickTo("zs1", 3);
-        frame(2).stop().pickUps({"thing4"}).itemPicture(11, 2);
+        frame(2).stop().pickUps({spot(kMinuteHand)}).itemPicture(kCasket, 2);
         frame(3).stop();
     }
 };
 
-template <class T>
-void add(Stage& stage, const char* name) {
-    stage.registerClass(name, [] { return std::make_unique<T>(); });
-}
-
 }  // namespace
 
-void registerLevel2Clips(Stage& stage) {
-    add<Symbol8_255>(stage, "Symbol8_255");
-    add<Symbol1_210>(stage, "Symbol1_210");
-    add<mm_327>(stage, "mm_327");
-    add<fgyjuhyk_258>(stage, "fgyjuhyk_258");
-    add<yeat_229>(stage, "yeat_229");
-    add<Skrin_202>(stage, "Skrin_202");
-    add<Dor_205>(stage, "Dor_205");
-    add<tghy_224>(stage, "tghy_224");
-    add<Symbol1_227>(stage, "Symbol1_227");
-    add<Symbol5_221>(stage, "Symbol5_221");
-    add<fuytgi_328>(stage, "fuytgi_328");
-    add<fgjhugbk_333>(stage, "fgjhugbk_333");
-    add<baax_234>(stage, "baax_234");
-    add<BALL_244>(stage, "BALL_244");
-    add<Banana_231>(stage, "Banana_231");
-    add<magic_213>(stage, "magic_213");
-    add<bax_240>(stage, "bax_240");
-    add<Symbol10_313>(stage, "Symbol10_313");
-    add<Symbol4copy_318>(stage, "Symbol4copy_318");
+std::vector<PropClass> level2Props() {
+    return {
+        prop<VentGrille>("Symbol8_255"),     prop<DeskDrawer>("Symbol1_210"),  prop<Birdcage>("mm_327"),
+        prop<BirdcageInRoom>("fgyjuhyk_258"), prop<Dove>("yeat_229"),          prop<CoverPlate>("Skrin_202"),
+        prop<ExitDoor>("Dor_205"),            prop<Curtain>("tghy_224"),       prop<LionBust>("Symbol1_227"),
+        prop<Clock>("Symbol5_221"),           prop<ClockInRoom>("fuytgi_328"), prop<Padlock>("fgjhugbk_333"),
+        prop<Chest>("baax_234"),              prop<Globe>("BALL_244"),         prop<FruitBowl>("Banana_231"),
+        prop<MazeCabinet>("magic_213"),       prop<Compartment>("bax_240"),    prop<FoldedSheet>("Symbol10_313"),
+        prop<Casket>("Symbol4copy_318"),
+    };
 }
 
 }  // namespace lk

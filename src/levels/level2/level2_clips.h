@@ -1,11 +1,13 @@
-// The scene clips of level two (props of its close-ups and main view, and its panel contents),
-// registered under the class names its layout uses.
+// The clip classes of level two (props of its close-ups and main view, and its panel contents),
+// each with the layout class it gives behaviour to.
 #pragma once
+
+#include <vector>
+
+#include "room/room_classes.h"
 
 namespace lk {
 
-class Stage;
-
-void registerLevel2Clips(Stage& stage);
+std::vector<PropClass> level2Props();
 
 }  // namespace lk

@@ -1,0 +1,154 @@
+// Checks every room level takes from one play-through of its walkthrough script: each flag of its
+// tables is set and read, no other flag is named, and all views of a prop show the same frame in
+// every scene for every state the play-through passed. A level's test derives from
+// RoomLevelCheck, names its script and catalogue number, and asserts the two fault lists empty.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "room/room_level.h"
+#include "shell/mainclass.h"
+#include "support/scripted_game_test.h"
+
+namespace lk::test {
+
+class RoomLevelCheck : public ScriptedGameTest {
+protected:
+    using FlagState = std::map<std::string, bool>;
+
+    // Plays the script (from the title on) and notes what the room level read and set, and each
+    // distinct state of its declared flags, while it ran.
+    void playThrough(const std::string& script) {
+        playScript(script, [this] { note(); });
+    }
+
+    // Declared flags never set or never read, and flags named that the tables do not declare.
+    std::vector<std::string> flagFaults() const {
+        std::vector<std::string> out;
+        if (!seen_) return {"the play-through never ran a room level"};
+        for (const auto& f : declared_) {
+            if (!set_.count(f) && !read_.count(f)) out.push_back(f + " is declared but never set nor read");
+            else if (!set_.count(f)) out.push_back(f + " is read but never set");
+            else if (!read_.count(f)) out.push_back(f + " is set but never read");
+        }
+        for (const auto& f : strays_) out.push_back(f + " is used but not declared in the level's flags");
+        for (const auto& f : records_) {
+            if (!set_.count(f)) out.push_back(f + " is recorded but never set");
+            if (read_.count(f)) out.push_back(f + " is read: it belongs with the level's flags, not its records");
+        }
+        return out;
+    }
+
+    // Builds level `number` afresh and, for each flag state the play-through passed, shows every
+    // scene and lets it come to rest: each prop (an instance name of the level standing in more
+    // than one scene, or the views of one looks row) must show one frame in all of them.
+    std::vector<std::string> viewFaults(int number) {
+        std::vector<std::string> out;
+        RoomLevel* level = enter(number);
+        if (!level) return {"level " + std::to_string(number) + " is not a room level"};
+        // The groups of views: one per name, joined by the looks table's rows.
+        std::map<std::string, std::string> groupOf;
+        for (const PropLook& look : level->config().looks)
+            for (const auto& v : look.views) groupOf[v] = look.views.front();
+        for (const FlagState& state : states_) {
+            std::map<std::string, std::map<std::string, int>> frames;  // group -> scene -> frame
+            std::map<std::string, std::set<std::string>> scenesOf;     // name -> scenes it stands in
+            // The state once, then the scenes in order: what an entry sets (a one-time event) holds
+            // for the scenes after it, as in play.
+            for (const auto& [name, value] : state) level->setFlag(name, value);
+            for (int f = 1; f <= level->totalFrames(); ++f) {
+                level->gotoAndStop(f);
+                const std::string scene = level->currentLabel();
+                WeakRef<Clip> alive = level->weak();
+                settle();
+                if (!alive.get() || game().shell().bgClip() != level) {
+                    // The scene ended the level (the exit): go on in a fresh one.
+                    level = enter(number);
+                    if (!level) return out;
+                    for (const auto& [name, value] : state) level->setFlag(name, value);
+                    continue;
+                }
+                if (level->currentFrame() != f) continue;  // the scene moved on by itself
+                for (const auto& c : level->children()) {
+                    if (c->name().empty()) continue;
+                    const std::string group = groupOf.count(c->name()) ? groupOf[c->name()] : c->name();
+                    frames[group][scene + ":" + c->name()] = c->currentFrame();
+                    scenesOf[group].insert(scene);
+                }
+            }
+            for (const auto& [group, seen] : frames) {
+                if (scenesOf[group].size() < 2) continue;
+                std::set<int> distinct;
+                for (const auto& [where, frame] : seen) distinct.insert(frame);
+                if (distinct.size() < 2) continue;
+                std::string text = "prop " + group + " disagrees with flags {" + describe(state) + "}:";
+                for (const auto& [where, frame] : seen) text += " " + where + "=" + std::to_string(frame);
+                out.push_back(text);
+            }
+        }
+        return out;
+    }
+
+    const std::vector<FlagState>& states() const { return states_; }
+
+private:
+    RoomLevel* running() const { return dynamic_cast<RoomLevel*>(game_->shell().bgClip()); }
+
+    void note() {
+        RoomLevel* level = running();
+        if (!level) return;
+        if (!seen_) {
+            seen_ = true;
+            declared_.insert(level->config().flags.begin(), level->config().flags.end());
+            records_.insert(level->config().records.begin(), level->config().records.end());
+            for (int n = 1; n <= level->config().items; ++n) declared_.insert("th" + std::to_string(n));
+        }
+        read_.insert(level->flagsRead().begin(), level->flagsRead().end());
+        set_.insert(level->flagsSet().begin(), level->flagsSet().end());
+        strays_.insert(level->strayFlags().begin(), level->strayFlags().end());
+        FlagState state;
+        for (const auto& f : declared_) state[f] = level->peekFlag(f);
+        if (states_.empty() || states_.back() != state) states_.push_back(state);
+    }
+
+    RoomLevel* enter(int number) {
+        Mainclass& shell = game_->shell();
+        shell.selectCnt = std::max(shell.selectCnt, static_cast<double>(number));
+        shell.showScreen("levelpage");
+        shell.levelSelected(number);
+        game_->wait(20);
+        return running();
+    }
+
+    static bool playing(const Clip& c) {
+        if (c.playing()) return true;
+        for (const auto& ch : c.children())
+            if (playing(*ch)) return true;
+        return false;
+    }
+    // Lets what a scene set going (a played prop, a sequence, a tween) come to rest, for up to 5 s.
+    void settle() {
+        game_->wait(100);
+        for (int i = 0; i < 50 && (game_->stage().animating() || playing(game_->stage().root())); ++i)
+            game_->wait(100);
+        game_->wait(1000);  // the steps of a sequence are timers
+    }
+
+    static std::string describe(const FlagState& state) {
+        std::string out;
+        for (const auto& [f, v] : state)
+            if (v) out += (out.empty() ? "" : " ") + f;
+        return out;
+    }
+
+    bool seen_ = false;
+    std::set<std::string> declared_, records_, read_, set_, strays_;
+    std::vector<FlagState> states_;
+};
+
+}  // namespace lk::test
