@@ -69,6 +69,8 @@ TEST_F(DesktopFilesTest, StartingOnAStoreElsewhereLeavesTheFilesBesideItAlone) {
         ::setenv("XDG_DATA_HOME", (dir_ + "/data").c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // A window loads the system's GL driver, whose leaks are not ours (see scripts/test.sh).
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         const std::string store = user + "/Doors.json";
         ::execl(LATCHKEY_BIN, LATCHKEY_BIN, "--windowed", "--store", store.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
