@@ -28,7 +28,7 @@ for t in "${targets[@]}"; do
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 "build-fuzz/tools/fuzz_$t" -max_total_time="$seconds" \
     -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="build-fuzz/crash-$t-" \
     "$work" "tools/fuzz/corpus/$t" >"$log" 2>&1 || status=$?
-  grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units)" "$log" || true
+  grep -E "DONE|stat::number_of_executed_units" "$log" || true
   if [ "$status" -ne 0 ]; then
     tail -n 60 "$log"
     echo "fuzz_$t found a fault (status $status); the input is in build-fuzz/crash-$t-*"

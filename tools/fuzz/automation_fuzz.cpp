@@ -22,11 +22,15 @@ namespace {
 
 struct Session {
     Session() : game(options()), automation(game, [](const std::string&) { return std::string("no screenshots here"); }) {}
+    ~Session() { std::filesystem::remove(storePath()); }
+    static std::string storePath() {
+        return (std::filesystem::temp_directory_path() / ("latchkey-fuzz-" + std::to_string(::getpid()) + ".json")).string();
+    }
     static lk::GameOptions options() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         lk::GameOptions o;
-        o.storePath = (std::filesystem::temp_directory_path() / ("latchkey-fuzz-" + std::to_string(::getpid()) + ".json")).string();
+        o.storePath = storePath();
         return o;
     }
     lk::Game game;
