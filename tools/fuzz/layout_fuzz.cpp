@@ -1,6 +1,6 @@
 // libFuzzer target: the layout loader, then every class it accepted built as a clip and shown on
 // each of its first frames. Bad data must be a std::runtime_error naming the fault; anything
-// else (another exception, a crash, a hang) is a fault of the loader.
+// else (another exception, a crash, a hang) is a fault of the loader or the runtime.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,14 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::runtime_error&) {
         return 0;
     }
+    // Building may still refuse what only the stage can judge (a child of a class nobody
+    // defines); that too is a std::runtime_error.
     lk::Stage stage(&library);
-    for (const auto& [name, def] : library.all()) {
-        lk::Clip* clip = stage.root().addChild(stage.create(name));
-        for (int f = 1; f <= std::min(clip->totalFrames(), 8); ++f) {
-            clip->gotoAndStop(f);
-            stage.settle();
-            (void)clip->stageBounds();
+    try {
+        for (const auto& [name, def] : library.all()) {
+            lk::Clip* clip = stage.root().addChild(stage.create(name));
+            for (int f = 1; f <= std::min(clip->totalFrames(), 8); ++f) {
+                clip->gotoAndStop(f);
+                stage.settle();
+                (void)clip->stageBounds();
+            }
         }
+    } catch (const std::runtime_error&) {
     }
     return 0;
 }
