@@ -1,4 +1,4 @@
-// Whole-game costs: start-up to the first drawn frame, and a scripted walkthrough of level two
+// Whole-game costs: start-up to the first drawn frame, and the scripted walkthroughs of the levels
 // in virtual time (no drawing), with the peak memory of the process.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -53,11 +53,11 @@ std::vector<std::string> readScript(const std::string& path) {
     return lines;
 }
 
-// The level two walkthrough script, from the title to the level select, in virtual time.
-void BM_Level2WalkthroughVirtualTime(benchmark::State& state) {
-    const auto script = readScript(std::string(LATCHKEY_BENCH_SCRIPTS) + "/level2_walkthrough.lk");
+// A level's walkthrough script, from the title to the level select, in virtual time.
+void BM_WalkthroughVirtualTime(benchmark::State& state, const char* scriptName) {
+    const auto script = readScript(std::string(LATCHKEY_BENCH_SCRIPTS) + "/" + scriptName);
     if (script.empty()) {
-        state.SkipWithError("no level two walkthrough script");
+        state.SkipWithError(("no walkthrough script " + std::string(scriptName)).c_str());
         return;
     }
     const std::string store = storePath();
@@ -80,6 +80,7 @@ void BM_Level2WalkthroughVirtualTime(benchmark::State& state) {
     std::filesystem::remove(store);
     reportPeakMemory(state);
 }
-BENCHMARK(BM_Level2WalkthroughVirtualTime)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WalkthroughVirtualTime, level1, "level1_walkthrough.lk")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WalkthroughVirtualTime, level2, "level2_walkthrough.lk")->Unit(benchmark::kMillisecond);
 
 }  // namespace

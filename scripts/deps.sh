@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
 # Installs what building and testing Latchkey needs on Debian 12 (asks for sudo when not root).
 set -euo pipefail
-# clang-14 and libclang-rt-14-dev build the libFuzzer targets (scripts/fuzz.sh).
+# With --web: also what the web build and its browser test need; with --test: what the
+# desktop checks need (a bare X server, its tools, picture comparison). clang-14 and
+# libclang-rt-14-dev build the libFuzzer targets (scripts/fuzz.sh).
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-          libsdl2-mixer-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core
-          clang-14 libclang-rt-14-dev)
+          libsdl2-mixer-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
+for arg in "$@"; do
+  case "$arg" in
+    --web)
+      packages+=(emscripten chromium gzip)
+      # A machine may carry Node.js from elsewhere, with npm inside it: Debian's would clash.
+      command -v npm >/dev/null || packages+=(nodejs npm) ;;
+    --test) packages+=(xvfb xauth x11-utils xdotool imagemagick dpkg-dev) ;;
+    *) echo "deps.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Latchkey and runs every test: once in a normal build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer (a short seeded monkey run among them),
-# then each fuzz target for a fixed 25 s.
+# under AddressSanitizer and UndefinedBehaviorSanitizer (a short seeded monkey run among them);
+# then the Debian package, full screen on a bare X server, the web build in headless Chromium,
+# and each fuzz target for a fixed 25 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --test --web
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
@@ -13,6 +14,8 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLATCHKEY_TESTS=ON -DLATCHKEY_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+scripts/package-test.sh build
+scripts/fullscreen-test.sh build/latchkey
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLATCHKEY_SANITIZE=ON -DLATCHKEY_TESTS=ON -DLATCHKEY_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
@@ -24,4 +27,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
   ctest --test-dir build-asan --output-on-failure --no-tests=error -R '^SdlVideoDesktop\.'
 
+scripts/web-test.sh
 scripts/fuzz.sh 25

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
-"""Synthesises Latchkey's background music loop, bgSound.wav.
+"""Synthesises Latchkey's background music loop, bgSound.ogg.
 
 A calm 16-second piece in A minor: a music-box melody over a soft bass line and a quiet pad,
 eight bars of 3/4 at 90 beats a minute. Every note is mixed into a circular buffer, so the tails
 of the last bar ring on into the first and the loop has no seam. Standard library only; the
 output is the same on every run.
 
-    python3 tools/make_music.py [OUTPUT.wav]
+    python3 tools/make_music.py [OUTPUT.ogg|OUTPUT.wav]
+
+An .ogg is encoded with oggenc (Debian's vorbis-tools) from the same samples.
 """
 
 import array
 import math
+import subprocess
 import sys
 import wave
 from pathlib import Path
@@ -128,17 +131,24 @@ def synthesise():
 
 
 def main():
-    default = Path(__file__).resolve().parent.parent / 'assets' / 'music' / 'bgSound.wav'
+    default = Path(__file__).resolve().parent.parent / 'assets' / 'music' / 'bgSound.ogg'
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else default
     out.parent.mkdir(parents=True, exist_ok=True)
     samples = synthesise()
     if sys.byteorder != 'little':
         samples.byteswap()
-    with wave.open(str(out), 'wb') as w:
+    wav = out if out.suffix == '.wav' else out.with_suffix('.tmp.wav')
+    with wave.open(str(wav), 'wb') as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(samples.tobytes())
+    if wav != out:
+        # Vorbis at quality 3: a twentieth of the WAV, and nothing a phone speaker can tell apart.
+        try:
+            subprocess.run(['oggenc', '-Q', '-q', '3', '-o', str(out), str(wav)], check=True)
+        finally:
+            wav.unlink()
     print(f'{out}: {len(samples) / RATE:.2f} s, {out.stat().st_size} bytes')
 
 

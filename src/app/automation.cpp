@@ -8,6 +8,7 @@
 #include "app/game.h"
 #include "platform/headless/headless_services.h"
 #include "platform/output_file.h"
+#include "runtime/number_text.h"
 #include "runtime/stage.h"
 #include "shell/mainclass.h"
 
@@ -41,8 +42,7 @@ std::vector<std::string> splitDots(const std::string& s) {
 std::optional<double> parseNumber(const std::string& s) {
     if (s.empty()) return std::nullopt;
     double d = 0;
-    auto res = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(d)) return std::nullopt;
+    if (!readNumber(s, d) || !std::isfinite(d)) return std::nullopt;
     return d;
 }
 

@@ -22,6 +22,11 @@ void usage() {
 
 int main(int argc, char** argv) {
     lk::RunOptions opts;
+#ifdef __EMSCRIPTEN__
+    (void)argc;
+    (void)argv;
+    return lk::runWeb(opts);
+#endif
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* what) -> std::string {

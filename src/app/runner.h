@@ -28,5 +28,7 @@ int runDesktop(const RunOptions& opts);
 int runAutomation(const RunOptions& opts, std::istream& in, std::ostream& out);
 // Prints every reply; at the first error prints "FAIL line N: MESSAGE" and returns 1.
 int runScript(const RunOptions& opts, std::ostream& out);
+// The game in a browser page: the browser drives the loop (web builds only).
+int runWeb(const RunOptions& opts);
 
 }  // namespace lk

@@ -434,9 +434,25 @@ ClipLibrary loadLayouts(const std::string& folder) {
     return library;
 }
 
+std::string installedAssetsDir(const std::string& exe) {
+    if (exe.empty()) return {};
+    std::error_code ec;
+    const std::filesystem::path dir =
+        std::filesystem::path(exe).parent_path().parent_path() / "share" / "latchkey" / "assets";
+    return std::filesystem::is_directory(dir / "layouts", ec) ? dir.string() : std::string();
+}
+
 std::string assetsDir() {
     const char* env = std::getenv("LATCHKEY_ASSETS");
-    return env && *env ? std::string(env) : std::string(LATCHKEY_ASSETS_DIR);
+    if (env && *env) return std::string(env);
+    // An installed game finds its data from where it runs, wherever the build was made.
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::string installed = installedAssetsDir(exe.string());
+        if (!installed.empty()) return installed;
+    }
+    return std::string(LATCHKEY_ASSETS_DIR);
 }
 
 }  // namespace lk

@@ -15,7 +15,10 @@ ClipLibrary loadLayouts(const std::string& folder);
 // One layout document; `sourceName` stands for the file in error messages.
 ClipLibrary loadLayoutsFromString(const std::string& json, const std::string& sourceName);
 
-// The assets folder: $LATCHKEY_ASSETS if set, else the folder the build was made from.
+// The assets folder: $LATCHKEY_ASSETS if set; else share/latchkey/assets beside the running
+// program's bin/ folder (an installed game); else the folder the build was made from.
 std::string assetsDir();
+// The installed-layout rule alone: the assets folder for a program at `exe`, or "" if none.
+std::string installedAssetsDir(const std::string& exe);
 
 }  // namespace lk

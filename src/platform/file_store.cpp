@@ -1,5 +1,7 @@
 #include "platform/file_store.h"
 
+#include "runtime/number_text.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -189,8 +191,7 @@ private:
             while (i_ < s_.size() && digit(s_[i_])) ++i_;
         }
         double v = 0;
-        auto [end, ec] = std::from_chars(s_.data() + start, s_.data() + i_, v);
-        if (ec == std::errc() && end == s_.data() + i_ && std::isfinite(v)) *out = v;
+        if (readNumber(std::string_view(s_.data() + start, i_ - start), v) && std::isfinite(v)) *out = v;
         return true;
     }
 
@@ -294,12 +295,14 @@ void appendQuoted(std::string& out, const std::string& text) {
 // Whole numbers are written as integers so the file reads as the player's scores do; anything
 // else in the shortest form that reads back to the same double.
 void appendNumber(std::string& out, double v) {
-    char buf[64];
     constexpr double kExact = 9007199254740992.0;  // 2^53
-    std::to_chars_result r;
-    if (v == std::floor(v) && std::abs(v) <= kExact) r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(v));
-    else r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+    if (v == std::floor(v) && std::abs(v) <= kExact) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(v));
+        out.append(buf, r.ptr);
+    } else {
+        out += shortestNumber(v);
+    }
 }
 
 std::string serialise(const std::map<std::string, double>& values) {

@@ -53,6 +53,11 @@ void DialLockModel::enable() {
     if (state_ == State::Created) state_ = State::Enabled;
 }
 
+void DialLockModel::showSolved() {
+    for (std::size_t i = 0; i < faces_.size() && i < def_->target.size(); ++i) faces_[i] = def_->target[i];
+    state_ = State::Solved;
+}
+
 bool DialLockModel::press(int dial, const std::function<bool()>& prerequisite) {
     if (state_ != State::Enabled || face(dial) == 0) return false;
     int& f = faces_[static_cast<std::size_t>(dial - 1)];

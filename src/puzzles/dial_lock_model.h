@@ -39,6 +39,8 @@ public:
 
     // startfun: from now on presses turn dials (never again once solved).
     void enable();
+    // A lock shown again after it opened: every dial on its target, taking no presses.
+    void showSolved();
     // click_fun: turns the dial and tests; true on the very press that opens the lock. The
     // prerequisite is asked only when every dial is on target.
     bool press(int dial, const std::function<bool()>& prerequisite);

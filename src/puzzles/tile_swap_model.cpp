@@ -44,6 +44,13 @@ int TileSwapModel::piece(int tile) const {
 bool TileSwapModel::onTarget() const { return pieces_ == target_; }
 
 bool TileSwapModel::press(int tile, const std::function<bool()>& prerequisite) {
+    if (!swap(tile)) return false;
+    if (!onTarget() || (prerequisite && !prerequisite())) return false;
+    solved_ = true;
+    return true;
+}
+
+bool TileSwapModel::swap(int tile) {
     if (solved_ || piece(tile) == 0) return false;
     cf = piece(tile);
     if (!count) {
@@ -55,8 +62,6 @@ bool TileSwapModel::press(int tile, const std::function<bool()>& prerequisite) {
         pieces_[static_cast<std::size_t>(st - 1)] = cf;
         pieces_[static_cast<std::size_t>(tile - 1)] = cf1;
     }
-    if (!onTarget() || (prerequisite && !prerequisite())) return false;
-    solved_ = true;
     return true;
 }
 

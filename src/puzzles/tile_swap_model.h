@@ -40,6 +40,8 @@ public:
     // click_fun: the first press of a pair remembers the tile, the second swaps the two. The test
     // follows every press; true on the press that solves. Presses after that do nothing.
     bool press(int tile, const std::function<bool()>& prerequisite);
+    // The pair step alone, for a puzzle that tests later than the press; false when it does nothing.
+    bool swap(int tile);
 
     // Run-time state under the names the game uses.
     bool count = false;       // a first tile waits for its partner

@@ -13,6 +13,11 @@ WeakRef<Clip> ref(Clip* c) { return c ? c->weak() : WeakRef<Clip>{}; }
 
 }  // namespace
 
+StorageDevice::StorageDevice(StorageShape shape)
+    : shape_(std::move(shape)),
+      slots_(static_cast<std::size_t>(std::max(0, shape_.slots)) + 1),
+      slotClips_(slots_.size()) {}
+
 void StorageDevice::bind(Clip* device, int itemCount, Clip* nextArrow, Clip* prevArrow, Clip* nhit, Clip* phit) {
     next_ = ref(nextArrow);
     prev_ = ref(prevArrow);
@@ -20,7 +25,7 @@ void StorageDevice::bind(Clip* device, int itemCount, Clip* nextArrow, Clip* pre
     phit_ = ref(phit);
     items_.assign(static_cast<std::size_t>(std::max(0, itemCount)) + 1, Item{});
     itemClips_.assign(items_.size(), WeakRef<Clip>{});
-    for (int s = 1; s <= kSlots; ++s) {
+    for (int s = 1; s <= shape_.slots; ++s) {
         Clip* c = device ? device->descendant("pos" + std::to_string(s)) : nullptr;
         slotClips_[static_cast<std::size_t>(s)] = ref(c);
         if (!c) continue;
@@ -30,7 +35,7 @@ void StorageDevice::bind(Clip* device, int itemCount, Clip* nextArrow, Clip* pre
         c->fields().add("objectId", [this, s]() -> Value { return static_cast<long long>(slot(s).objectId); });
     }
     for (int n = 1; n <= this->itemCount(); ++n) {
-        Clip* c = device ? device->descendant("stobj" + std::to_string(n)) : nullptr;
+        Clip* c = device ? device->descendant(shape_.itemPrefix + std::to_string(n)) : nullptr;
         itemClips_[static_cast<std::size_t>(n)] = ref(c);
         if (!c) continue;
         c->hide();  // until picked up
@@ -44,11 +49,11 @@ Clip* StorageDevice::itemClip(int n) const {
 }
 
 Clip* StorageDevice::slotClip(int s) const {
-    return s >= 1 && s <= kSlots ? slotClips_[static_cast<std::size_t>(s)].get() : nullptr;
+    return s >= 1 && s <= shape_.slots ? slotClips_[static_cast<std::size_t>(s)].get() : nullptr;
 }
 
 void StorageDevice::start() {
-    for (int s = 1; s <= kSlots; ++s) {
+    for (int s = 1; s <= shape_.slots; ++s) {
         Slot& sl = slots_[static_cast<std::size_t>(s)];
         sl.xpos = sl.x;
         sl.ypos = sl.y;
@@ -66,7 +71,7 @@ void StorageDevice::start() {
 }
 
 int StorageDevice::getfreespace() {
-    for (int s = 1; s <= kSlots; ++s) {
+    for (int s = 1; s <= shape_.slots; ++s) {
         Slot& sl = slots_[static_cast<std::size_t>(s)];
         if (sl.free == 0) {
             sl.free = 1;
@@ -89,15 +94,15 @@ bool StorageDevice::addstorage(int n) {
 void StorageDevice::placeobj(int n) {
     Item& it = item(n);
     it.id = n;
-    if (it.refid < 1 || it.refid > kSlots) return;
+    if (it.refid < 1 || it.refid > shape_.slots) return;
     slots_[static_cast<std::size_t>(it.refid)].objectId = n;
     moveItemToSlot(n, it.refid);
 }
 
 void StorageDevice::move_inv() {
-    for (int pass = 0; pass < kSlots; ++pass) {
+    for (int pass = 0; pass < shape_.slots; ++pass) {
         int f = 0;
-        for (int s = 1; s <= kSlots; ++s) {
+        for (int s = 1; s <= shape_.slots; ++s) {
             if (slots_[static_cast<std::size_t>(s)].free == 0) {
                 f = s;
                 break;
@@ -105,7 +110,7 @@ void StorageDevice::move_inv() {
         }
         checkout();
         applyArrows(scount1, false);
-        if (f == 0 || f == kSlots) continue;
+        if (f == 0 || f == shape_.slots) continue;
         Slot& gap = slots_[static_cast<std::size_t>(f)];
         Slot& after = slots_[static_cast<std::size_t>(f + 1)];
         if (after.free != 1 || after.objectId == 0) continue;
@@ -122,9 +127,10 @@ void StorageDevice::move_inv() {
 }
 
 void StorageDevice::checkout() {
-    inVar1 = slots_[6].free == 1;
-    inVar2 = slots_[11].free == 1;
-    inVar3 = slots_[16].free == 1;
+    auto taken = [this](int s) { return s <= shape_.slots && slots_[static_cast<std::size_t>(s)].free == 1; };
+    inVar1 = taken(6);
+    inVar2 = taken(11);
+    inVar3 = taken(16);
 }
 
 bool StorageDevice::pageFlag(int page) const {
@@ -138,7 +144,7 @@ bool StorageDevice::pageFlag(int page) const {
 
 void StorageDevice::applyArrows(int page, bool arrivedByNext) {
     bool prevOn = page > 0;
-    bool nextOn = page < kLastPage && pageFlag(page + 1);
+    bool nextOn = page < shape_.lastPage && pageFlag(page + 1);
     setArrow(prevOn, prevOn_, prevUntouched_, prev_.get(), phit_.get(), kArrowOff);
     // A next arrow that dies on arriving at the third or fourth page keeps the start look.
     double nextOff = arrivedByNext && page >= 2 ? kArrowUntouched : kArrowOff;
@@ -166,7 +172,7 @@ void StorageDevice::moveItemToSlot(int n, int s) {
 }
 
 void StorageDevice::layoutFrom(int shift) {
-    for (int s = shift + 1; s <= kSlots; ++s) {
+    for (int s = shift + 1; s <= shape_.slots; ++s) {
         const Slot& home = slots_[static_cast<std::size_t>(s - shift)];
         moveSlot(s, home.xpos, home.ypos);
     }
@@ -175,9 +181,9 @@ void StorageDevice::layoutFrom(int shift) {
 void StorageDevice::movenext_inv() {
     if (!nextOn_) return;
     checkout();
-    scount1 = std::min(scount1 + 1, kMaxPage);
+    scount1 = std::min(scount1 + 1, maxPage());
     applyArrows(scount1, true);
-    for (int s = 1; s <= std::min(kSlots, kPageSize * scount1); ++s) moveSlot(s, kParkX, kParkY);
+    for (int s = 1; s <= std::min(shape_.slots, kPageSize * scount1); ++s) moveSlot(s, kParkX, kParkY);
     layoutFrom(kPageSize * scount1);
 }
 
@@ -193,7 +199,7 @@ void StorageDevice::moveprev_inv() {
 bool StorageDevice::holds(int n) const {
     if (!validItem(n)) return false;
     int s = item(n).refid;
-    return s >= 1 && s <= kSlots && slots_[static_cast<std::size_t>(s)].objectId == n;
+    return s >= 1 && s <= shape_.slots && slots_[static_cast<std::size_t>(s)].objectId == n;
 }
 
 void StorageDevice::removeItem(int n) {
@@ -213,7 +219,7 @@ void StorageDevice::highlight(int n) {
 }
 
 void StorageDevice::fillnull() {
-    for (int s = 1; s <= kSlots; ++s)
+    for (int s = 1; s <= shape_.slots; ++s)
         if (Clip* c = slotClip(s)) c->setGlow(std::nullopt);
     for (int n = 1; n <= itemCount(); ++n)
         if (Clip* c = itemClip(n)) c->setGlow(std::nullopt);

@@ -1,20 +1,26 @@
 // The storage device of a room level: 30 slots `posN` shown five at a time, the items `stobjN`
 // that fill them from slot 1 on, compaction after a removal, paging and the page arrows' state.
+// Level one's inventory runs the same rules on a smaller strip (StorageShape).
 #pragma once
 
-#include <array>
+#include <string>
 #include <vector>
 
 #include "runtime/clip.h"
 
 namespace lk {
 
+// How big a strip is and what its items are called; the default is the room framework's.
+struct StorageShape {
+    int slots = 30;
+    int lastPage = 3;  // the next arrow never leads beyond it
+    std::string itemPrefix = "stobj";
+};
+
 class StorageDevice {
 public:
-    static constexpr int kSlots = 30;
+    static constexpr int kSlots = 30;  // the room framework's strip
     static constexpr int kPageSize = 5;
-    static constexpr int kLastPage = 3;  // the next arrow never leads beyond it
-    static constexpr int kMaxPage = 5;
     static constexpr double kParkX = 0.45, kParkY = -428.6;  // outside the visible strip
     static constexpr double kArrowOn = 1, kArrowOff = 0.5, kArrowUntouched = 0.58;
 
@@ -24,12 +30,15 @@ public:
         double x = 0, y = 0;        // where the slot is now
         double xpos = 0, ypos = 0;  // home, recorded at the level start
     };
+    explicit StorageDevice(StorageShape shape = {});
+
     struct Item {
         int id = 0;     // its own number once stored
         int refid = 0;  // the slot holding it
     };
 
-    // Binds the clips: `device` holds pos1..pos30 and the items stobj1..stobjN somewhere below it.
+    // Binds the clips: `device` holds the slots pos1.. and the items stobj1..stobjN (or the shape's
+    // prefix) somewhere below it.
     // Any of them may be missing; the model works the same without its pictures.
     void bind(Clip* device, int itemCount, Clip* nextArrow, Clip* prevArrow, Clip* nhit, Clip* phit);
 
@@ -57,6 +66,7 @@ public:
     void fillnull();
 
     int itemCount() const { return static_cast<int>(items_.size()) - 1; }
+    int slotCount() const { return shape_.slots; }
     const Slot& slot(int s) const { return slots_[static_cast<std::size_t>(s)]; }
     const Item& item(int n) const { return items_[static_cast<std::size_t>(n)]; }
     Item& item(int n) { return items_[static_cast<std::size_t>(n)]; }
@@ -71,14 +81,16 @@ public:
 
 private:
     bool pageFlag(int page) const;  // inVar of page 1..3
+    int maxPage() const { return shape_.slots / kPageSize - 1; }
     void applyArrows(int page, bool arrivedByNext);
     void setArrow(bool on, bool& state, bool& untouched, Clip* arrow, Clip* blocker, double offAlpha);
     void moveSlot(int s, double x, double y);
     void moveItemToSlot(int n, int s);
     void layoutFrom(int firstVisible);
 
-    std::array<Slot, kSlots + 1> slots_{};
-    std::array<WeakRef<Clip>, kSlots + 1> slotClips_{};
+    StorageShape shape_;
+    std::vector<Slot> slots_;
+    std::vector<WeakRef<Clip>> slotClips_;
     std::vector<Item> items_{1};
     std::vector<WeakRef<Clip>> itemClips_{1};
     WeakRef<Clip> next_, prev_, nhit_, phit_;

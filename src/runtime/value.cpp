@@ -1,5 +1,7 @@
 #include "runtime/value.h"
 
+#include "runtime/number_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,8 +20,7 @@ std::string formatNumber(double d) {
     if (d == 0) return "0";
     if (std::abs(d) < 1e15 && d == std::floor(d)) return std::to_string(static_cast<long long>(d));
     // Never an exponent: 1e+15 reads as text, not as a number of the game.
-    auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
-    return std::string(buf, res.ptr);
+    return shortestFixedNumber(d);
 }
 
 std::string formatValue(const Value& v) {

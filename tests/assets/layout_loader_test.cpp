@@ -455,6 +455,18 @@ TEST(AssetsDirTest, EnvironmentOverridesTheBuiltInFolder) {
     else ::unsetenv("LATCHKEY_ASSETS");
 }
 
+TEST(AssetsDirTest, AnInstalledGameFindsItsDataBesideItsBinFolder) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("lk_install_" + std::to_string(::getpid()));
+    fs::create_directories(root / "usr" / "bin");
+    const std::string exe = (root / "usr" / "bin" / "latchkey").string();
+    EXPECT_EQ(installedAssetsDir(exe), "");  // nothing installed yet: the build's own folder serves
+    fs::create_directories(root / "usr" / "share" / "latchkey" / "assets" / "layouts");
+    EXPECT_EQ(installedAssetsDir(exe), (root / "usr" / "share" / "latchkey" / "assets").string());
+    EXPECT_EQ(installedAssetsDir(""), "");
+    fs::remove_all(root);
+}
+
 // The layouts the game ships must load; the message says where a slip is.
 TEST(ShippedLayoutsTest, Load) {
     try {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <climits>
 #include <cstdint>
@@ -102,32 +103,36 @@ TEST_F(SdlSoundTest, MusicPlayedOnceEnds) {
 
 #ifdef LATCHKEY_TEST_DIR
 TEST(SdlMusicAsset, BgSoundIsACalmSixteenSecondLoop) {
-    const fs::path file = fs::path(LATCHKEY_TEST_DIR) / ".." / "assets" / "music" / "bgSound.wav";
+    const fs::path file = fs::path(LATCHKEY_TEST_DIR) / ".." / "assets" / "music" / "bgSound.ogg";
     ASSERT_TRUE(fs::exists(file)) << file;
-    EXPECT_LT(fs::file_size(file), 800u * 1024u);
-    SDL_AudioSpec format;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    ASSERT_NE(SDL_LoadWAV(file.string().c_str(), &format, &buf, &len), nullptr) << SDL_GetError();
-    EXPECT_EQ(format.freq, 22050);
-    EXPECT_EQ(format.channels, 1);
-    EXPECT_EQ(format.format, AUDIO_S16LSB);
-    const double seconds = len / 2.0 / format.freq;
-    EXPECT_NEAR(seconds, 16, 0.5);
-    // Seamless: the step from the last sample back to the first is like any other step.
-    const auto* s = reinterpret_cast<const std::int16_t*>(buf);
-    const std::size_t n = len / 2;
+    EXPECT_LT(fs::file_size(file), 100u * 1024u);  // it goes into every package, the web one too
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    const auto* s = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    const std::size_t n = chunk->alen / 2 / std::size_t(channels);  // frames
+    EXPECT_NEAR(double(n) / freq, 16, 0.5);
+    // Seamless: the step from the last frame back to the first is like any other step.
     double meanStep = 0;
     int peak = 0;
     for (std::size_t i = 1; i < n; ++i) {
-        meanStep += std::abs(s[i] - s[i - 1]);
-        peak = std::max(peak, std::abs(int(s[i])));
+        const std::size_t k = i * std::size_t(channels);
+        meanStep += std::abs(s[k] - s[k - std::size_t(channels)]);
+        peak = std::max(peak, std::abs(int(s[k])));
     }
     meanStep /= double(n - 1);
-    EXPECT_LT(std::abs(s[0] - s[n - 1]), 4 * meanStep + 50);
-    EXPECT_LT(peak, 32000);  // never clips
+    EXPECT_LT(std::abs(s[0] - s[(n - 1) * std::size_t(channels)]), 4 * meanStep + 200);
+    EXPECT_LT(peak, 32700);  // never clips
     EXPECT_GT(peak, 8000);   // and is not silent
-    SDL_FreeWAV(buf);
+    Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 #endif
 

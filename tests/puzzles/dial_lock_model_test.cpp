@@ -100,6 +100,18 @@ TEST(DialLockModel, PressesBeforeStartAndAfterOpeningDoNothing) {
     EXPECT_EQ(m.state(), DialLockModel::State::Solved);
 }
 
+TEST(DialLockModel, ShownSolvedSitsOnItsTargetAndTakesNoPresses) {
+    DialLockModel m(*findDialLock("solu1"));  // target 6, 9, 7
+    m.showSolved();
+    EXPECT_EQ(m.face(1), 6);
+    EXPECT_EQ(m.face(2), 9);
+    EXPECT_EQ(m.face(3), 7);
+    m.enable();
+    EXPECT_FALSE(m.press(1, yes));
+    EXPECT_EQ(m.face(1), 6);
+    EXPECT_EQ(m.state(), DialLockModel::State::Solved);
+}
+
 TEST(DialLockModel, UnknownDialIsIgnoredAndThePrerequisiteIsAskedOnlyOnTarget) {
     auto m = enabled("solu3");
     int asked = 0;

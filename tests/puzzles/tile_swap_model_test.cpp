@@ -64,6 +64,22 @@ TEST(TileSwapModel, TestRunsOnEveryPressEvenTheFirstOfAPair) {
     EXPECT_EQ(pieces(m), target);
 }
 
+// A puzzle that tests on its own clock swaps without testing: reaching the target solves nothing.
+TEST(TileSwapModel, SwapAloneNeverSolves) {
+    TileSwapModel m({1, 2, 3, 4}, {4, 3, 2, 1});
+    EXPECT_TRUE(m.swap(1));
+    EXPECT_TRUE(m.swap(4));
+    EXPECT_TRUE(m.swap(2));
+    EXPECT_TRUE(m.swap(3));
+    EXPECT_EQ(pieces(m), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(m.onTarget());
+    EXPECT_FALSE(m.solved());
+    EXPECT_FALSE(m.swap(5)) << "a tile the puzzle does not have";
+    EXPECT_TRUE(m.swap(2));
+    EXPECT_TRUE(m.swap(2));
+    EXPECT_EQ(pieces(m), (std::vector<int>{1, 2, 3, 4})) << "the same tile twice changes nothing";
+}
+
 TEST(TileSwapModel, RefusesDealsThatAreNotOnePiecePerTile) {
     EXPECT_THROW(TileSwapModel({1, 2, 3}, {1, 2}), std::invalid_argument);
     EXPECT_THROW(TileSwapModel({1, 2, 3}, {1, 1, 3}), std::invalid_argument);

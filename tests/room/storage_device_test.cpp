@@ -185,6 +185,41 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// A smaller strip (level one's inventory): fifteen slots, pages 0 to 2, items named objN.
+TEST(SmallStorage, FifteenSlotsEndAtPageTwoAndTakeNoSixteenth) {
+    Stage stage;
+    auto add = [&stage](Clip& parent, const std::string& name) {
+        auto c = std::make_unique<Clip>();
+        stage.adopt(*c, "plain");
+        c->setName(name);
+        return parent.addChild(std::move(c));
+    };
+    Clip* device = add(stage.root(), "inventory");
+    for (int s = 1; s <= 15; ++s) add(*device, "pos" + std::to_string(s))->setPos(100.0 * s, 683);
+    for (int n = 1; n <= 16; ++n) add(*device, "obj" + std::to_string(n));
+    Clip* next = add(stage.root(), "next_inv");
+    StorageDevice sd(StorageShape{.slots = 15, .lastPage = 2, .itemPrefix = "obj"});
+    sd.bind(device, 16, next, add(stage.root(), "prev_inv"), add(stage.root(), "nhit"), add(stage.root(), "phit"));
+    sd.start();
+    ASSERT_EQ(sd.itemClip(3), device->child("obj3"));
+    for (int n = 1; n <= 15; ++n) {
+        ASSERT_TRUE(sd.addstorage(n));
+        sd.move_inv();
+    }
+    EXPECT_FALSE(sd.addstorage(16)) << "every slot is taken";
+    sd.movenext_inv();
+    sd.movenext_inv();
+    EXPECT_EQ(sd.scount1, 2);
+    EXPECT_FALSE(sd.nextEnabled()) << "page 2 is the last";
+    EXPECT_DOUBLE_EQ(next->alpha(), 0.58);
+    sd.movenext_inv();
+    EXPECT_EQ(sd.scount1, 2);
+    EXPECT_DOUBLE_EQ(sd.itemClip(11)->x(), 100) << "slot 11 stands in the first place of page 2";
+    sd.removeItem(1);
+    EXPECT_EQ(sd.slot(14).objectId, 15) << "compaction runs over fifteen slots";
+    EXPECT_EQ(sd.slot(15).free, 0);
+}
+
 TEST_F(StorageTest, HighlightsFollowTheItemAndItsSlot) {
     pickUp(1, 3);
     sd.highlight(2);

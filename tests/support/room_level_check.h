@@ -94,6 +94,24 @@ protected:
         return out;
     }
 
+    // The close-ups of level `number`'s layout that have no scene row in its tables: such a scene
+    // would fall back to the main view as its parent, with no zoom-in buttons and no entry rules,
+    // and say nothing.
+    std::vector<std::string> closeUpsWithoutRow(int number) {
+        RoomLevel* level = enter(number);
+        if (!level) return {"level " + std::to_string(number) + " is not a room level"};
+        auto def = game_->library().find(level->className());
+        if (!def) return {level->className() + " has no layout"};
+        std::vector<std::string> out;
+        for (const auto& [label, frame] : def->labels) {
+            if (label.rfind("zoom", 0) != 0) continue;
+            bool found = false;
+            for (const SceneRow& row : level->config().scenes) found = found || row.label == label;
+            if (!found) out.push_back(label);
+        }
+        return out;
+    }
+
     const std::vector<FlagState>& states() const { return states_; }
 
 private:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,8 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dir_ = std::filesystem::path(::testing::TempDir()) / ("latchkey_" + name);
+        // The process id keeps two test runs on one machine (two worktrees) out of each other's folder.
+        dir_ = std::filesystem::path(::testing::TempDir()) / ("latchkey_" + name + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         game_ = std::make_unique<Game>(options((dir_ / "doors.json").string()));

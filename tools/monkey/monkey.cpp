@@ -163,19 +163,26 @@ private:
                         continue;
                     lines.push_back(l);
                 }
-                if (!lines.empty()) walkthroughs_.push_back(std::move(lines));
+                // A script that starts from a store of its own has it beside it as NAME.store.json.
+                fs::path start = e.path();
+                start.replace_extension(".store.json");
+                if (!lines.empty()) walkthroughs_.push_back({std::move(lines), fs::exists(start) ? start.string() : ""});
             }
         }
-        std::sort(walkthroughs_.begin(), walkthroughs_.end());
+        std::sort(walkthroughs_.begin(), walkthroughs_.end(),
+                  [](const Walkthrough& a, const Walkthrough& b) { return a.lines < b.lines; });
     }
 
     void session() {
         ++report_.sessions;
         const bool replay = !walkthroughs_.empty() && discovered_ && chance(0.3);
         game_.reset();
-        if (replay) {
-            // A walkthrough plays from a fresh install with the seed the scripts are written for.
+        const Walkthrough* script = replay ? &walkthroughs_[pick(walkthroughs_.size())] : nullptr;
+        if (script) {
+            // A walkthrough plays from a fresh install (or its own store) with the seed the
+            // scripts are written for.
             fs::remove(store_);
+            if (!script->store.empty()) fs::copy_file(script->store, store_);
             recorded_.clear();
             game_ = channels_(store_, 7);
         } else {
@@ -185,7 +192,7 @@ private:
         screen_ = "loading";
         levelUp_ = false;
         treeStale_ = true;
-        if (replay) playWalkthroughPrefix();
+        if (script) playWalkthroughPrefix(script->lines);
         if (!discovered_) discoverLevels();
         const long length = std::uniform_int_distribution<long>(300, 20000)(rng_);
         for (long n = 0; n < length && report_.events < opts_.events; ++n) {
@@ -214,9 +221,8 @@ private:
         if (!store.flush()) throw Fault("cannot prepare the store " + store_);
     }
 
-    void playWalkthroughPrefix() {
+    void playWalkthroughPrefix(const std::vector<std::string>& lines) {
         ++report_.replays;
-        const auto& lines = walkthroughs_[pick(walkthroughs_.size())];
         // A quarter play the whole level, so what its completion writes is covered too.
         const std::size_t k = chance(0.25) ? lines.size() : 1 + pick(lines.size());
         for (std::size_t i = 0; i < k; ++i) {
@@ -566,7 +572,11 @@ private:
     std::mt19937_64 rng_;
     std::unique_ptr<Channel> game_;
     std::string store_, tree_;
-    std::vector<std::vector<std::string>> walkthroughs_;
+    struct Walkthrough {
+        std::vector<std::string> lines;  // its input lines
+        std::string store;               // the store it starts from; "" a fresh install
+    };
+    std::vector<Walkthrough> walkthroughs_;
     std::deque<std::string> recent_;
     std::map<std::string, bool> hiddenLast_;
 

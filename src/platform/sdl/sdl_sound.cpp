@@ -36,7 +36,15 @@ SdlSound::~SdlSound() {
 }
 
 std::string SdlSound::fileOf(const std::string& asset) const {
-    return (root_.empty() ? std::string() : root_ + "/") + "music/" + asset + ".wav";
+    // The game ships OGG; a WAV of the same name still plays (tests and tools write those).
+    const std::string stem = (root_.empty() ? std::string() : root_ + "/") + "music/" + asset;
+    for (const char* ext : {".ogg", ".wav"}) {
+        if (SDL_RWops* rw = SDL_RWFromFile((stem + ext).c_str(), "rb")) {
+            SDL_RWclose(rw);
+            return stem + ext;
+        }
+    }
+    return stem + ".ogg";
 }
 
 Mix_Music* SdlSound::music(const std::string& asset) {

@@ -1,4 +1,5 @@
-// Music through SDL_mixer: one looping music asset at a time, from assets/music/<asset>.wav.
+// Music through SDL_mixer: one looping music asset at a time, from assets/music/<asset>.ogg
+// (or .wav).
 // Without an audio device it keeps going silently and still reports what was asked of it.
 #pragma once
 

@@ -29,6 +29,10 @@ SdlVideo::SdlVideo(Options options) : options_(std::move(options)) {
     // A mouse is a mouse: no touch events made up from it (touch-made mouse events are skipped
     // by translate, so each press arrives once either way).
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+    // A browser reports a tap as touch and again as a mouse press: keep the touch alone.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#endif
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
 
@@ -54,8 +58,15 @@ SdlVideo::SdlVideo(Options options) : options_(std::move(options)) {
         if (target_) sdl_ = SDL_CreateSoftwareRenderer(target_);
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (!options_.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow("Latchkey", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStageW, kStageH, flags);
+        SDL_Rect place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), kStageW, kStageH};
+        if (!options_.windowed) {
+            // Full screen is a request a window manager may not be there to grant (a kiosk, a
+            // bare X session): open the window over the whole screen anyway.
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+            SDL_Rect screen;
+            if (SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0) place = screen;
+        }
+        window_ = SDL_CreateWindow("Latchkey", place.x, place.y, place.w, place.h, flags);
         if (window_) {
             SDL_SetWindowMinimumSize(window_, kStageW / 4, kStageH / 4);
             sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -149,8 +160,22 @@ void SdlVideo::setHandCursor(bool hand) {
 
 void SdlVideo::setFullScreen(bool on) {
     fullScreen_ = on;
-    if (window_ && options_.mode == Mode::Desktop)
-        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!window_ || options_.mode != Mode::Desktop) return;
+    if (on) {
+        // Cover the screen ourselves too, for when no window manager acts on the request.
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, kStageW, kStageH);
+        SDL_SetWindowPosition(window_, int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED));
+    }
 }
 
 void SdlVideo::keepAwake(bool on) {

@@ -1,0 +1,644 @@
+#!/usr/bin/env python3
+"""Writes level five's layout, assets/layouts/level5.json: the rust workshop's scenes, props and
+item pictures, drawn in the layout's own shapes (rectangles, ellipses, polygons, lines, text).
+
+Every prop's frames come from one drawing function per prop, so the main view's decor and the
+close-ups draw a thing the same way; timed sequences are the same drawing at successive steps.
+Standard library only; the output is the same on every run.
+
+    python3 assets/art/level5/level5_layout.py
+"""
+import json, math
+from pathlib import Path
+
+OUT = Path(__file__).resolve().parents[2] / 'layouts' / 'level5.json'
+
+C = {}  # classes
+
+WALL='#7a3e2a'; WALL_D='#5e2e1f'; WALL_L='#8f4d35'; FLOOR='#4a2a1e'; FLOOR_L='#5a3524'
+WOOD='#b07040'; WOOD_D='#6e3b1c'; WOOD_L='#c98a52'
+METAL='#b8bcc4'; METAL_D='#5d636e'; METAL_L='#dfe2e7'
+BRASS='#e8b04a'; BRASS_D='#9c6b1d'; CREAM='#fff4dc'; INK='#2a1c08'
+TEAL='#3fb0a8'; TEAL_D='#1f6b66'; GREEN='#4caf6a'; RED='#d8584a'; SHADOW='#00000066'
+SKY='#9fd3ef'; GRASS='#6fbf5a'
+HOT='#f6e7c955'
+
+def rect(x,y,w,h,fill=None,stroke=None,sw=4,r=0,frames=None,hit=False):
+    a={'rect':[x,y,w,h]}
+    if r: a['radius']=r
+    if fill: a['fill']=fill
+    if stroke: a['stroke']=stroke; a['strokeWidth']=sw
+    if frames is not None: a['frames']=frames
+    if not hit: a['hit']=False
+    return a
+def ell(x,y,w,h,fill=None,stroke=None,sw=4,frames=None,hit=False):
+    a={'ellipse':[x,y,w,h]}
+    if fill: a['fill']=fill
+    if stroke: a['stroke']=stroke; a['strokeWidth']=sw
+    if frames is not None: a['frames']=frames
+    if not hit: a['hit']=False
+    return a
+def circ(cx,cy,r,fill=None,stroke=None,sw=4,frames=None,hit=False):
+    return ell(cx-r,cy-r,2*r,2*r,fill,stroke,sw,frames,hit)
+def poly(pts,fill=None,stroke=None,sw=4,frames=None,hit=False):
+    a={'polygon':[round(p,1) for p in pts]}
+    if fill: a['fill']=fill
+    if stroke: a['stroke']=stroke; a['strokeWidth']=sw
+    if frames is not None: a['frames']=frames
+    if not hit: a['hit']=False
+    return a
+def line(x1,y1,x2,y2,stroke,sw=6,frames=None):
+    a={'line':[x1,y1,x2,y2],'stroke':stroke,'strokeWidth':sw,'hit':False}
+    if frames is not None: a['frames']=frames
+    return a
+def text(t,x,y,w,h,size=32,color=CREAM,bold=True,frames=None):
+    a={'text':t,'box':[x,y,w,h],'size':size,'color':color,'bold':bold,'align':'center','hit':False}
+    if frames is not None: a['frames']=frames
+    return a
+def hitbox(x,y,w,h):  # an invisible press area over art that shows the thing
+    return {'rect':[x,y,w,h],'fill':'#00000000'}
+def hotspot(name,x,y,w,h,frames):
+    return {'name':name,'def':{'art':[rect(x,y,w,h,stroke=HOT,sw=3,r=18),hitbox(x,y,w,h)]},'frames':frames}
+def ch(name,cls=None,x=0,y=0,frames=None,**kw):
+    c={'name':name}
+    if cls: c['class']=cls
+    if x: c['x']=x
+    if y: c['y']=y
+    if frames is not None: c['frames']=frames
+    c.update(kw); return c
+def dchild(name,art,x=0,y=0,frames=None,**kw):
+    c={'name':name,'def':{'art':art}}
+    if x: c['x']=x
+    if y: c['y']=y
+    if frames is not None: c['frames']=frames
+    c.update(kw); return c
+def magnifier(cx,cy):  # the badge of a zoom-in button
+    return [circ(cx,cy+5,34,SHADOW),circ(cx,cy,34,BRASS,BRASS_D,4),circ(cx-6,cy-6,14,CREAM,INK,5),line(cx+4,cy+4,cx+18,cy+18,INK,8)]
+def zoombtn(name,x,y,w,h,frames=None,badge=None):
+    bx,by=badge if badge else (x+w-10,y+10)
+    return {'name':name,'def':{'art':[rect(x,y,w,h,stroke='#f6e7c9aa',sw=3,r=18),hitbox(x,y,w,h)]+magnifier(bx,by)},**({'frames':frames} if frames is not None else {})}
+def star(cx,cy,r1,r2,n=5,rot=-90):
+    pts=[cx,cy]
+    for i in range(2*n+1):
+        r=r1 if i%2==0 else r2; a=math.radians(rot+i*180/n)
+        pts+= [cx+r*math.cos(a), cy+r*math.sin(a)]
+    return pts
+def ngon(cx,cy,r,n,rot=-90):
+    pts=[]
+    for i in range(n):
+        a=math.radians(rot+i*360/n); pts+=[cx+r*math.cos(a),cy+r*math.sin(a)]
+    return pts
+def gear(cx,cy,r,teeth=8,rot=0,fill=METAL,stroke=METAL_D):
+    pts=[cx,cy]
+    for i in range(teeth*4+1):
+        a=math.radians(rot+i*360/(teeth*4)); rr=r if (i%4) in (0,1) else r*0.78
+        pts+=[cx+rr*math.cos(a),cy+rr*math.sin(a)]
+    return poly(pts,fill,stroke,4)
+
+# ---- shape glyphs of the four gears (shape + colour, never colour alone) ----
+GEARS={8:('square','#d8584a'),9:('triangle','#4c8fd8'),10:('circle','#4caf6a'),11:('star','#e8b04a')}
+def glyph(kind,cx,cy,r,fill,stroke=INK,sw=4):
+    if kind=='square': return rect(cx-r*0.8,cy-r*0.8,r*1.6,r*1.6,fill,stroke,sw,r=4)
+    if kind=='triangle': return poly(ngon(cx,cy+r*0.15,r*1.05,3),fill,stroke,sw)
+    if kind=='circle': return circ(cx,cy,r*0.85,fill,stroke,sw)
+    return poly(star(cx,cy,r*1.05,r*0.45),fill,stroke,sw)
+def gearIcon(n,cx,cy,s=1.0,rot=0):
+    kind,col=GEARS[n]
+    return [gear(cx,cy,40*s,8,rot,METAL,METAL_D),circ(cx,cy,27*s,METAL_L),glyph(kind,cx,cy,17*s,col)]
+
+# ---- item pictures (each within +-45) ----
+def wrench(cx=0,cy=0,s=1.0,rot=0):
+    # a spanner drawn along its axis, then turned
+    def R(px,py):
+        a=math.radians(rot); return [cx+(px*math.cos(a)-py*math.sin(a))*s, cy+(px*math.sin(a)+py*math.cos(a))*s]
+    shaft=[]
+    for p in [(-30,-7),(30,-7),(30,7),(-30,7)]: shaft+=R(*p)
+    head=[]
+    for p in [(22,-20),(44,-20),(44,-8),(34,-8),(34,8),(44,8),(44,20),(22,20)]: head+=R(*p)
+    ring=R(-34,0)
+    return [poly(shaft,METAL,METAL_D,3),poly(head,METAL,METAL_D,3),circ(ring[0],ring[1],13*s,METAL,METAL_D,3),circ(ring[0],ring[1],6*s,INK)]
+def crank(cx=0,cy=0,s=1.0):
+    return [rect(cx-30*s,cy-36*s,12*s,58*s,METAL,METAL_D,3,r=4),rect(cx-30*s,cy-36*s,62*s,12*s,METAL,METAL_D,3,r=4),
+            rect(cx+18*s,cy-36*s,14*s,70*s,'#8a4b2a',INK,3,r=6),rect(cx-34*s,cy+18*s,20*s,20*s,METAL_D,INK,3,r=3)]
+def knob(cx=0,cy=0,s=1.0):
+    return [rect(cx-8*s,cy+4*s,16*s,34*s,METAL,METAL_D,3),circ(cx,cy-6*s,26*s,TEAL,TEAL_D,4),circ(cx-8*s,cy-14*s,7*s,'#8fe0d8')]
+def key(cx=0,cy=0,s=1.0,bow='square',col='#6d727c'):
+    out=[rect(cx-8*s,cy-40*s,16*s,70*s,col,INK,3,r=3),rect(cx+8*s,cy+12*s,18*s,10*s,col,INK,3),rect(cx+8*s,cy+26*s,14*s,10*s,col,INK,3)]
+    if bow=='square': out.append(rect(cx-24*s,cy-44*s,48*s,34*s,col,INK,4,r=8)); out.append(rect(cx-10*s,cy-34*s,20*s,14*s,INK))
+    else: out.append(circ(cx,cy-30*s,22*s,col,INK,4)); out.append(circ(cx,cy-30*s,8*s,INK))
+    return out
+def marble(cx=0,cy=0,s=1.0):
+    return [circ(cx,cy,30*s,'#d84a8a','#7a1f48',4),circ(cx-10*s,cy-10*s,9*s,'#f7b8d4')]
+def handle(cx=0,cy=0,s=1.0):
+    return [rect(cx-40*s,cy-12*s,80*s,24*s,BRASS,BRASS_D,4,r=12),rect(cx-40*s,cy-26*s,22*s,52*s,BRASS,BRASS_D,4,r=8),circ(cx-29*s,cy,6*s,INK)]
+def coin(cx=0,cy=0,s=1.0):
+    return [circ(cx,cy,34*s,'#f2c94c','#9c6b1d',5),circ(cx,cy,22*s,None,'#b8862a',3),poly(star(cx,cy,14*s,6*s),'#b8862a')]
+
+ITEMS={1:wrench(0,0,1.0,-35),2:crank(),3:knob(),4:key(0,4,1.0,'square','#7b8290'),5:key(0,4,0.9,'round',TEAL),
+       6:[],7:marble(),8:gearIcon(8,0,0),9:gearIcon(9,0,0),10:gearIcon(10,0,0),11:gearIcon(11,0,0),12:handle(),13:coin()}
+C['level5_items']={'children':[{'name':f'stobj{n}','def':{'art':[hitbox(-45,-45,90,90)]+ITEMS[n]}} for n in range(1,14)]}
+
+def pickup(n,cx,cy,s=1.0,hs=None):
+    """A pick-up spot thingN drawn as the item, with a press area of at least 90 x 90."""
+    a=[dict(e) for e in ITEMS_AT(n,cx,cy,s)]
+    h=hs or max(90,90*s)
+    return {'name':f'thing{n}','def':{'art':[hitbox(cx-h/2,cy-h/2,h,h)]+a}}
+def ITEMS_AT(n,cx,cy,s):
+    f={1:lambda:wrench(cx,cy,s,-35),2:lambda:crank(cx,cy,s),3:lambda:knob(cx,cy,s),4:lambda:key(cx,cy,s,'square','#7b8290'),
+       5:lambda:key(cx,cy,s,'round',TEAL),7:lambda:marble(cx,cy,s),12:lambda:handle(cx,cy,s),13:lambda:coin(cx,cy,s)}
+    if n in GEARS: return gearIcon(n,cx,cy,s)
+    return f[n]()
+def picture(n,cx,cy,s=1.0):  # an item picture (not a pick-up spot)
+    return {'name':f'thing{n}','def':{'art':ITEMS_AT(n,cx,cy,s)},'mouseEnabled':False}
+
+# ================= scene clips =================
+def halfdisc(cx,cy,r,top=True,n=24):
+    pts=[cx,cy]
+    for i in range(n+1):
+        a=math.pi+math.pi*i/n if top else math.pi*i/n
+        pts+=[cx+r*math.cos(a),cy+r*math.sin(a)]
+    return pts
+def hexnut(cx,cy,r,fill=METAL,frames=None):
+    return [poly(ngon(cx,cy,r,6,0),fill,METAL_D,4,frames=frames),circ(cx,cy,r*0.4,METAL_D,frames=frames)]
+
+# ---- the orb: ball_1009 (19 frames) ----
+orb=[]
+def orbAt(gap, frames, bolts=(True,True)):
+    out=[]
+    heartR=90
+    if gap>0:
+        out.append(circ(0,0,heartR,TEAL,TEAL_D,5,frames=frames)); out.append(circ(-30,-30,24,'#8fe0d8',frames=frames))
+    out+= [poly(halfdisc(0,-gap,200,True),'#c98a52',WOOD_D,6,frames=frames),
+           poly(halfdisc(0,gap,200,False),'#b07040',WOOD_D,6,frames=frames),
+           rect(-204,-gap-14,408,14,BRASS,BRASS_D,3,frames=frames),rect(-204,gap,408,14,BRASS,BRASS_D,3,frames=frames)]
+    # bolts: in (nut raised) or out (hole)
+    for (y,inb) in ((-gap-165,bolts[0]),(gap+165,bolts[1])):
+        if inb: out+=hexnut(0,y,42,METAL,frames)
+        else: out+=[circ(0,y,22,INK,frames=frames)]
+    return out
+orb+=orbAt(0,1,(True,True)); orb+=orbAt(0,2,(False,True)); orb+=orbAt(0,3,(False,False))
+for f in range(4,20):
+    g = min(11,f-4)/11*150 if f<=15 else 150
+    orb+=orbAt(g,f,(False,False))
+# frame 19: the heart stands open on its gears
+orb+=[rect(-95,-95,190,190,'#17403d',TEAL_D,4,r=30,frames=19)]
+C['ball_1009']={'frames':19,'art':orb,'children':[
+    dchild('hitstobj1',[hitbox(-70,-225,140,120)],frames=[1,1]),
+    dchild('hitstobj2',[hitbox(-70,105,140,120)],frames=[2,2]),
+    zoombtn('zss1',-85,-85,170,170,frames=[15,15],badge=(70,-70)),
+    picture(8,-42,-42,0.9)|{'frames':[19,19]},picture(9,42,-42,0.9)|{'frames':[19,19]},
+    picture(10,-42,42,0.9)|{'frames':[19,19]},picture(11,42,42,0.9)|{'frames':[19,19]},
+    zoombtn('zss1',-95,-95,190,190,frames=[19,19],badge=(80,-80))]}
+
+# ---- the heart: ballcopy_1106 (6 frames) ----
+heart=[]
+for f in range(1,7):
+    d=(f-1)/4*150 if f>1 else 0
+    if f>1: heart.append(rect(-d-10,-150,2*d+20,300,'#123331',TEAL_D,4,r=20,frames=f))
+    heart+=[poly(halfdisc(-d,0,170,True,24)[:2]+[p for i in range(25) for p in (-d+170*math.cos(math.pi/2+math.pi*i/24),170*math.sin(math.pi/2+math.pi*i/24))],TEAL,TEAL_D,6,frames=f),
+            poly([d,0]+[p for i in range(25) for p in (d+170*math.cos(-math.pi/2+math.pi*i/24),170*math.sin(-math.pi/2+math.pi*i/24))],TEAL,TEAL_D,6,frames=f)]
+    if f==1: heart+=[circ(0,0,44,BRASS,BRASS_D,4,frames=1),circ(0,-10,12,INK,frames=1),rect(-6,-4,12,26,INK,frames=1),line(0,-170,0,170,TEAL_D,5,frames=1)]
+C['ballcopy_1106']={'frames':6,'art':heart,'children':[
+    dchild('hitstobj3',[hitbox(-60,-60,120,120)],frames=[1,1]),
+    pickup(8,-75,-70)|{'frames':[6,6]},pickup(9,75,-70)|{'frames':[6,6]},
+    pickup(10,-75,70)|{'frames':[6,6]},pickup(11,75,70)|{'frames':[6,6]}]}
+
+# ---- gear sockets: br_1020, Symbol1copy17_1024, rb3_1026, rb4_1028 (11 frames) ----
+SOCKETS=[('br_1020',8,4,5,'5'),('Symbol1copy17_1024',10,6,7,'7'),('rb3_1026',11,8,9,'9'),('rb4_1028',9,10,11,'2')]
+for cls,g,ta,tb,digit in SOCKETS:
+    kind,col=GEARS[g]
+    a=[rect(-110,-222,220,460,SHADOW),rect(-110,-230,220,460,METAL_D,'#3b3f47',5,r=16),
+       rect(-84,-214,168,128,CREAM,'#3b3f47',4,r=10)]
+    for f in range(1,12):
+        # the window: a shutter that slides up during the opening, down again once the lock is open
+        if f<=4 or f==11: sh=128
+        elif f<10: sh=128*(1-(f-4)/5)
+        else: sh=0
+        if f>=10 and f<11: a.append(text(digit,-84,-204,168,108,84,INK,frames=f))
+        if sh>0: a.append(rect(-84,-214,168,sh,METAL,'#3b3f47',4,r=10,frames=f))
+        if sh>20: a+=[line(-70,-214+sh*0.33,70,-214+sh*0.33,METAL_D,4,frames=f),line(-70,-214+sh*0.66,70,-214+sh*0.66,METAL_D,4,frames=f)]
+        # the socket: the gear's shape cut into it, then the gear, turning through the opening
+        a.append(circ(0,10,72,'#2b2f36','#1a1d22',4,frames=f))
+        if f==1: a.append(glyph(kind,0,10,40,'#1a1d22',METAL_L,5)|{'frames':1})
+        else:
+            rot=(f-4)*30 if 4<=f<=10 else 0
+            for e in gearIcon(g,0,10,1.55,rot): a.append(e|{'frames':f})
+        # the bolt: standing out until the wrench drives it home
+        if f<=2: a+=[rect(-22,112,44,34,METAL_D,frames=f)]+[e|{'frames':f} for e in hexnut(0,112,38)]
+        else: a+=[circ(0,140,30,METAL,METAL_D,4,frames=f),line(-14,140,14,140,METAL_D,6,frames=f)]
+        lamp=GREEN if f in (10,11) else '#4a3a36'
+        a.append(circ(0,206,16,lamp,'#1a1d22',3,frames=f))
+    C[cls]={'frames':11,'art':a,'children':[
+        dchild(f'hitstobj{ta}',[hitbox(-75,-65,150,150)],frames=[1,1]),
+        dchild(f'hitstobj{tb}',[hitbox(-55,90,110,100)],frames=[2,2]),
+        zoombtn('zss1',-90,-220,180,140,frames=[10,10],badge=(80,-210))]}
+
+# ---- the safe door: BB2_1043 (2 frames) ----
+C['BB2_1043']={'frames':2,'art':[
+    rect(-230,-230,460,460,'#1c1410','#3b3f47',6,r=12),
+    rect(-220,-220,440,440,'#6d727c','#3b3f47',6,r=18,frames=1),rect(-190,-190,380,380,None,'#4d525b',4,r=12,frames=1),
+    circ(150,0,34,METAL_L,METAL_D,5,frames=1),line(150,-30,150,30,METAL_D,8,frames=1),
+    rect(-230,-220,70,440,'#6d727c','#3b3f47',6,r=10,frames=2),rect(-150,60,300,14,'#3a2a22',frames=2)],
+    'children':[pickup(2,20,10,1.4)|{'frames':[2,2]}]}
+
+# ---- the wall cabinet: Symbol2copy6_1030 (72 frames) ----
+cab=[rect(-200,-222,400,470,SHADOW),rect(-200,-230,400,470,WOOD,WOOD_D,6,r=14),
+     circ(0,-172,46,METAL_D,'#3b3f47',5),rect(-16,-188,32,32,INK),
+     rect(-165,-104,330,166,'#2a1c14',WOOD_D,4,r=8),
+     rect(-120,-70,240,100,BRASS,BRASS_D,4,r=10),rect(-60,-32,120,20,INK,r=6)]
+def cabSpan(f):
+    if 2<=f<=55: return [f,f+1]
+    if 58<=f<=70: return [f,f+1]
+    return f
+for f in [1]+list(range(2,56,2))+[56,57]+list(range(58,71,2))+[72]:
+    # the crank turns in its socket while the shutter rolls up
+    if f>=2:
+        ang=(f-2)*25 if f<=56 else 0
+        a=math.radians(ang); ex,ey=math.cos(a)*60,math.sin(a)*60
+        cab+=[line(0,-172,ex,-172+ey,METAL,14,frames=cabSpan(f)),circ(ex,-172+ey,14,'#8a4b2a',INK,3,frames=cabSpan(f))]
+    sh=162 if f<2 else (162*(1-(f-2)/54) if f<=56 else 0)
+    if sh>0:
+        cab.append(rect(-162,-102,324,sh,'#c9ccd2','#6b717c',3,frames=cabSpan(f)))
+        for k in range(1,int(sh//27)+1): cab.append(line(-160,-102+k*27,160,-102+k*27,'#8d939c',3,frames=cabSpan(f)))
+    # the coin goes in, the drawer slides out
+    if 58<=f<=65: cab.append(coin(0,-22-(f-58)*3,0.6)[0]|{'frames':cabSpan(f)})
+    out=0 if f<58 else (min(13,f-58)/13*60)
+    if f>=58:
+        cab.append(rect(-190,70,380,120+out,'#3a2518',WOOD_D,4,r=6,frames=cabSpan(f)))
+    cab+=[rect(-190,70+out,380,110,WOOD_L,WOOD_D,5,r=10,frames=cabSpan(f)),rect(30,96+out,130,54,BRASS,BRASS_D,4,r=8,frames=cabSpan(f)),
+          line(50,112+out,140,112+out,BRASS_D,4,frames=cabSpan(f)),line(50,130+out,120,130+out,BRASS_D,4,frames=cabSpan(f)),
+          circ(-110,125+out,18,METAL,METAL_D,4,frames=cabSpan(f))]
+C['Symbol2copy6_1030']={'frames':72,'art':cab,'children':[
+    dchild('hitstobj12',[hitbox(-60,-225,120,110)],frames=[1,1]),
+    dchild('hitstobj13',[hitbox(-100,-100,200,160)],frames=[57,57]),
+    zoombtn('zss1',10,70,180,180,frames=[72,72],badge=(175,85)),
+    pickup(4,-100,100,0.9,170)|{'frames':[72,72]}]}
+
+# ---- the wardrobe: Symbol3copy3_1038 (42 frames) ----
+def wardrobeBody():
+    return [rect(-270,-282,540,590,SHADOW),rect(-270,-290,540,590,WOOD_D,'#3a1e0e',6,r=12),
+       rect(-250,-270,236,390,'#2a160b'),rect(14,-270,236,390,'#2a160b'),
+       rect(-240,-40,216,14,WOOD),rect(24,-40,216,14,WOOD),
+       rect(-250,140,236,150,WOOD,'#3a1e0e',5,r=8),rect(14,140,236,150,WOOD,'#3a1e0e',5,r=8),
+       rect(-170,200,76,22,BRASS,BRASS_D,3,r=8),rect(94,200,76,22,BRASS,BRASS_D,3,r=8)]
+def wardrobe(f, frames):
+    """Art of the wardrobe at the opening step f (1 closed .. 41 open, 42 open at rest)."""
+    t = 0 if f<=1 else min(1,(f-2)/39)
+    o=[] if frames is not None else wardrobeBody()
+    w=236*(1-t)+26*t
+    o+=[rect(-250,-270,w,390,WOOD_L,'#3a1e0e',5,r=6),rect(250-w,-270,w,390,WOOD_L,'#3a1e0e',5,r=6)]
+    if t<0.3:
+        o+=[rect(-250+20,-250,w-40,350,None,WOOD_D,4,r=6),rect(250-w+20,-250,w-40,350,None,WOOD_D,4,r=6)]
+    if f==1: o+=[circ(0,-80,40,BRASS,BRASS_D,4),circ(0,-90,11,INK),rect(-5,-86,10,26,INK)]
+    elif f<=10: o+=[circ(0,-80,40,BRASS,BRASS_D,4)]+[e for e in key(0,-80,0.8,'square','#7b8290')]
+    return [e|{'frames':frames} for e in o] if frames is not None else wardrobeBody()+o
+wr=wardrobeBody()+wardrobe(1,1)
+for f in range(2,42,3): wr+=wardrobe(f,[f,min(f+2,41)])
+wr+=wardrobe(41,42)
+C['Symbol3copy3_1038']={'frames':42,'art':wr,'children':[
+    dchild('hitstobj14',[hitbox(-60,-140,120,120)],frames=[1,1]),
+    zoombtn('zss1',-222,-262,200,372,frames=[42,42],badge=(-40,-250)),
+    zoombtn('zss2',22,-262,200,372,frames=[42,42],badge=(205,-250)),
+    picture(7,-122,60,0.9)|{'frames':[42,42]},picture(3,122,60,0.9)|{'frames':[42,42]}]}
+
+# ---- the games cabinet: Symbol1copy16_1001 (7 frames) ----
+def case(f):
+    t={1:0,2:0.33,3:0.66,4:1,5:1,6:1,7:1}[f]
+    o=[rect(-230,-222,460,460,SHADOW),rect(-230,-230,460,460,'#5b6e3a','#2f3a1d',6,r=16),rect(-205,-205,410,410,'#1f2614',r=8)]
+    if t>0:
+        # inside: the prize box on its shelf, the cup tray below
+        o+=[rect(-195,-20,390,12,'#7a8f4c'),rect(-170,-150,150,110,'#8a4b2a',INK,4,r=8)]
+        if f in (6,7): o+=[rect(-176,-190,162,40,'#a85c34',INK,4,r=8),rect(-160,-130,130,70,'#2a160b',r=6)]
+        else: o+=[rect(-176,-170,162,40,'#a85c34',INK,4,r=8),poly(star(-95,-95,22,10),BRASS,BRASS_D,3)]
+        tx = 0 if f!=6 else 40
+        if f!=7:
+            o+=[rect(-60+tx,150,250,20,'#c9ccd2','#6b717c',3,r=6)]
+            for k in range(3): o+= [poly([-40+tx+k*80,150, -20+tx+k*80,70, 20+tx+k*80,70, 40+tx+k*80,150],'#e0d2b0','#7a6a48',4)]
+        else:
+            o+=[rect(-60,150,250,20,'#c9ccd2','#6b717c',3,r=6),rect(-60,150,250,50,'#1f2614')]
+    w=410*(1-t)+50*t
+    o.append(rect(-205,-205,w,410,'#7f9650','#2f3a1d',5,r=8))
+    if t<0.5: o+=[rect(-185,-185,w-40,370,None,'#5b6e3a',4,r=8)]
+    if f==1: o+=[circ(150,0,30,'#2b2f36',INK,4),circ(150,0,10,INK)]
+    else:
+        kx=-205+w-40 if t<1 else -180
+        o+=knob(kx,0,0.7)
+    return [e|{'frames':f} for e in o]
+cs=[]
+for f in range(1,8): cs+=case(f)
+C['Symbol1copy16_1001']={'frames':7,'art':cs,'children':[
+    dchild('hitstobj15',[hitbox(100,-55,110,110)],frames=[1,1]),
+    zoombtn('zss1',-140,-200,340,400,frames=[5,5],badge=(185,-185)),
+    picture(12,-95,-100,0.9)|{'frames':[6,6]},
+    zoombtn('zss1',-30,50,230,140,frames=[6,6],badge=(185,60))]}
+
+# the prize box inside (pc, "zoom34") and its second view in "zoom32" (bbdd)
+C['fxhgt_1132']={'frames':2,'art':[rect(-150,-70,300,170,'#8a4b2a',INK,5,r=12),
+    rect(-160,-110,320,70,'#a85c34',INK,5,r=12,frames=1),poly(star(0,15,52,22),BRASS,BRASS_D,4,frames=1),
+    rect(-160,-200,320,70,'#a85c34',INK,5,r=12,frames=2),rect(-130,-50,260,130,'#2a160b',r=8,frames=2)],
+    'children':[pickup(12,0,15,1.6)|{'frames':[2,2]}]}
+C['bbdd_1118']={'frames':2,'children':[pickup(12,0,0,0.9)|{'frames':[2,2]}]}
+# the key's hook in the wardrobe's left compartment; the key is never there once the wardrobe is open
+C['ftuyi_1115']={'art':[rect(-8,-60,16,30,METAL,METAL_D,3),poly([-4,-32,4,-32,4,-8,14,0,10,6,0,-2,-4,-8],METAL,METAL_D,3)],
+    'children':[pickup(4,0,40,0.9)]}
+
+# ---- the cups ----
+def cupArt(dy=0, frames=None):
+    o=[poly([-62,-100+dy, 62,-100+dy, 88,60+dy, -88,60+dy],'#e0d2b0','#7a6a48',5),
+       rect(-92,48+dy,184,22,'#cdbb92','#7a6a48',4,r=8),ell(-40,-110+dy,80,22,'#cdbb92','#7a6a48',4),
+       line(-70,0+dy,70,0+dy,'#b8a47a',6)]
+    return [e|({'frames':frames} if frames is not None else {}) for e in o]
+def cupShadow(frames): return [ell(-95,52,190,34,'#00000055',frames=frames)]
+for cls,n in (('coc3_1120',1),('COC2_1129',2),('coc1copy_1126',3)):
+    a=[]
+    a+=cupShadow([1,1])+cupArt(0,1)
+    for f in (2,5): a+=[ell(-70,40,140,36,'#3a2518',frames=f)]+cupArt(-150,f)
+    for f in (3,6): a+=[ell(-70,40,140,36,'#3a2518',frames=f)]+[e|{'frames':f} for e in marble(0,30,1.0)]+cupArt(-150 if f==6 else -110,f)
+    C[cls]={'frames':6,'art':a,'children':[
+        dchild('zs11',[hitbox(-100,-115,200,190)],frames=[1,1]),
+        dchild(f'hitstobj{17+n}',[hitbox(-80,-10,160,100)],frames=[2,2]),
+        ch('cc','CO1_1123' if n!=2 else 'CO2_1127',frames=[4,4]),
+        dchild('zs12',[hitbox(-100,-115,200,190)],frames=[4,4])]}
+for cls,fr in (('CO1_1123',70),('CO2_1127',71)):
+    C[cls]={'frames':fr,'art':cupShadow(None)+cupArt(0)}
+
+# ---- the exit door: EXID_995 (10 frames) ----
+def door(f, bars=None):
+    """f: 1 closed, 2 handle on, 3 bolt drawn, 4..10 swinging open."""
+    t = 0 if f<=4 else (f-4)/6
+    o=[rect(-180,-290,360,590,'#3b3f47','#23262b',6,r=10),rect(-150,-262,300,552,SKY),
+       rect(-150,130,300,160,GRASS),circ(90,-150,40,'#fff1a8')]
+    w=300*(1-t)+40*t
+    o+=[rect(-150,-262,w,552,'#8a4b2a','#3a1e0e',6,r=6)]
+    if t<0.5:
+        o+=[rect(-150+24,-236,w-48,230,None,'#6e3b1c',5,r=6),rect(-150+24,30,w-48,230,None,'#6e3b1c',5,r=6)]
+        hx=-150+w-60
+        if f==1: o+=[rect(hx-8,-10,56,56,'#23262b',INK,4,r=8),rect(hx+8,6,24,24,INK)]
+        else: o+=[e for e in handle(hx+20,18,0.9)]
+        # the bolt across the top: shot into the frame until the wrench draws it
+        if f<=2: o+=[rect(-40,-290,80,60,METAL,METAL_D,4,r=6)]+hexnut(0,-238,26)
+        else: o+=[rect(-40,-250,80,30,METAL,METAL_D,4,r=6)]
+    return o
+dr=[]
+for f in range(1,11): dr+=[e|{'frames':f} for e in door(f)]
+C['EXID_995']={'frames':10,'art':dr,'children':[
+    dchild('hitstobj16',[hitbox(70,-40,110,110)],frames=[1,1]),
+    dchild('hitstobj17',[hitbox(-60,-290,120,110)],frames=[2,2]),
+    ch('bars','level5_bars',frames=[10,10],mouseEnabled=False),
+    zoombtn('zss1',-100,-240,230,500,frames=[10,10],badge=(110,-225))]}
+bars=[]
+for k in range(6): bars.append(rect(-150+k*55+10,-262,14,552,RED,'#7a1f18',3,frames=1))
+bars+= [rect(-150,-140,300,14,RED,'#7a1f18',3,frames=1),rect(-150,120,300,14,RED,'#7a1f18',3,frames=1)]
+C['level5_bars']={'frames':2,'art':bars}
+
+# ---- the switch by the door: Symbol4copy3_1018 (3 frames) ----
+sw=[rect(-52,-62,104,130,SHADOW),rect(-52,-70,104,130,'#3b3f47','#23262b',5,r=12),
+    circ(0,-40,16,'#4a3a36','#1a1d22',3,frames=1),circ(0,-40,16,BRASS,BRASS_D,3,frames=2),circ(0,-40,16,GREEN,'#1a1d22',3,frames=3),
+    rect(-28,-10,56,56,'#6d727c','#23262b',4,r=10,frames=1),
+    rect(-32,-14,64,64,BRASS,BRASS_D,5,r=12,frames=2),poly([-12,4,12,4,0,-10],INK,frames=2),
+    rect(-28,0,56,46,'#2f8a52','#1a1d22',4,r=10,frames=3)]
+C['Symbol4copy3_1018']={'frames':3,'art':sw,'children':[dchild('zs1',[hitbox(-50,-68,100,126)],frames=[2,2])]}
+
+# ================= decor of the main view =================
+def scaled(art, s, dx, dy):
+    out=[]
+    for e in art:
+        e=dict(e)
+        for k in ('rect','ellipse','polygon','line'):
+            if k in e:
+                v=e[k]
+                if k=='polygon' or k=='line':
+                    e[k]=[round((v[i]*s+dx) if i%2==0 else (v[i]*s+dy),1) for i in range(len(v))]
+                else:
+                    e[k]=[round(v[0]*s+dx,1),round(v[1]*s+dy,1),round(v[2]*s,1),round(v[3]*s,1)]
+        if 'strokeWidth' in e: e['strokeWidth']=max(2,round(e['strokeWidth']*s,1))
+        if 'radius' in e: e['radius']=round(e['radius']*s,1)
+        if 'text' in e:
+            b=e['box']; e['box']=[b[0]*s+dx,b[1]*s+dy,b[2]*s,b[3]*s]; e['size']=max(22,round(e['size']*s))
+        out.append(e)
+    return out
+def framesOf(art,f): return [e for e in art if e.get('frames') in (None,f) or (isinstance(e.get('frames'),list) and e['frames'][0]<=f<=e['frames'][1])]
+def refr(art,f): 
+    out=[]
+    for e in art:
+        e=dict(e); e['frames']=f; out.append(e)
+    return out
+
+C['level5_deco_wardrobe']={'frames':2,'art':refr(scaled(framesOf(wr,1),0.5,0,0),1)+refr(scaled(framesOf(wr,42),0.5,0,0),2)}
+C['level5_deco_case']={'frames':4,'art':refr(scaled(framesOf(cs,1),0.4,0,0),1)+refr(scaled(framesOf(cs,5),0.4,0,0),2)
+    +refr(scaled(framesOf(cs,6)+handle(-95,-100,0.9),0.4,0,0),3)+refr(scaled(framesOf(cs,7),0.4,0,0),4)}
+C['level5_deco_marble']={'frames':3,'art':refr(scaled(marble(),0.45,0,0),2)}
+C['level5_deco_knob']={'frames':3,'art':refr(scaled(knob(),0.45,0,0),2)}
+C['level5_deco_safe']={'frames':2,'art':refr(scaled(framesOf(C['BB2_1043']['art'],1),0.28,0,0),1)+refr(scaled(framesOf(C['BB2_1043']['art'],2),0.28,0,0),2)}
+C['level5_deco_lamp']={'frames':2,'art':[circ(0,0,11,'#4a3a36','#1a1d22',3,frames=1),circ(0,0,11,GREEN,'#1a1d22',3,frames=2)]}
+dd=[]
+for f,df in enumerate([1,2,10],start=1): dd+=refr(scaled(door(df),0.42,0,0),f)
+C['level5_deco_door']={'frames':3,'art':dd}
+C['level5_deco_bars']={'frames':3,'art':refr(scaled(bars,0.42,0,0),2)}
+
+# ================= the level =================
+LABELS=['bg1','zoom2','zoom3','zoom5','zoom6','zoom8','zoom9','zoom10','zoom11','zoom18','zoom19','zoom24','zoom25',
+        'zoom29','zoom30','zoom32','zoom33','zoom34','zoom35','zoom38','zoom39']
+F={l:i+1 for i,l in enumerate(LABELS)}
+art=[]; kids=[]
+def A(label, elems):
+    for e in elems: art.append(e|{'frames':F[label]})
+def K(label, child):
+    kids.append(child|{'frames':[F[label],F[label]]})
+def room_wall(label, wall=WALL, floor_y=None):
+    e=[rect(0,0,1280,810,wall)]
+    for x in range(0,1280,160): e.append(rect(x,0,6,floor_y or 810,WALL_D))
+    if floor_y:
+        e+=[rect(0,floor_y,1280,810-floor_y,FLOOR),rect(0,floor_y-14,1280,18,WALL_D)]
+        for x in range(-200,1400,140): e.append(line(x,floor_y,x-160,810,FLOOR_L,4))
+    A(label,e)
+
+# ---- bg1, the main view ----
+room_wall('bg1',floor_y=540)
+A('bg1',[  # the shelf, the hook, the machine, the window, the orb's pedestal, the plaque by the cabinet
+    rect(320,214,160,14,WOOD_L,WOOD_D,3),rect(350,160,70,54,'#c94b3a','#6e2018',3,r=6),rect(365,150,40,12,'#6e2018'),
+    rect(430,174,26,40,'#9fd3ef','#3b6f8f',3,r=6),
+    circ(505,148,7,METAL_D),
+    rect(330,285,140,150,'#6d727c','#3b3f47',4,r=10)]
+    +[glyph(k,350+i*33,330,11,'#1a1d22',METAL_L,3) for i,k in enumerate(['square','circle','star','triangle'])]
+    +[rect(345,360,110,30,'#4d525b',r=6),
+    rect(762,42,176,146,'#e0d2b0','#6e3b1c',6,r=6),rect(772,52,156,126,SKY),rect(772,138,156,40,GRASS),circ(890,86,18,'#fff1a8'),
+    line(850,52,850,178,'#e0d2b0',6),line(772,115,928,115,'#e0d2b0',6),
+    poly([800,560,920,560,900,480,820,480],'#6d727c','#3b3f47',4),rect(780,548,160,16,'#4d525b',r=4)])
+K('bg1',hotspot('hit1',320,118,160,112,None))
+K('bg1',hotspot('hit4',320,278,160,168,None))
+K('bg1',hotspot('hit14',756,36,188,158,None))
+K('bg1',hotspot('hit5',956,166,138,138,None))
+K('bg1',hotspot('hit7',38,250,130,192,None)); K('bg1',hotspot('hit8',172,250,130,192,None))
+K('bg1',hotspot('hit9',38,448,130,92,None)); K('bg1',hotspot('hit10',172,448,130,92,None))
+K('bg1',hotspot('hit11',556,416,188,188,None))
+K('bg1',hotspot('hit13',1108,268,156,264,None))
+K('bg1',hotspot('hit6',538,132,204,152,None)); K('bg1',hotspot('hit12',538,286,204,88,None))
+for nm,cls,x,y in (('deco_wardrobe','level5_deco_wardrobe',170,390),('deco_marble','level5_deco_marble',109,420),
+                   ('deco_knob','level5_deco_knob',231,420),('deco_case','level5_deco_case',650,510),
+                   ('deco_safe','level5_deco_safe',1025,235),('deco_door','level5_deco_door',1186,400),
+                   ('deco_bars','level5_deco_bars',1186,400)):
+    K('bg1',ch(nm,cls,x,y,mouseEnabled=False,mouseChildren=False))
+for i in range(4): K('bg1',ch(f'deco_lamp{i+1}','level5_deco_lamp',350+i*33,412,mouseEnabled=False))
+K('bg1',ch('place12','Symbol2copy6_1030',640,250,scaleX=0.5,scaleY=0.5))
+# the orb's two halves lead to its two bolts; its heart, once open, is a button of the orb itself
+K('bg1',hotspot('hit2',760,246,192,135,None)); K('bg1',hotspot('hit3',760,381,192,134,None))
+K('bg1',ch('place1','ball_1009',860,380,scaleX=0.5,scaleY=0.5))
+K('bg1',ch('exitswitch','Symbol4copy3_1018',1040,440))
+K('bg1',picture(1,505,205,0.75))
+K('bg1',pickup(5,430,572,0.9))
+K('bg1',pickup(13,170,206,0.9))
+
+# ---- zoom2: the shelf and the hook ----
+room_wall('zoom2')
+A('zoom2',[rect(120,420,1000,34,WOOD_L,WOOD_D,5),rect(160,454,30,60,WOOD_D),rect(1050,454,30,60,WOOD_D),
+    rect(220,250,260,170,'#c94b3a','#6e2018',6,r=14),rect(270,220,160,34,'#6e2018',r=10),rect(320,320,60,30,METAL,METAL_D,3,r=6),
+    rect(560,290,90,130,'#9fd3ef','#3b6f8f',5,r=14),rect(690,320,80,100,'#e8b04a','#9c6b1d',5,r=12),
+    circ(960,150,16,METAL_D),rect(952,150,16,60,METAL,METAL_D,3)])
+K('zoom2',pickup(1,960,300,1.8,170))
+
+# ---- zoom3 and zoom5: the orb from either side (one orb clip between them) ----
+for label,side in (('zoom3',-1),('zoom5',1)):
+    room_wall(label, WALL if side<0 else WALL_L, floor_y=600)
+    A(label,[poly([500,600,780,600,740,540,540,540],'#6d727c','#3b3f47',5)])
+    if side<0: A(label,[rect(60,80,260,220,'#e0d2b0','#6e3b1c',8,r=8),rect(74,94,232,192,SKY),rect(74,230,232,56,GRASS)])
+    else: A(label,[rect(960,90,240,240,'#6d727c','#3b3f47',8,r=12),circ(1080,210,40,METAL_L,METAL_D,5)])
+kids.append(ch('place1','ball_1009',640,320,frames=[F['zoom3'],F['zoom5']]))
+
+# ---- zoom6: the safe's dial lock ----
+A('zoom6',[rect(0,0,1280,810,'#4d525b'),rect(140,60,1000,540,'#6d727c','#3b3f47',8,r=24),rect(180,100,920,460,None,'#5d636e',5,r=18)])
+K('zoom6',ch('so1','so1',640,330))
+
+# ---- zoom8: the orb open, its heart ----
+room_wall('zoom8','#3a2518')
+A('zoom8',[poly(halfdisc(640,120,420,True),'#c98a52',WOOD_D,8),poly(halfdisc(640,560,420,False),'#b07040',WOOD_D,8)])
+K('zoom8',ch('place3','ballcopy_1106',640,340))
+
+# ---- zoom9: the gear machine ----
+A('zoom9',[rect(0,0,1280,810,'#4d525b'),rect(70,60,1040,560,'#6d727c','#3b3f47',8,r=24)])
+for i,(cls,g,ta,tb,d) in enumerate(SOCKETS):
+    K('zoom9',ch(f'place{4+i}',cls,220+i*250,340))
+
+# ---- zoom10: the code board behind the shutters ----
+A('zoom10',[rect(0,0,1280,810,'#4d525b'),rect(70,60,1040,540,'#6d727c','#3b3f47',8,r=24)])
+for i,k in enumerate(['square','circle','star','triangle']):
+    x=220+i*250; kind,col=GEARS[{'square':8,'circle':10,'star':11,'triangle':9}[k]]
+    A('zoom10',[circ(x,170,62,METAL_L,METAL_D,5),glyph(kind,x,170,38,col),rect(x-90,270,180,240,CREAM,'#3b3f47',6,r=14)])
+    K('zoom10',dchild(f'vi{i+1}',[text(['5','7','9','2'][i],x-90,290,180,200,150,INK)],mouseEnabled=False))
+
+# ---- zoom11: the wall safe ----
+room_wall('zoom11')
+A('zoom11',[rect(380,70,520,520,'#3b3f47','#23262b',8,r=16)])
+K('zoom11',ch('safe','BB2_1043',640,330))
+K('zoom11',zoombtn('zss1',450,240,230,130,badge=(670,250)) | {'def':{'art':[rect(450,240,230,130,'#5d636e','#3b3f47',5,r=14),hitbox(450,240,230,130)]
+    +[e for i in range(4) for e in (rect(470+i*52,270,42,70,CREAM,INK,3,r=8),text('1',470+i*52,280,42,50,30,INK))]+magnifier(670,250)}})
+
+# ---- zoom18: the maker's plate beside the cabinet: how the cabinet opens ----
+room_wall('zoom18')
+A('zoom18',[rect(180,90,920,480,BRASS,BRASS_D,10,r=24),rect(210,120,860,420,'#f3d08a',r=16)]
+    +scaled(crank(),1.6,330,330)+[poly([430,320,480,320,480,300,520,330,480,360,480,340,430,340],INK)]
+    +scaled(coin(),1.4,620,330)+[poly([700,320,750,320,750,300,790,330,750,360,750,340,700,340],INK)]
+    +scaled(key(0,0,1,'square','#7b8290'),1.6,900,340))
+
+# ---- zoom19: the wall cabinet, the hook, the maker's plate ----
+room_wall('zoom19')
+A('zoom19',[circ(300,140,14,METAL_D),rect(293,140,14,50,METAL,METAL_D,3)])
+K('zoom19',ch('place12','Symbol2copy6_1030',680,330))
+K('zoom19',pickup(1,300,290,1.6,160))
+K('zoom19',{'name':'zss1','def':{'art':[rect(950,200,150,110,BRASS,BRASS_D,6,r=12),rect(968,218,114,74,'#f3d08a',r=8),
+    line(985,240,1065,240,BRASS_D,5),line(985,262,1045,262,BRASS_D,5),hitbox(940,190,170,130)]+magnifier(1090,205)}})
+
+# ---- zoom24: the plate inside the cabinet's drawer: the way out ----
+A('zoom24',[rect(0,0,1280,810,WOOD_D),rect(140,80,1000,500,BRASS,BRASS_D,10,r=24),rect(170,110,940,440,'#f3d08a',r=16)]
+    +scaled(handle(),1.3,280,330)+[text('+',340,290,60,80,60,INK)]+scaled(wrench(0,0,1,-35),1.2,450,330)
+    +[poly([520,320,570,320,570,300,610,330,570,360,570,340,520,340],INK)]
+    +scaled(C['Symbol4copy3_1018']['art'][:2]+[e for e in C['Symbol4copy3_1018']['art'] if e.get('frames')==2],1.3,700,340)
+    +[poly([780,320,830,320,830,300,870,330,830,360,830,340,780,340],INK)]
+    +scaled(door(10),0.55,990,330))
+
+# ---- zoom25: the wardrobe ----
+room_wall('zoom25',floor_y=600)
+K('zoom25',ch('place14','Symbol3copy3_1038',640,320))
+
+# ---- zoom29 / zoom30: the wardrobe's compartments ----
+for label in ('zoom29','zoom30'):
+    A(label,[rect(0,0,1280,810,'#2a160b'),rect(60,40,1160,560,'#3a2012','#1a0d05',8,r=12),rect(60,470,1160,40,WOOD)])
+K('zoom29',ch('hook','ftuyi_1115',380,260))
+K('zoom29',pickup(7,640,420,1.6,150))
+K('zoom30',pickup(3,640,400,1.8,170))
+
+# ---- zoom32: the games cabinet ----
+room_wall('zoom32',floor_y=600)
+K('zoom32',ch('place15','Symbol1copy16_1001',640,330))
+K('zoom32',ch('prize','bbdd_1118',545,230))
+
+# ---- zoom33: the cup game on its tray ----
+A('zoom33',[rect(0,0,1280,810,'#1f2614'),rect(90,440,1100,60,'#c9ccd2','#6b717c',5,r=14),rect(120,500,1040,100,'#8d939c',r=10)])
+for n in range(1,4): K('zoom33',ch(f'co{n}',{1:'coc3_1120',2:'COC2_1129',3:'coc1copy_1126'}[n],40+n*300,400))
+
+# ---- zoom34: inside the games cabinet ----
+A('zoom34',[rect(0,0,1280,810,'#1f2614'),rect(60,40,1160,560,'#2b3320','#141a0c',8,r=12),rect(90,420,600,24,'#7a8f4c'),
+    rect(700,470,420,30,'#c9ccd2','#6b717c',4,r=8)]
+    +[e for k in range(3) for e in [poly([730+k*130,470,760+k*130,350,820+k*130,350,850+k*130,470],'#e0d2b0','#7a6a48',5)]])
+K('zoom34',ch('pc','fxhgt_1132',400,300))
+K('zoom34',zoombtn('zss1',690,320,440,200,badge=(1110,330)))
+
+# ---- zoom35: the exit door ----
+room_wall('zoom35',floor_y=610)
+K('zoom35',ch('place16','EXID_995',640,320))
+
+# ---- zoom38: the window ----
+room_wall('zoom38')
+A('zoom38',[rect(220,60,840,520,'#e0d2b0','#6e3b1c',10,r=8),rect(246,86,788,468,SKY),rect(246,400,788,154,GRASS),
+    circ(900,180,56,'#fff1a8'),poly([500,554,560,400,600,400,700,554],'#d9c08a'),
+    line(640,86,640,554,'#e0d2b0',12),line(246,300,1034,300,'#e0d2b0',12),
+    rect(200,580,880,30,WOOD_L,WOOD_D,4),rect(700,480,260,96,CREAM,'#9c6b1d',4,r=8),
+    text('Follow the marble!',700,500,260,50,24,INK)])
+
+# ---- zoom39: out ----
+A('zoom39',[rect(0,0,1280,810,SKY),rect(0,460,1280,350,GRASS),circ(1000,160,80,'#fff1a8'),
+    poly([560,810,600,460,680,460,760,810],'#d9c08a'),rect(0,0,160,810,'#3b3f47'),rect(1120,0,160,810,'#3b3f47')])
+
+# ---- the level-wide objects (on all frames, on top) ----
+kids+=[
+ {"name": "panel_stop_mc", "class": "room_panel_stop_mc", "visible": False},
+ {"name": "back_btn", "class": "room_back_btn", "x": 80, "y": 730},
+ {"name": "storagedevice", "class": "room_storagedevice"},
+ {"name": "prev_inv", "class": "room_prev_inv", "x": 320, "y": 683},
+ {"name": "next_inv", "class": "room_next_inv", "x": 1020, "y": 683},
+ {"name": "phit", "class": "room_arrow_blocker", "x": 320, "y": 683},
+ {"name": "nhit", "class": "room_arrow_blocker", "x": 1020, "y": 683},
+ {"name": "stop_mc", "class": "room_stop_mc", "visible": False},
+ {"name": "levelCompleted", "class": "room_level_complete", "x": 570, "y": -331}]
+C['level5']={'frames':len(LABELS),'labels':F,'art':art,'children':kids}
+
+def merge_spans(elems):
+    """Folds runs of the same element on consecutive frames into one element with a span."""
+    out=[]
+    for e in elems:
+        f=e.get('frames')
+        if out and isinstance(f,int):
+            prev=out[-1]; pf=prev.get('frames')
+            a,b=(pf,pf) if isinstance(pf,int) else (tuple(pf) if isinstance(pf,list) else (None,None))
+            if a is not None and b+1==f and {k:v for k,v in prev.items() if k!='frames'}=={k:v for k,v in e.items() if k!='frames'}:
+                prev['frames']=[a,f]; continue
+        out.append(dict(e))
+    return out
+for name,c in C.items():
+    if 'art' in c: c['art']=merge_spans(c['art'])
+def dump(obj):
+    lines=['{"classes": {']
+    names=list(obj)
+    for i,n in enumerate(names):
+        c=obj[n]; parts=[]
+        for k,v in c.items():
+            if k in ('art','children') and v:
+                inner=',\n    '.join(json.dumps(e,separators=(', ',': ')) for e in v)
+                parts.append(f'   "{k}": [\n    {inner}]')
+            else:
+                parts.append(f'   "{k}": '+json.dumps(v,separators=(', ',': ')))
+        lines.append(f'  "{n}": {{\n'+',\n'.join(parts)+'}'+(',' if i<len(names)-1 else ''))
+    lines.append('}}')
+    return '\n'.join(lines)+'\n'
+OUT.write_text(dump(C))
+

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Makes the Debian package from BUILD (default build/) and checks it as an installed game: its
+# files are where a desktop looks for them, and the program from the package starts, finds its
+# own data (with the source tree's assets hidden where the machine allows it) and shows the title.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+cmake --build "$build" --target package >/dev/null
+deb=$(ls -t "$build"/latchkey_*_amd64.deb | head -n 1)
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+fail=0
+for f in usr/bin/latchkey usr/share/applications/latchkey.desktop usr/share/icons/hicolor/scalable/apps/latchkey.svg \
+         usr/share/latchkey/assets/layouts/shell.json usr/share/latchkey/assets/fonts/DejaVuSans.ttf \
+         usr/share/latchkey/assets/fonts/LICENSE usr/share/latchkey/assets/music/bgSound.ogg; do
+  [ -e "$root/$f" ] || { echo "package-test: $deb lacks /$f"; fail=1; }
+done
+dpkg-deb -f "$deb" Depends | grep -q libsdl2-2.0-0 || { echo "package-test: no SDL2 runtime in Depends"; fail=1; }
+
+cat > "$root/title.lk" <<'LK'
+wait 4500
+expect screen playPage
+shot title.png
+LK
+run=("$root/usr/bin/latchkey" --script "$root/title.lk" --store "$root/Doors.json")
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+cd "$root"
+if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
+  # The build folder's assets out of sight: what the program shows comes from the package.
+  src_assets=$(cd "$OLDPWD" && pwd)/assets
+  unshare -m sh -c 'mount -t tmpfs none "$0" && exec "$@"' "$src_assets" "${run[@]}" >/dev/null \
+    || { echo "package-test: the packaged game did not reach its title on its own data"; fail=1; }
+else
+  "${run[@]}" >/dev/null || { echo "package-test: the packaged game did not reach its title"; fail=1; }
+fi
+[ -s "$root/title.png" ] || { echo "package-test: no picture of the title"; fail=1; }
+if [ $fail -eq 0 ]; then echo "package-test: $(basename "$deb") 1 passed, 0 failed"; else echo "package-test: 0 passed, 1 failed"; fi
+exit $fail

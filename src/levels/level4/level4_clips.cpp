@@ -1,0 +1,302 @@
+#include "levels/level4/level4_clips.h"
+
+#include <string>
+
+#include "levels/level4/level4.h"
+#include "room/room_level.h"
+#include "room/scene_clip.h"
+
+namespace lk {
+
+namespace {
+
+using namespace level4;
+
+std::string spot(int item) { return "thing" + std::to_string(item); }
+
+// ---- props with a use target and a timed sequence to a done frame ----
+
+// The slide projector (place1, "zoom3"): the lens goes in, the lamp throws the slide onto the
+// screen, and the screen can be looked at from close ("zoom40").
+class Projector : public SceneClip {
+public:
+    Projector() {
+        frame(1).stop().target("hitstobj1").showIf("use1", 3);
+        sequence(2, 3);
+        frame(3).stop().clickScene("zss1", "zoom40");
+    }
+};
+
+// The blackboard (place2, "zoom8" and the main view): the chalk writes the chest's six figures,
+// two at a time.
+class Blackboard : public SceneClip {
+public:
+    Blackboard() {
+        frame(1).stop().target("hitstobj2").showIf("use2", 6);
+        sequence(2, 6);
+        frame(6).stop();
+    }
+};
+
+// The music box (place3): unlocked by its key, its lid opens on a click and falls shut again
+// whenever the box is left.
+class MusicBox : public SceneClip {
+public:
+    MusicBox() {
+        frame(1).stop().target("hitstobj3").showIf("use3", 2);
+        frame(2).stop().clickTo("zs1", 3);
+        frame(3).stop().pickUps({spot(kGear)});
+    }
+};
+
+// The orrery (place4): the gear goes on its axle, the crank turns the planets and the sun opens
+// on the drawer knob.
+class Orrery : public SceneClip {
+public:
+    static constexpr Ms kOpening = 300;  // ms, without the blocker
+
+    Orrery() {
+        frame(1).stop().target("hitstobj4").showIf("use4", 2);
+        frame(2).stop().showIf("open9", 4).clickFlag("zs1", "open9", 3);
+        frame(3).stop().next(kOpening, 4);
+        frame(4).stop().pickUps({spot(kDrawerKnob)});
+    }
+};
+
+// The map chest's drawer (place5): the knob screwed on, the drawer slides out on the five little
+// containers.
+class MapDrawer : public SceneClip {
+public:
+    MapDrawer() {
+        frame(1).stop().target("hitstobj5").showIf("use5", 6);
+        sequence(2, 6);
+        frame(6).stop().pickUps({spot(kTin), spot(kCasket), spot(kPouch), spot(kMatchbox), spot(kEnvelope)});
+    }
+};
+
+// The parrot automaton behind the cupboard's doors (place6): shut until the symbol lock opens; a
+// coin in its slot makes it bow and drop the folder.
+class Parrot : public SceneClip {
+public:
+    Parrot() {
+        frame(1).stop().showIf("open3", 2);
+        frame(2).stop().target("hitstobj6").showIf("use6", 6);
+        sequence(3, 6);
+        frame(6).stop().pickUps({spot(kFolder)});
+    }
+};
+
+// The star map behind its shutter (pux, "zoom25"): the key opens the shutter on the six tiles;
+// the map put right swings aside on the hammer.
+class StarMap : public SceneClip {
+public:
+    StarMap() {
+        frame(1).stop().target("hitstobj7").showIf("use7", 2);
+        frame(2).stop().showIf("open4", 3);
+        frame(3).stop().pickUps({spot(kHammer)});
+    }
+};
+
+// The same star map as the main view shows it: shutter, tiles, swung aside (no live tiles).
+class StarMapInRoom : public SceneClip {
+public:
+    StarMapInRoom() {
+        frame(1).stop().showIf("use7", 2);
+        frame(2).stop().showIf("open4", 3);
+        frame(3).stop();
+    }
+};
+
+// The piggy bank (place8): one blow of the hammer, and the safe's wheel lies in the shards.
+class PiggyBank : public SceneClip {
+public:
+    PiggyBank() {
+        frame(1).stop().target("hitstobj8").showIf("use8", 3);
+        sequence(2, 3);
+        frame(3).stop().pickUps({spot(kSafeWheel)});
+    }
+};
+
+// The wall safe (place9): the wheel goes on, turns, and the door swings open on the card.
+class WallSafe : public SceneClip {
+public:
+    WallSafe() {
+        frame(1).stop().target("hitstobj9").showIf("use9", 7);
+        sequence(2, 7);
+        frame(7).stop().pickUps({spot(kPunchCard)});
+    }
+};
+
+// The exit door's lock (place10): the key in it once used; in "zoom38" it takes the key, on the
+// door as the main view and the doorway show it, it only shows it.
+class DoorLock : public SceneClip {
+public:
+    DoorLock() {
+        frame(1).stop().target("hitstobj10").showIf("use10", 2);
+        frame(2).stop();
+    }
+};
+
+class DoorLockView : public SceneClip {
+public:
+    DoorLockView() {
+        frame(1).stop().showIf("use10", 2);
+        frame(2).stop();
+    }
+};
+
+// ---- props opened by a click or by a puzzle ----
+
+// The compass box on the bookshelf: a turn of its lid uncovers the lens.
+class CompassBox : public SceneClip {
+public:
+    CompassBox() {
+        frame(1).stop().showIf("open8", 2).clickFlag("zs1", "open8", 2);
+        frame(2).stop().pickUps({spot(kLens)});
+    }
+};
+
+// A cabinet opened by one of the level's puzzles: frame 1 shut, frame 2 open on its item.
+class OpenedCabinet : public SceneClip {
+public:
+    OpenedCabinet(const char* openFlag, int item) {
+        frame(1).stop().showIf(openFlag, 2);
+        frame(2).stop().pickUps({spot(item)});
+    }
+};
+
+class DigitCabinet : public OpenedCabinet {  // "zoom6": the digit lock's cabinet, with the chalk
+public:
+    DigitCabinet() : OpenedCabinet("open1", kChalk) {}
+};
+class Chest : public OpenedCabinet {  // "zoom10": the six dials' chest, with the music box's key
+public:
+    Chest() : OpenedCabinet("open2", kMusicBoxKey) {}
+};
+class ShelfCabinet : public OpenedCabinet {  // "zoom36": the buttons' cabinet, with the door key
+public:
+    ShelfCabinet() : OpenedCabinet("open7", kDoorKey) {}
+};
+
+// ---- the lamp ----
+
+// The main view's lamp (lig): dark, then warming up over five steps when the level's light rule
+// starts it, then lit, with a way up to its shade.
+class Lamp : public SceneClip {
+public:
+    static constexpr int kLit = 7;
+
+    Lamp() {
+        frame(1).stop();
+        sequence(2, kLit);
+        frame(kLit).stop().clickScene("zss1", "zoom34");
+    }
+};
+
+// The same lamp above the switchboard: lit once the switchboard is set.
+class LampAboveSwitchboard : public SceneClip {
+public:
+    LampAboveSwitchboard() {
+        frame(1).stop().showIf("open5", Lamp::kLit);
+        frame(Lamp::kLit).stop().clickScene("zss1", "zoom34");
+    }
+};
+
+// ---- the exit door and the finale ----
+
+// The door's handle in "zoom38": it turns only once the key is in the lock, and the door opens.
+class DoorHandle : public SceneClip {
+public:
+    DoorHandle() {
+        frame(1).stop().showIf("open10", 2).click("zs1", [](SceneClip& c) {
+            RoomLevel* l = c.level();
+            if (!l || !l->flag("use10")) return;
+            l->setFlag("open10");
+            l->showScene("zoom39");
+        });
+        frame(2).stop();
+    }
+};
+
+// The same door in the main view: open once its handle was turned.
+class DoorInRoom : public SceneClip {
+public:
+    DoorInRoom() {
+        frame(1).stop().showIf("open10", 2);
+        frame(2).stop();
+    }
+};
+
+// The doorway ("zoom39"): shut unless the door was opened on the way in; open, the level ends.
+class Doorway : public SceneClip {
+public:
+    Doorway() {
+        frame(1).stop().showIf("open10", 2);
+        frame(2).stop().hideBack().finale();
+    }
+};
+
+// ---- panel contents ----
+
+// A container opened in its panel by clicks, one frame per click up to its last, which holds the
+// item inside; the container's own picture in the storage device follows each stage.
+template <int Container, int Content, int Stages>
+class PanelContainer : public SceneClip {
+public:
+    PanelContainer() {
+        frame(1).stop().clickNext("zs1");
+        for (int f = 2; f < Stages; ++f) frame(f).stop().itemPicture(Container, f).clickNext("zs1");
+        frame(Stages).stop().itemPicture(Container, Stages).pickUps({spot(Content)});
+    }
+};
+
+using Tin = PanelContainer<kTin, kMedallion, 3>;
+using Casket = PanelContainer<kCasket, kRedGem, 3>;
+using Pouch = PanelContainer<kPouch, kBlueGem, 3>;
+using Matchbox = PanelContainer<kMatchbox, kGreenGem, 3>;
+using Envelope = PanelContainer<kEnvelope, kCoin, 2>;
+
+// Panel 6: the medallion with its use target, where the gems are set.
+class MedallionPanel : public SceneClip {
+public:
+    MedallionPanel() { frame(1).stop().target("hitstobj11"); }
+};
+
+// The medallion in panel 6 (objj): each gem set shows on the item's own picture too.
+class Medallion : public SceneClip {
+public:
+    Medallion() {
+        frame(1).stop();
+        for (int f = 2; f <= kMedallionFull; ++f) frame(f).stop().itemPicture(kMedallion, f);
+    }
+};
+
+// Panel 7: the folder, with the shutter key and the photograph of the star map.
+class FolderPanel : public SceneClip {
+public:
+    FolderPanel() { frame(1).stop().pickUps({spot(kShutterKey)}); }
+};
+
+}  // namespace
+
+std::vector<PropClass> level4Props() {
+    return {
+        prop<Projector>("dREAM_853"),          prop<Blackboard>("BLACKBORD_817"),
+        prop<MusicBox>("Symbol9_877"),         prop<Orrery>("SIKEL_813"),
+        prop<MapDrawer>("box1_828"),           prop<Parrot>("paret_839"),
+        prop<StarMap>("nnnn_874"),             prop<StarMapInRoom>("level4_mapview"),
+        prop<PiggyBank>("bap_844"),            prop<WallSafe>("Symbol4copy2_856"),
+        prop<DoorLock>("rr_982"),              prop<DoorLockView>("rr_859"),
+        prop<CompassBox>("NESW_883"),          prop<DigitCabinet>("bocopy_847"),
+        prop<Chest>("bo_819"),                 prop<ShelfCabinet>("Symbol1copy13_808"),
+        prop<Lamp>("Symbol8_860"),             prop<LampAboveSwitchboard>("dhyygj_988"),
+        prop<DoorHandle>("Symbol6copy_990"),   prop<DoorInRoom>("Symbol6copy2_881"),
+        prop<Doorway>("Symbol6copy3_979"),     prop<Tin>("ss1_951"),
+        prop<Casket>("ss2_955"),               prop<Pouch>("ss3_959"),
+        prop<Matchbox>("ss4_963"),             prop<Envelope>("Symbol2copy3_967"),
+        prop<MedallionPanel>("fujgyik_970"),   prop<Medallion>("Symbol1copy10_971"),
+        prop<FolderPanel>("fgyuhgijk_973"),
+    };
+}
+
+}  // namespace lk

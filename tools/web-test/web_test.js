@@ -1,0 +1,168 @@
+// Plays the web build in headless Chromium as a player would: the page loads to the title, a
+// click on Play opens the level select, a level opens, the level is played to its exit, and
+// after a reload the progress is still there. Then a phone: held upright it shows the card
+// asking to turn it; held sideways a finger's tap works.
+//
+//   node tools/web-test/web_test.js BUILD_DIR WALKTHROUGH.lk
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { execFileSync } = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const [buildDir, walkthrough] = process.argv.slice(2);
+if (!buildDir || !walkthrough) {
+  console.error('usage: web_test.js BUILD_DIR WALKTHROUGH.lk');
+  process.exit(2);
+}
+
+const STAGE_W = 1280, STAGE_H = 810;
+const MAX_RAW = 3 * 1024 * 1024, MAX_GZIP = 1.5 * 1024 * 1024;
+
+let passed = 0, failed = 0;
+function check(ok, what) {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+}
+
+function chromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try { return execFileSync('which', [name]).toString().trim(); } catch (e) { /* next */ }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM)');
+}
+
+function serve(dir) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.data': 'application/octet-stream' };
+  const server = http.createServer((req, res) => {
+    const name = path.basename(decodeURIComponent(req.url.split('?')[0])) || 'latchkey.html';
+    const file = path.join(path.resolve(dir), name);
+    if (!file.startsWith(path.resolve(dir)) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+// One automation command against the running page.
+async function command(page, line) {
+  return page.evaluate(l => Module.ccall('latchkey_command', 'string', ['string'], [l]), line);
+}
+
+async function waitFor(page, line, want, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  let got = '';
+  for (;;) {
+    try { got = await command(page, line); } catch (e) { got = String(e); }
+    if (got === want) return true;
+    if (Date.now() > end) { console.log(`  (${line}: ${got})`); return false; }
+    await sleep(100);
+  }
+}
+
+async function stagePoint(page, name) {
+  const x = Number((await command(page, `get ${name}.x`)).slice(3));
+  const y = Number((await command(page, `get ${name}.y`)).slice(3));
+  const vp = page.viewport();
+  return { x: x * vp.width / STAGE_W, y: y * vp.height / STAGE_H };
+}
+
+// The walkthrough's moves on real time: its waits are slept, its checks are left to the end.
+async function play(page, file) {
+  for (const raw of fs.readFileSync(file, 'utf8').split('\n')) {
+    const line = raw.trim();
+    if (!line || line.startsWith('#') || line.startsWith('expect') || line.startsWith('get')) continue;
+    if (line.startsWith('wait ')) { await sleep(Number(line.slice(5)) + 30); continue; }
+    const reply = await command(page, line);
+    if (!reply.startsWith('ok')) throw new Error(`${line}: ${reply}`);
+  }
+}
+
+async function open(browser, url, viewport) {
+  const page = await browser.newPage();
+  page.on('pageerror', e => console.log('  page error:', e.message));
+  await page.setViewport(viewport);
+  await page.goto(url, { waitUntil: 'load' });
+  return page;
+}
+
+async function main() {
+  let raw = 0, gzip = 0;
+  for (const ext of ['html', 'js', 'wasm', 'data']) {
+    const bytes = fs.readFileSync(path.join(buildDir, `latchkey.${ext}`));
+    raw += bytes.length;
+    gzip += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+  console.log(`payload: ${raw} bytes raw, ${gzip} bytes gzip`);
+  check(raw <= MAX_RAW, `payload within ${MAX_RAW} bytes raw`);
+  check(gzip <= MAX_GZIP, `payload within ${MAX_GZIP} bytes gzip`);
+
+  const server = await serve(buildDir);
+  const base = `http://127.0.0.1:${server.address().port}/latchkey.html`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'latchkey-chromium-'));
+  const args = ['--headless=new', '--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic',
+                '--no-first-run', '--disable-background-networking', '--disable-component-update',
+                '--disable-sync', '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`];
+  // Chromium will not start as root with its sandbox; a normal user keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: chromium(), args, headless: true });
+  try {
+    const desk = { width: 1280, height: 810 };
+    let page = await open(browser, `${base}?seed=7`, desk);
+    check(await waitFor(page, 'get screen', 'ok playPage', 30000), 'the page reaches the title');
+    const play_ = await stagePoint(page, 'play_btn');
+    await page.mouse.click(play_.x, play_.y);
+    check(await waitFor(page, 'get screen', 'ok levelpage', 3000), 'a click on Play opens the level select');
+    check(await command(page, 'get music') === 'ok 1', 'the music plays');
+
+    // The walkthrough starts at the title: go back there the way a player would.
+    await page.reload({ waitUntil: 'load' });
+    check(await waitFor(page, 'get screen', 'ok playPage', 30000), 'a reload comes back to the title');
+    await play(page, walkthrough);
+    check(await waitFor(page, 'get screen', 'ok levelpage', 8000), 'level two played to its exit');
+    const score = await command(page, 'get store.gameScore2');
+    const time = await command(page, 'get store.timeCount2');
+    check(/^ok [0-9]+$/.test(score) && score !== 'ok 0', `the score is saved (${score})`);
+    await sleep(500);  // the browser's database takes the copy in its own time
+
+    await page.reload({ waitUntil: 'load' });
+    check(await waitFor(page, 'get screen', 'ok playPage', 30000), 'after a reload the title again');
+    check(await command(page, 'get store.gameScore2') === score, 'the score is kept over the reload');
+    check(await command(page, 'get store.timeCount2') === time, 'the time is kept over the reload');
+    await page.close();
+
+    // A phone held upright: the card, not a squeezed stage.
+    const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+    page = await open(browser, base, phone);
+    const turnShown = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    check(await turnShown(), 'upright, the page asks to turn the phone');
+    await page.setViewport({ ...phone, width: 844, height: 390, isLandscape: true });
+    check(!(await turnShown()), 'sideways, the card is gone');
+    check(await waitFor(page, 'get screen', 'ok playPage', 30000), 'sideways, the title');
+    const p = await stagePoint(page, 'play_btn');
+    await page.touchscreen.tap(p.x, p.y);
+    check(await waitFor(page, 'get screen', 'ok levelpage', 3000), 'a finger on Play opens the level select');
+    await page.close();
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch(e => {
+  console.error(e);
+  console.log(`${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+});
