@@ -4,9 +4,15 @@
 # build is quick. Prints the prefix on its last line.
 set -euo pipefail
 export NODE_PATH=/usr/share/nodejs
-cache=${LATCHKEY_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/latchkey-web}
+base=${LATCHKEY_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/latchkey-web}
+# Each version of this recipe builds into a folder of its own, and one build runs at a time:
+# two checkouts building at once, or an older one, never spoil each other's libraries.
+cache=$base/r3
+mkdir -p "$base"
+exec 9>"$base/lock"
+flock 9
 prefix=$cache/prefix
-stamp=$prefix/.complete-v1
+stamp=$prefix/.complete
 if [ -f "$stamp" ]; then echo "$prefix"; exit 0; fi
 
 src=$cache/src build=$cache/build dl=$cache/dl
@@ -29,7 +35,17 @@ for f in "$dl"/libsdl2_*.orig.tar.* "$dl"/libsdl2-ttf_*.orig.tar.* "$dl"/libsdl2
   tar xf "$f"
 done
 
-common=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_INSTALL_PREFIX=$prefix" "-DCMAKE_PREFIX_PATH=$prefix"
+# The game draws TrueType only: FreeType without the other font formats and their hinters is a
+# good part of the page's code smaller.
+cat > "$(echo "$src"/freetype-2.*)/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+
+common=(-DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_INSTALL_PREFIX=$prefix" "-DCMAKE_PREFIX_PATH=$prefix"
         "-DCMAKE_FIND_ROOT_PATH=$prefix" -DBUILD_SHARED_LIBS=OFF)
 one() {  # one(name, source dir, cmake options...)
   local name=$1 dir=$2; shift 2

@@ -11,7 +11,13 @@ namespace {
 constexpr const char* kHandlerKey = "puzzle";
 }
 
-LevelHost* PuzzleClip::level() const { return LevelHost::of(this); }
+LevelHost* PuzzleClip::level() const {
+    if (levelClip_.get()) return level_;
+    level_ = LevelHost::of(this);
+    auto* clip = dynamic_cast<Clip*>(level_);
+    levelClip_ = clip ? clip->weak() : WeakRef<Clip>{};
+    return clip ? level_ : nullptr;
+}
 
 void PuzzleClip::interAdFun() const {
     if (Mainclass* shell = Mainclass::of(this)) shell->interAdFun();

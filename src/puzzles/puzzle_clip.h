@@ -13,6 +13,7 @@ class Random;
 
 class PuzzleClip : public Clip {
 protected:
+    // The running level, found once (then held by a checked reference): null outside one.
     LevelHost* level() const;
     // The shell's interstitial request; nothing outside a shell.
     void interAdFun() const;
@@ -22,6 +23,10 @@ protected:
     // Makes a button pressable with `fn` on press, or takes that away again.
     static void enableButton(Clip* button, PointerHandler fn);
     static void disableButton(Clip* button);
+
+private:
+    mutable WeakRef<Clip> levelClip_;  // the level found, as a clip: its liveness
+    mutable LevelHost* level_ = nullptr;
 };
 
 }  // namespace lk

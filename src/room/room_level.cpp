@@ -445,7 +445,12 @@ void RoomLevel::showBlocker(Blocker b, bool shown) {
     if (c) c->setVisible(shown);
 }
 
-Mainclass* RoomLevel::shell() const { return Mainclass::of(this); }
+Mainclass* RoomLevel::shell() const {
+    if (Mainclass* sh = shell_.get()) return sh;
+    Mainclass* sh = Mainclass::of(this);  // found once, then held
+    if (sh) shell_ = sh->weakAs(sh);
+    return sh;
+}
 
 void RoomLevel::interAdFun() {
     if (Mainclass* sh = shell()) sh->interAdFun();

@@ -139,6 +139,7 @@ private:
     mutable std::set<std::string, std::less<>> flagsRead_, flagsSet_, strays_;
     std::vector<std::string> backarray_;
     WeakRef<Clip> backHeldBy_;
+    mutable WeakRef<Mainclass> shell_;
     StorageDevice storage_;
     bool bound_ = false;
 };

@@ -24,7 +24,7 @@ void GamesPanel::onAttached() {
         for (int n = 1; n <= kEntries; ++n) {
             Clip* entry = l->child("link" + std::to_string(n));
             if (!entry) continue;
-            if (shell && !shell->settings().storeNames[n].empty()) entry->setText(shell->settings().storeNames[n]);
+            if (shell && !shell->settings().storeNames[static_cast<std::size_t>(n)].empty()) entry->setText(shell->settings().storeNames[static_cast<std::size_t>(n)]);
             entry->setButtonMode(true);
             entry->on(PointerType::Press, [this, n](const PointerEvent&) { linkAddFun(n); }, "shell");
         }
@@ -90,7 +90,7 @@ void GamesPanel::endPanFun() {
 void GamesPanel::linkAddFun(int n) {
     Mainclass* shell = Mainclass::of(this);
     if (!shell || n < 1 || n > kEntries || !shell->services().browser) return;
-    shell->services().browser->open(shell->settings().storePages[n]);
+    shell->services().browser->open(shell->settings().storePages[static_cast<std::size_t>(n)]);
 }
 
 void GamesPanel::showEntriesAt(double listY) {

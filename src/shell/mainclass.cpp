@@ -27,6 +27,9 @@ constexpr Ms kDialogFade = 700;  // ms
 constexpr double kPanelX = 560, kPanelOpenY = 328, kPanelRestY = -540.15;
 constexpr Ms kPanelSlide = 500;  // ms
 
+// A level, page or door number as an index into the arrays kept by it (checked by the callers).
+constexpr std::size_t at(int n) { return static_cast<std::size_t>(n); }
+
 int pageOfLevel(int n) { return n <= 2 ? 1 : (n <= 4 ? 2 : 3); }
 
 void onPress(Clip* c, std::function<void()> fn) {
@@ -129,9 +132,9 @@ void Mainclass::registerFields() {
     f.add("selectCnt", &selectCnt);
     for (int n = 1; n <= 5; ++n) {
         const std::string k = std::to_string(n);
-        f.add("gameScore" + k, &gameScore[n]);
-        f.add("timeCount" + k, &timeCount[n]);
-        f.add("tId" + k, [this, n]() -> Value { return static_cast<long long>(tId[n]); });
+        f.add("gameScore" + k, &gameScore[at(n)]);
+        f.add("timeCount" + k, &timeCount[at(n)]);
+        f.add("tId" + k, [this, n]() -> Value { return static_cast<long long>(tId[at(n)]); });
         f.add("clock" + k, [this, n]() -> Value { return clockRunning(n); });
     }
     f.add("pauseSoundVar", &pauseSoundVar);
@@ -161,8 +164,8 @@ void Mainclass::loadProgress() {
     ProgressStore store(services_.store);
     if (auto v = store.unlock()) selectCnt = *v;
     for (int n = 1; n <= 5; ++n) {
-        if (auto v = store.score(n)) gameScore[n] = *v;
-        if (auto v = store.time(n)) timeCount[n] = *v;
+        if (auto v = store.score(n)) gameScore[at(n)] = *v;
+        if (auto v = store.time(n)) timeCount[at(n)] = *v;
     }
 }
 
@@ -173,15 +176,15 @@ void Mainclass::incFunc() {
     store.setUnlock(selectCnt);
     // Record once: the first score and time of a level that reach the store stay there.
     for (int n = 1; n <= 5; ++n) {
-        if (gameScore[n] > 0) {
-            if (auto v = store.score(n)) gameScore[n] = *v;
-            store.setScore(n, gameScore[n]);
+        if (gameScore[at(n)] > 0) {
+            if (auto v = store.score(n)) gameScore[at(n)] = *v;
+            store.setScore(n, gameScore[at(n)]);
         }
     }
     for (int n = 1; n <= 5; ++n) {
-        if (timeCount[n] > 0) {
-            if (auto v = store.time(n)) timeCount[n] = *v;
-            store.setTime(n, timeCount[n]);
+        if (timeCount[at(n)] > 0) {
+            if (auto v = store.time(n)) timeCount[at(n)] = *v;
+            store.setTime(n, timeCount[at(n)]);
         }
     }
     store.flush();
@@ -190,21 +193,21 @@ void Mainclass::incFunc() {
 void Mainclass::final_refresh() {
     ProgressStore store(services_.store);
     for (int n = 1; n <= 5; ++n) {
-        if (auto v = store.score(n)) gameScore[n] = *v;
-        if (auto v = store.time(n)) timeCount[n] = *v;
+        if (auto v = store.score(n)) gameScore[at(n)] = *v;
+        if (auto v = store.time(n)) timeCount[at(n)] = *v;
     }
 }
 
 // ---- clocks and scores ----
 
 void Mainclass::timerFunc(int n) {
-    if (n >= 1 && n <= 5) ++timeCount[n];
+    if (n >= 1 && n <= 5) ++timeCount[at(n)];
 }
 
 void Mainclass::startClock(int n) {
     if (n < 1 || n > 5 || !stage()) return;
     stopClock(n);
-    tId[n] = every(kClockTick, [this, n] { timerFunc(n); });
+    tId[at(n)] = every(kClockTick, [this, n] { timerFunc(n); });
 }
 
 void Mainclass::stopClock(int n) {
@@ -212,26 +215,26 @@ void Mainclass::stopClock(int n) {
     // Stopped by anything else (the level's completion above all), the clock stays stopped
     // when the options panel closes.
     if (n == lev) impl_->resumeClock = false;
-    if (tId[n]) stage()->scheduler().cancel(tId[n]);
+    if (tId[at(n)]) stage()->scheduler().cancel(tId[at(n)]);
 }
 
 bool Mainclass::clockRunning(int n) const {
-    if (n < 1 || n > 5 || !stage() || !tId[n]) return false;
-    return stage()->scheduler().pending(tId[n]);
+    if (n < 1 || n > 5 || !stage() || !tId[at(n)]) return false;
+    return stage()->scheduler().pending(tId[at(n)]);
 }
 
 void Mainclass::scoreFunc(int n) {
     if (n < 1 || n > 5) return;
     stopClock(n);
-    gameScore[n] = scoreFor(timeCount[n]);
+    gameScore[at(n)] = scoreFor(timeCount[at(n)]);
 }
 
 void Mainclass::totalScrCalculation() {
     overallScore = 0;
     overallTime = 0;
     for (int n = 1; n <= 5; ++n) {
-        overallScore += gameScore[n];
-        overallTime += timeCount[n];
+        overallScore += gameScore[at(n)];
+        overallTime += timeCount[at(n)];
     }
 }
 
@@ -289,14 +292,14 @@ int Mainclass::carouselPage() const {
     Clip* strip = comlevel();
     if (!strip) return 0;
     for (int p = 1; p <= 3; ++p)
-        if (strip->x() == kPageX[p]) return p;
+        if (strip->x() == kPageX[at(p)]) return p;
     return 0;
 }
 
 void Mainclass::setPage(int page) {
     Clip* strip = comlevel();
     if (!strip) return;
-    strip->setPos(kPageX[page], kStripY);
+    strip->setPos(kPageX[at(page)], kStripY);
     Clip* next = child("nextlevel");
     Clip* prev = child("prevlevel");
     if (next) next->setVisible(page != 1);
@@ -316,7 +319,7 @@ void Mainclass::enterLevelSelect() {
     // A door already escaped through carries a tick.
     for (int n = 1; strip && n <= 5; ++n)
         if (Clip* button = strip->child("levl" + std::to_string(n)))
-            if (Clip* mark = button->child("done_mc")) mark->setVisible(gameScore[n] > 0);
+            if (Clip* mark = button->child("done_mc")) mark->setVisible(gameScore[at(n)] > 0);
     const int unlocked = static_cast<int>(std::min(selectCnt, 5.0));
     for (int n = 1; strip && n <= unlocked; ++n) {
         Clip* button = strip->child("levl" + std::to_string(n));
@@ -345,7 +348,7 @@ void Mainclass::slideCarousel(int step) {
     if (!strip || !next || !prev || from == 0 || to < 1 || to > 3) return;
     prev->setVisible(to < 3);
     next->setVisible(to > 1);
-    stage()->tweens().to(strip, TweenProps{.x = kPageX[to], .y = kStripY}, kCarouselSlide);
+    stage()->tweens().to(strip, TweenProps{.x = kPageX[at(to)], .y = kStripY}, kCarouselSlide);
 }
 
 void Mainclass::levelSelected(int n) {
@@ -543,7 +546,7 @@ void Mainclass::muteFunc() {
 
 void Mainclass::walkFun() {
     if (lev < 1 || lev > 5 || !services_.browser) return;
-    services_.browser->open(settings_.walkthrough[lev]);
+    services_.browser->open(settings_.walkthrough[at(lev)]);
 }
 
 void Mainclass::optionsLevSel() {

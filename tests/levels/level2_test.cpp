@@ -13,6 +13,7 @@
 #include "levels/level2/level2.h"
 #include "runtime/stage.h"
 #include "shell/mainclass.h"
+#include "support/item_rule_check.h"
 #include "support/room_level_check.h"
 
 namespace lk {
@@ -20,41 +21,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Level2Test : public ::testing::Test {
+class Level2Test : public test::ScriptedGameTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        store_ = (fs::temp_directory_path() / ("latchkey-level2-" + std::to_string(::getpid()) + "-" +
-                                               info->name() + ".json"))
-                     .string();
-        fs::remove(store_);
-        GameOptions o;
-        o.storePath = store_;
+    GameOptions options(const std::string& storePath) override {
+        GameOptions o = ScriptedGameTest::options(storePath);
         o.seed = 7;
-        game_ = std::make_unique<Game>(o);
-        auto_ = std::make_unique<Automation>(*game_, [](const std::string&) { return std::string(); });
-        ok("wait 4500");
-        ok("tap play_btn");
-        ok("wait 1100");
+        return o;
+    }
+    void SetUp() override {
+        ScriptedGameTest::SetUp();
+        ok("wait 4500\ntap play_btn\nwait 1100");
         ok("tap nextlevel");  // door 2 is on the page before the one a fresh install opens at
-        ok("wait 1000");
-        ok("tap levl2");
-        ok("wait 20");
+        ok("wait 1000\ntap levl2\nwait 20");
         ASSERT_EQ(get("scene"), "bg1");
     }
-    void TearDown() override {
-        auto_.reset();
-        game_.reset();
-        fs::remove(store_);
-    }
 
-    std::string run(const std::string& line) { return auto_->run(line).value_or("<none>"); }
-    void ok(const std::string& line) { EXPECT_EQ(run(line), "ok") << line; }
-    // The value of PATH, or the error text.
-    std::string get(const std::string& path) {
-        std::string r = run("get " + path);
-        return r.rfind("ok ", 0) == 0 ? r.substr(3) : r;
-    }
     Level2& level() { return dynamic_cast<Level2&>(*game_->shell().bgClip()); }
     // Puts item n into the storage device as its pick-up spot would.
     void give(int n) {
@@ -79,12 +60,8 @@ protected:
         ok("wait 300");
     }
 
-    std::string store_;
-    std::unique_ptr<Game> game_;
-    std::unique_ptr<Automation> auto_;
 };
 
-// A wrong item on a target, or the right item out of its scene, changes nothing but the selection.
 TEST_F(Level2Test, EveryCloseUpOfTheLayoutHasItsSceneRow) {
     // A close-up without a row would fall back to the main view as its parent, with no zoom-in
     // buttons and no entry rules, and say nothing.
@@ -101,6 +78,7 @@ TEST_F(Level2Test, EveryCloseUpOfTheLayoutHasItsSceneRow) {
     EXPECT_EQ(closeUps, 17);
 }
 
+// A wrong item on a target, or the right item out of its scene, changes nothing but the selection.
 TEST_F(Level2Test, RefusedItemsStayWhereTheyAreAndTheSelectionEnds) {
     give(8);
     give(6);
@@ -339,6 +317,46 @@ TEST_F(Level2Test, TheRemovalsTakeTheirItemOnceAndOnlyBehindTheirGuard) {
 }
 
 // ---- the checks every room level takes ----
+
+using namespace level2;
+
+// Every item rule of the level: what goes in, what comes out.
+const test::RuleCase kRules[] = {
+    {.name = "screwdriver_on_the_grille", .item = kScrewdriver, .target = 1, .scene = "zoom3", .flag = "use1",
+     .prop = "place1", .frame = 2, .removed = true, .adverts = 1},
+    {.name = "knob_on_the_drawer", .item = kDrawerKnob, .target = 2, .scene = "zoom8", .flag = "use2",
+     .prop = "place2", .frame = 2, .removed = true, .adverts = 0},
+    {.name = "cutters_on_the_wire", .item = kWireCutters, .target = 3, .scene = "zoom11", .flag = "use3",
+     .prop = "place3", .frame = 2, .removed = true, .adverts = 1},
+    {.name = "star_on_the_plate", .item = kStar, .target = 4, .scene = "zoom18", .flag = "use4",
+     .prop = "place4", .frame = 2, .removed = true, .adverts = 1},
+    {.name = "gem_in_the_lion", .item = kGem, .target = 5, .scene = "zoom21", .given = {"open6"}, .flag = "use5",
+     .prop = "place5.lion", .frame = 2, .removed = true, .adverts = 1},
+    {.name = "hand_on_the_clock", .item = kMinuteHand, .target = 6, .scene = "zoom25", .flag = "use6",
+     .prop = "place6", .frame = 2, .removed = true, .adverts = 0},
+    {.name = "key_in_the_padlock", .item = kPadlockKey, .target = 7, .scene = "zoom29", .flag = "use7",
+     .prop = "place7", .frame = 2, .removed = true, .adverts = 0},
+    {.name = "key_in_the_door", .item = kDoorKey, .target = 8, .scene = "zoom19", .given = {"use4"}, .flag = "use8",
+     .prop = "place8.key", .frame = 2, .removed = true, .adverts = 1},
+    // Refusals: nothing set, the prop at rest, the item kept, no advert.
+    {.name = "knob_on_the_grille", .item = kDrawerKnob, .target = 1, .scene = "zoom3", .prop = "place1", .frame = 1},
+    {.name = "padlock_key_in_the_door", .item = kPadlockKey, .target = 8, .scene = "zoom19", .given = {"use4"},
+     .prop = "place8.key", .frame = 1},
+};
+
+class Level2Rules : public test::ItemRuleCheck, public ::testing::WithParamInterface<test::RuleCase> {
+protected:
+    GameOptions options(const std::string& storePath) override {
+        GameOptions o = ItemRuleCheck::options(storePath);
+        o.seed = 7;
+        return o;
+    }
+};
+
+TEST_P(Level2Rules, GiveWhatTheTableSays) { check(2, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Level2, Level2Rules, ::testing::ValuesIn(kRules),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 class Level2Check : public test::RoomLevelCheck {
 protected:

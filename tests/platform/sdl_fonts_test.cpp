@@ -27,8 +27,9 @@ std::set<char32_t> codePoints(const std::string& s) {
             ++i;
             continue;
         }
-        char32_t c = extra == 0 ? b : b & (0x3f >> extra);
-        for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3f);
+        char32_t c = b;
+        if (extra > 0) c &= 0x3fu >> extra;
+        for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3fu);
         out.insert(c);
         i += static_cast<std::size_t>(extra) + 1;
     }

@@ -122,7 +122,7 @@ TEST_P(DialLockTest, CombinationBeforeThePrerequisiteWaitsForAFullTurnOfADial) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, DialLockTest, ::testing::ValuesIn(kLocks),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PuzzleTest, DialLockTakesNoPressInItsFirst100ms) {
     go("puzz2", 0);

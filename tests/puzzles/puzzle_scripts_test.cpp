@@ -1,6 +1,7 @@
 // Plays the automation scripts tests/scripts/puzzles_*.lk on the puzzle fixture level, as the
 // script runner would (seed 7), stopping at the first error with its line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -28,7 +29,7 @@ std::vector<std::string> scripts() {
 class PuzzleScript : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PuzzleScript, PlaysToTheEnd) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("latchkey_" + GetParam());
+    const fs::path dir = fs::path(::testing::TempDir()) / ("latchkey_" + std::to_string(::getpid()) + "_" + GetParam());
     fs::remove_all(dir);
     fs::create_directories(dir);
     {
@@ -48,7 +49,7 @@ TEST_P(PuzzleScript, PlaysToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, PuzzleScript, ::testing::ValuesIn(scripts()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& p) { return p.param; });
 
 }  // namespace
 }  // namespace lk::test

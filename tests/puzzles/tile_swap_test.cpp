@@ -74,7 +74,7 @@ TEST_P(TileSwapTest, DealtAtOnceAndSolvedBySwaps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiles, TileSwapTest, ::testing::ValuesIn(kTiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 using TilePrerequisiteTest = TileSwapTest;
 
@@ -98,7 +98,7 @@ TEST_P(TilePrerequisiteTest, ComingTrueOpensOnTheNextPressOfAnyTile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiles, TilePrerequisiteTest, ::testing::Values(kTiles[0], kTiles[1]),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PuzzleTest, TileSwapSameTileTwiceChangesNothingAndTheNextPressStartsAPair) {
     go("soll1", 0);

@@ -2,6 +2,8 @@
 // hard errors of the class factory, the layout library and the level catalogue.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,6 +41,8 @@ struct FaultCase {
     void (*spoil)(RoomConfig&, std::vector<PropClass>&);
     const char* fault;  // "" for none; else a part of the one fault expected
 };
+// Listed by its name, not as a dump of its bytes.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class Faults : public ::testing::TestWithParam<FaultCase> {};
 
@@ -92,7 +96,7 @@ const FaultCase kFaults[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Registration, Faults, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 class KitLevel : public RoomLevel {
 public:

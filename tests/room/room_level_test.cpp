@@ -158,6 +158,47 @@ TEST_F(RoomTest, ARuleThatKeepsItsItem) {
     EXPECT_EQ(get("place2.frame"), "2") << "the tool works again";
 }
 
+// ---- stale steps: a timed step belongs to the frame that scheduled it ----
+
+TEST_F(RoomTest, ASequencesStepIsVoidOnceAnotherFrameIsShown) {
+    struct Case {
+        const char* what;
+        Ms at;       // when another frame is shown, ms after the use
+        int shown;   // that frame
+        Ms check;    // ms after it is shown
+        int expect;  // the frame then
+    };
+    const Case cases[] = {
+        {"a middle step", 350, 5, 250, 5},        // at frame 3, shown done: the step into 4 is void
+        {"the last step", 650, 3, 250, 3},        // at frame 4, shown 3: no early jump into 5
+        {"the last step, played on", 650, 3, 950, 5},  // 3 steps on to 4 and 5 by its own timers
+        {"a restart", 650, 2, 250, 2},            // back to the first frame: it starts over
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterLevel();
+        openBoxUpTo(c.at);
+        level().levelClip("place1")->gotoAndStop(c.shown);
+        ok("wait " + std::to_string(c.check));
+        EXPECT_EQ(get("place1.frame"), std::to_string(c.expect));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(RoomTest, ABriefReactionsStepIsVoidOnceARuleShowsAnotherFrame) {
+    enterLevel();
+    Clip spot;  // item 3, as panel 1's case would give it
+    spot.setName("thing3");
+    level().addstoragefunction(spot);
+    ok("tap thing4\ntap hit3\ntap storagedevice.stobj4\ntap hitstobj2");
+    EXPECT_EQ(get("place2.frame"), "2") << "the tool's reaction, back to rest after 200 ms";
+    ok("wait 100\ntap storagedevice.stobj3\ntap hitstobj2");
+    EXPECT_EQ(get("place2.frame"), "3");
+    ok("wait 150");
+    EXPECT_EQ(get("place2.frame"), "3") << "the reaction's step into frame 1 is void";
+}
+
 // ---- item panels ----
 
 TEST_F(RoomTest, APanelItemHidesAndNothingIsSelectedWhileItsPanelIsOpen) {

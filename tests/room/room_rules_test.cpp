@@ -10,6 +10,7 @@
 #include "room/room_fixture.h"
 #include "room/room_level.h"
 #include "runtime/stage.h"
+#include "support/layout_expectations.h"
 
 namespace lk {
 namespace {
@@ -190,15 +191,6 @@ TEST_F(RulesTest, HooksRunWhereLevelsNeedThem) {
 }
 
 // What registering a room level expects of its layout is there in the fixture's layout.
-bool holds(const ClipLibrary& lib, const ClipDef& def, const std::vector<std::string>& path, std::size_t at) {
-    for (const ChildDef& c : def.children) {
-        const ClipDef* inner = c.inlineDef ? c.inlineDef.get() : lib.find(c.className).get();
-        if (c.name == path[at] && (at + 1 == path.size() || (inner && holds(lib, *inner, path, at + 1)))) return true;
-        if (inner && holds(lib, *inner, path, at)) return true;
-    }
-    return false;
-}
-
 TEST(RoomExpectations, TheFixtureLayoutHoldsWhatItsTablesName) {
     ClipLibrary lib = loadLayouts(assetsDir() + "/layouts");
     ClipLibrary fixtures = loadLayouts(LATCHKEY_TEST_DIR "/fixtures");
@@ -207,20 +199,7 @@ TEST(RoomExpectations, TheFixtureLayoutHoldsWhatItsTablesName) {
     registerRoomClasses(stage);
     test::registerRoomFixture(stage);
     ASSERT_GE(stage.expectations().size(), 3u);
-    for (const auto& e : stage.expectations()) {
-        auto def = lib.find(e.className);
-        ASSERT_TRUE(def) << e.className;
-        for (const auto& name : e.names) {
-            std::vector<std::string> path;
-            for (std::size_t s = 0, d; s <= name.size(); s = d + 1) {
-                d = name.find('.', s);
-                if (d == std::string::npos) d = name.size();
-                path.push_back(name.substr(s, d - s));
-            }
-            EXPECT_TRUE(holds(lib, *def, path, 0)) << e.className << " has no " << name;
-        }
-        for (const auto& label : e.labels) EXPECT_TRUE(def->labels.count(label)) << e.className << " has no " << label;
-    }
+    EXPECT_EQ(test::expectationFaults(lib, stage.expectations()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -29,6 +29,11 @@ protected:
     // Picks up item 1 in "zoom2" and comes back to the main view.
     void takeItem1() { ok("tap hit1\ntap thing1\ntap back_btn"); }
     // Item 1 used in "zoom3", the box's sequence played out, item 2 picked up; ends in "zoom3".
+    // Item 1 used on the box in "zoom3", `ms` into its sequence (frames 2..5, 300 ms a step).
+    void openBoxUpTo(Ms ms) {
+        takeItem1();
+        ok("tap hit2\ntap storagedevice.stobj1\ntap hitstobj1\nwait " + std::to_string(ms));
+    }
     void openBox() {
         takeItem1();
         ok("tap hit2\ntap storagedevice.stobj1\ntap hitstobj1\nwait 1000\ntap thing2");

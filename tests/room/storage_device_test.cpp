@@ -1,6 +1,8 @@
 // The storage device on plain clips: compaction, paging and the arrows' state.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cctype>
 #include <string>
 #include <vector>
@@ -144,6 +146,8 @@ struct ArrowCase {
     bool prevOn;
     double prevAlpha;
 };
+// Listed by its name, not as a dump of its bytes.
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.what; }
 
 class ArrowRule : public StorageTest, public ::testing::WithParamInterface<ArrowCase> {};
 
@@ -178,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArrowCase{"a use on page 2 after arriving", 15, 2, {15}, 0, 2, false, 0.5, true, 1},
         ArrowCase{"back to page 0", 7, 1, {}, 1, 0, true, 1, false, 0.5},
         ArrowCase{"next stops at page 3", 30, 5, {}, 0, 3, false, 0.58, true, 1}),
-    [](const auto& info) {
-        std::string n = info.param.what;
+    [](const auto& p) {
+        std::string n = p.param.what;
         for (char& ch : n)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;

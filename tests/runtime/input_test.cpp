@@ -109,18 +109,18 @@ TEST_F(InputTest, HandlersInstalledTwiceRunOnceAndMayRemoveTheirClip) {
 }
 
 TEST_F(InputTest, AHandlerRemovedDuringADispatchIsNotCalledInIt) {
-    std::string log;
+    std::string calls;
     // Keys run in order: "a" takes "b" away and puts "c" in; "b" never runs, "c" from the next press.
     button_->on(PointerType::Press, [&](const PointerEvent&) {
-        log += "a ";
+        calls += "a ";
         button_->off(PointerType::Press, "b");
-        button_->on(PointerType::Press, [&](const PointerEvent&) { log += "c "; }, "c");
+        button_->on(PointerType::Press, [&](const PointerEvent&) { calls += "c "; }, "c");
     }, "a");
-    button_->on(PointerType::Press, [&](const PointerEvent&) { log += "b "; }, "b");
+    button_->on(PointerType::Press, [&](const PointerEvent&) { calls += "b "; }, "b");
     stage->pointerDown({150, 150});
-    EXPECT_EQ(log, "a ");
+    EXPECT_EQ(calls, "a ");
     stage->pointerDown({150, 150});
-    EXPECT_EQ(log, "a a c ");
+    EXPECT_EQ(calls, "a a c ");
 }
 
 TEST_F(InputTest, StageListenersHandCursorAndFollow) {

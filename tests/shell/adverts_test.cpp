@@ -206,8 +206,8 @@ TEST_F(MoreGames, EntryTwelveOpensTheTwelfthAddress) {
 
 TEST(BuildSettings, HaveTheirForms) {
     const Settings s = Settings::builtIn();
-    for (int n = 1; n <= 5; ++n) EXPECT_TRUE(isWebAddress(s.walkthrough[n])) << n;
-    for (int n = 1; n <= 17; ++n) {
+    for (std::size_t n = 1; n <= 5; ++n) EXPECT_TRUE(isWebAddress(s.walkthrough[n])) << n;
+    for (std::size_t n = 1; n <= 17; ++n) {
         EXPECT_TRUE(isWebAddress(s.storePages[n])) << n;
         EXPECT_FALSE(s.storeNames[n].empty()) << n;
     }

@@ -98,7 +98,8 @@ TEST_F(Layout, CarouselPagesShowTheirOwnButtons) {
         double left = 1e9, right = -1e9;
         for (int n = 1; n <= 5; ++n) {
             Rect b = find("levl" + std::to_string(n))->stageBounds();
-            bool mine = std::find(onPage[page].begin(), onPage[page].end(), n) != onPage[page].end();
+            const auto& doors = onPage[static_cast<std::size_t>(page)];
+            bool mine = std::find(doors.begin(), doors.end(), n) != doors.end();
             if (mine) {
                 EXPECT_GE(b.x, 0) << n;
                 EXPECT_LE(b.right(), 1280) << n;

@@ -111,6 +111,8 @@ struct LeaveCase {
     const char* button;
     const char* screen;
 };
+// Listed by its name, not as a dump of its bytes.
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.button; }
 
 class LeaveThroughOptions : public Options, public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -132,7 +134,7 @@ TEST_P(LeaveThroughOptions, LeavesTheClockStoppedAndThePanelClosedOnTheNextEntry
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LeaveThroughOptions,
                          ::testing::Values(LeaveCase{"levelSelectBtn", "levelpage"}, LeaveCase{"menuBtn", "playPage"}),
-                         [](const auto& info) { return std::string(info.param.button); });
+                         [](const auto& p) { return std::string(p.param.button); });
 
 TEST_F(Options, MenuStopsTheSoundBeforeTheTitleStartsItAgain) {
     toLevelSelect();

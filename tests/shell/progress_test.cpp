@@ -13,6 +13,8 @@ struct StoreCase {
     double selectCnt;
     long long gameScore1, timeCount2;
 };
+// Listed by its name, not as a dump of its bytes.
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
 
 class StoreLoad : public ShellTest, public ::testing::WithParamInterface<StoreCase> {};
 
@@ -40,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"wrongTypes", R"({"selectCnt": "5", "gameScore1": true, "timeCount2": [1]})", 4, 0, 0},
         StoreCase{"truncated", R"({"selectCnt": 5, "gameScore1": 16)", 4, 0, 0},
         StoreCase{"garbage", "\x01\x02not json", 4, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Progress, ADamagedStoreIsKeptAside) {
     writeStore("{\"selectCnt\": 5,");
@@ -57,6 +59,8 @@ struct PageCase {
     bool nextShown, prevShown;
     int unlocked;
 };
+// Listed by its name, not as a dump of its bytes.
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 class OpeningPage : public ShellTest, public ::testing::WithParamInterface<PageCase> {};
 
@@ -81,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Carousel, OpeningPage,
                                            PageCase{"two", R"({"selectCnt": 2})", 1, false, true, 2},
                                            PageCase{"five", R"({"selectCnt": 5})", 3, true, false, 5},
                                            PageCase{"aboveFive", R"({"selectCnt": 40})", 3, true, false, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Progress, LockedLevelButtonDoesNothing) {
     toLevelSelect();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,7 +55,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dir_ = std::filesystem::path(::testing::TempDir()) / ("latchkey_shell_" + name);
+        dir_ = std::filesystem::path(::testing::TempDir()) / ("latchkey_shell_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         storePath_ = (dir_ / "doors.json").string();

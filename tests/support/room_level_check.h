@@ -17,6 +17,24 @@
 
 namespace lk::test {
 
+// The close-ups ("zoomN" labels) of a room level's layout class that have no scene row in its
+// tables: such a scene would take the main view as its parent, with no zoom-in buttons and no
+// entry rules, and say nothing. `closeUps` counts the close-ups seen.
+inline std::vector<std::string> closeUpsWithoutRow(const ClipLibrary& library, const std::string& className,
+                                                   const RoomConfig& config, int* closeUps = nullptr) {
+    std::vector<std::string> out;
+    auto def = library.find(className);
+    if (!def) return {className + " has no layout"};
+    for (const auto& [label, frame] : def->labels) {
+        if (label.rfind("zoom", 0) != 0) continue;
+        if (closeUps) ++*closeUps;
+        bool found = false;
+        for (const SceneRow& row : config.scenes) found = found || row.label == label;
+        if (!found) out.push_back(label);
+    }
+    return out;
+}
+
 class RoomLevelCheck : public ScriptedGameTest {
 protected:
     using FlagState = std::map<std::string, bool>;

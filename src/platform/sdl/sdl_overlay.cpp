@@ -45,8 +45,8 @@ void SdlOverlay::resetPointer() {
 
 int SdlOverlay::buttonAt(Point p) const {
     std::vector<Rect> all = buttons();
-    for (int i = 0; i < int(all.size()); ++i)
-        if (all[i].contains(p)) return i;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].contains(p)) return static_cast<int>(i);
     return -1;
 }
 

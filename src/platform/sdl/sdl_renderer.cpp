@@ -191,10 +191,17 @@ void SdlRenderer::outline(const SDL_FRect& r, double rx, double ry, double dx, d
     // The four corners mirror one set of offsets, so the shape comes out symmetric on the grid.
     auto at = [&](double x, double y) { return Pt{snap(x), snap(y)}; };
     out.clear();
-    for (int k = 0; k <= per; ++k) out.push_back(at(right + radX * q[k].second, top - radY * q[k].first));
-    for (int k = per; k >= 0; --k) out.push_back(at(right + radX * q[k].second, bottom + radY * q[k].first));
-    for (int k = 0; k <= per; ++k) out.push_back(at(left - radX * q[k].second, bottom + radY * q[k].first));
-    for (int k = per; k >= 0; --k) out.push_back(at(left - radX * q[k].second, top - radY * q[k].first));
+    // Corner offsets k = 0..per, walked forwards or backwards.
+    auto corner = [&](double cx, double cy, double sx, double sy, bool forwards) {
+        for (int i = 0; i <= per; ++i) {
+            const auto& o = q[static_cast<std::size_t>(forwards ? i : per - i)];
+            out.push_back(at(cx + sx * radX * o.second, cy + sy * radY * o.first));
+        }
+    };
+    corner(right, top, 1, -1, true);
+    corner(right, bottom, 1, 1, false);
+    corner(left, bottom, -1, 1, true);
+    corner(left, top, -1, -1, false);
 }
 
 void SdlRenderer::side(Pt a0, Pt a1, Pt b0, Pt b1, Color ca, Color cb) {

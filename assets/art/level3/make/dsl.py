@@ -1,0 +1,146 @@
+# Level three's art: small helpers that write its SVG pictures and its layout's art and children.
+import json, os, math
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', '..'))
+ART = ROOT + '/assets/art/level3'
+os.makedirs(ART, exist_ok=True)
+
+INK = '#2a2414'
+WALL, WALL_D, WALL_L = '#5e6b2f', '#4b5626', '#6f7d3b'
+FLOOR, FLOOR_D, FLOOR_L = '#7a5a34', '#5c4326', '#8d6a40'
+RED, RED_D, RED_L = '#c4463a', '#862c23', '#e0675a'
+CREAM, CREAM_D = '#f3e6c4', '#cdbb8f'
+GOLD, GOLD_D = '#e6b444', '#9c6b1d'
+WOOD, WOOD_D, WOOD_L = '#a4683a', '#6a4017', '#c08452'
+IRON, IRON_D, IRON_L = '#5c6272', '#31353f', '#8a91a3'
+TEAL, TEAL_D = '#2f8a84', '#1c5652'
+PURPLE = '#7d4c90'
+SHADOW = '#00000044'
+DARK = '#1e1c12'
+
+def _col(c):
+    """An SVG colour and its opacity: nanosvg reads #rrggbb only."""
+    if c and len(c) == 9:
+        return c[:7], round(int(c[7:], 16) / 255, 3)
+    return c, None
+
+SW = [1.0]  # stroke widths are multiplied by this (big pictures of small things keep a lighter line)
+
+def _a(fill=None, stroke=None, sw=None, extra=''):
+    s = ''
+    f, fo = _col(fill)
+    s += f' fill="{f}"' if f else ' fill="none"'
+    if fo is not None: s += f' fill-opacity="{fo}"'
+    if stroke:
+        st, so = _col(stroke)
+        s += f' stroke="{st}" stroke-width="{round((sw or 4) * SW[0], 2)}" stroke-linejoin="round" stroke-linecap="round"'
+        if so is not None: s += f' stroke-opacity="{so}"'
+    return s + extra
+
+def R(x, y, w, h, fill=None, stroke=None, sw=None, rx=0):
+    return f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{rx}"{_a(fill, stroke, sw)}/>'
+
+def E(cx, cy, rx, ry, fill=None, stroke=None, sw=None):
+    return f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}"{_a(fill, stroke, sw)}/>'
+
+def C(cx, cy, r, fill=None, stroke=None, sw=None):
+    return E(cx, cy, r, r, fill, stroke, sw)
+
+def P(pts, fill=None, stroke=None, sw=None):
+    s = ' '.join(f'{pts[i]},{pts[i+1]}' for i in range(0, len(pts), 2))
+    return f'<polygon points="{s}"{_a(fill, stroke, sw)}/>'
+
+def PL(pts, stroke, sw=4):
+    s = ' '.join(f'{pts[i]},{pts[i+1]}' for i in range(0, len(pts), 2))
+    return f'<polyline points="{s}"{_a(None, stroke, sw)}/>'
+
+def L(x1, y1, x2, y2, stroke, sw=4):
+    return f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"{_a(None, stroke, sw)}/>'
+
+def PATH(d, fill=None, stroke=None, sw=None):
+    return f'<path d="{d}"{_a(fill, stroke, sw)}/>'
+
+def G(els, tx=0, ty=0, rot=0, sc=1):
+    t = f'translate({tx} {ty})'
+    if rot: t += f' rotate({rot})'
+    if sc != 1: t += f' scale({sc})'
+    return f'<g transform="{t}">' + ''.join(els) + '</g>'
+
+def star_pts(cx, cy, ro, ri, n=5, rot=-90):
+    pts = []
+    for i in range(2 * n):
+        r = ro if i % 2 == 0 else ri
+        a = math.radians(rot + i * 180 / n)
+        pts += [round(cx + r * math.cos(a), 1), round(cy + r * math.sin(a), 1)]
+    return pts
+
+def svg(name, box, els):
+    """Writes art/level3/NAME.svg for local box [x, y, w, h]; returns the layout image element."""
+    x, y, w, h = box
+    body = ''.join(els)
+    text = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+            f'<g transform="translate({-x} {-y})">{body}</g></svg>\n')
+    with open(f'{ART}/{name}.svg', 'w') as f:
+        f.write(text)
+    return name
+
+def img(name, box, frames=None, hit=False):
+    d = {'image': f'level3/{name}.svg', 'box': list(box)}
+    if frames is not None: d['frames'] = frames
+    if not hit: d['hit'] = False
+    return d
+
+def art_svg(name, box, els, frames=None, hit=False):
+    svg(name, box, els)
+    return img(name, box, frames, hit)
+
+# layout primitives
+def lrect(x, y, w, h, fill=None, stroke=None, sw=None, radius=None, frames=None, hit=True):
+    d = {'rect': [x, y, w, h]}
+    if fill: d['fill'] = fill
+    if stroke: d['stroke'] = stroke; d['strokeWidth'] = sw or 3
+    if radius: d['radius'] = radius
+    if frames is not None: d['frames'] = frames
+    if not hit: d['hit'] = False
+    return d
+
+def ltext(t, box, size=32, color=CREAM, bold=True, frames=None):
+    d = {'text': t, 'box': list(box), 'size': size, 'color': color, 'bold': bold, 'align': 'center', 'hit': False}
+    if frames is not None: d['frames'] = frames
+    return d
+
+def child(name, cls=None, defn=None, frames=None, **kw):
+    d = {'name': name}
+    if cls: d['class'] = cls
+    if defn is not None: d['def'] = defn
+    if frames is not None: d['frames'] = frames
+    d.update(kw)
+    return d
+
+HOT_STROKE = '#f6e7c955'
+
+def hotspot(n, x, y, w, h):
+    return child(f'hit{n}', defn={'art': [lrect(x, y, w, h, stroke=HOT_STROKE, sw=3, radius=18)]}, frames=[1, 1])
+
+def button_area(x, y, w, h, stroke='#f6e7c999'):
+    """A clip button's hit area: a soft frame around the thing it opens."""
+    return {'art': [lrect(x, y, w, h, stroke=stroke, sw=3, radius=18)]}
+
+def zoom_button(x, y, w, h, frames):
+    """A zoom-in button: a frame round the part to look closer at, with the magnifier at its corner."""
+    return {'art': [lrect(x, y, w, h, stroke='#f6e7c9aa', sw=3, radius=18),
+                    img('magnifier', [x + w - 56, y - 24, 80, 80])]}
+
+def target_area(x, y, w, h, radius=None):
+    return {'art': [lrect(x, y, w, h, stroke='#f6e7c966', sw=3, radius=radius if radius is not None else min(w, h) // 2)]}
+
+def spot_def(item, x, y, w, h, pad=0.76):
+    """A pick-up spot: its press area, the soft glow and the item's picture."""
+    iw, ih = w * pad, h * pad
+    return {'art': [lrect(x, y, w, h, radius=20),
+                    {'ellipse': [x, y, w, h], 'fill': '#fff3c84d', 'stroke': '#fff3c8aa', 'strokeWidth': 3, 'hit': False},
+                    img(f'item{item}', [round(x + (w - iw) / 2, 1), round(y + (h - ih) / 2, 1), round(iw, 1), round(ih, 1)])]}
+
+def mirror_def(item, x, y, w, h):
+    """A picture of an item standing in a scene that is not picked up there."""
+    return {'mouseEnabled': False, 'art': [img(f'item{item}', [x, y, w, h])]}

@@ -1,0 +1,147 @@
+from dsl import *
+
+B = [-50, -50, 100, 100]
+
+def club(color, band):
+    # a juggling club, head up
+    return [PATH('M -7 38 L -5 10 C -22 -2 -20 -36 0 -42 C 20 -36 22 -2 5 10 L 7 38 Z', color, INK, 4),
+            R(-14, 30, 28, 12, band, INK, 4, 6), R(-12, -10, 24, 8, band, None)]
+
+def tin(open_):
+    els = [E(0, 22, 40, 12, WOOD_D), R(-40, -8, 80, 30, TEAL, INK, 4), E(0, 22, 40, 12, TEAL, INK, 4),
+           R(-40, -8, 80, 30, TEAL), L(-40, -8, -40, 22, INK, 4), L(40, -8, 40, 22, INK, 4),
+           E(0, -8, 40, 12, TEAL_D, INK, 4)]
+    els += [R(-30, 4, 60, 8, GOLD, None)]
+    if open_:
+        els += [E(0, -8, 34, 9, DARK), G([E(0, 0, 40, 12, TEAL, INK, 4), E(0, -3, 12, 4, GOLD, INK, 3)], 10, -34, -20)]
+    else:
+        els += [E(0, -10, 40, 12, TEAL, INK, 4), E(0, -13, 12, 4, GOLD, INK, 3)]
+    return els
+
+def ticket():
+    return [R(-44, -28, 88, 56, '#f2c75a', INK, 4, 6), R(-44, -28, 18, 56, RED, INK, 4, 6),
+            R(-20, -20, 60, 40, '#fff8e6', RED_D, 3, 4)] + [C(-26, y, 2.2, INK) for y in (-18, -9, 0, 9, 18)]
+
+def jackbox(state):
+    els = [R(-36, -14, 72, 56, RED, INK, 4, 4), P([-36, -14, 36, -14, 36, 42, -36, 42], None),
+           P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3)]
+    # crank on the right side
+    ang = {1: 90, 2: 0, 3: -90, 7: -90}[state]
+    a = math.radians(ang)
+    ex, ey = 42 + 20 * math.cos(a), 12 + 20 * math.sin(a)
+    els += [L(42, 12, ex, ey, IRON_D, 6), C(ex, ey, 6, GOLD, INK, 3), C(42, 12, 5, IRON, INK, 2)]
+    if state == 7:
+        els += [G([R(-36, -6, 72, 8, RED_D, INK, 3)], -30, -10, -70),
+                PL([0, -14, -6, -20, 6, -26, -6, -32], IRON_L, 4),
+                C(0, -40, 11, CREAM, INK, 3), C(-4, -43, 1.8, INK), C(4, -43, 1.8, INK), C(0, -38, 2.6, RED), PATH('M -5 -34 Q 0 -30 5 -34', None, INK, 1.6), P([-10, -48, 0, -62, 10, -48], PURPLE, INK, 3)]
+    else:
+        els += [R(-38, -20, 76, 10, RED_D, INK, 4, 3)]
+    return els
+
+def tophat(state):
+    els = [E(0, 32, 44, 10, '#222', INK, 4), R(-28, -30, 56, 62, '#2b2b2b', INK, 4, 4), R(-28, 14, 56, 10, RED, None)]
+    if state >= 3:
+        up = {3: 0, 4: 10, 5: 20, 6: 22}[state]
+        els = [G([E(-8, -8, 6, 18, '#f4f0e8', INK, 3), E(8, -8, 6, 18, '#f4f0e8', INK, 3),
+                  E(-8, -6, 3, 12, '#f2b8c0'), E(8, -6, 3, 12, '#f2b8c0')], 0, -30 - up)] + els
+        if state == 6:
+            els = [C(0, -46, 14, '#f4f0e8', INK, 3)] + els[:1] + els[1:]
+            els += [R(12, -50, 30, 22, CREAM, INK, 3, 3)]
+    return els
+
+def oilcan():
+    return [E(-4, 34, 34, 8, SHADOW), PATH('M -30 34 L -30 -4 C -30 -14 22 -14 22 -4 L 22 34 Z', '#c9b04a', INK, 4),
+            P([14, -10, 46, -34, 48, -30, 20, 0], '#c9b04a', INK, 4), R(-14, -22, 16, 12, IRON, INK, 3, 3),
+            PATH('M -30 4 C -48 4 -48 28 -30 28', None, INK, 5), R(-26, 8, 44, 12, RED, None)]
+
+def meat():
+    return [PATH('M -38 6 C -44 -24 -4 -38 18 -18 C 30 -6 20 22 -2 26 C -22 30 -34 22 -38 6 Z', '#b8453b', INK, 4),
+            PATH('M -26 4 C -26 -14 -4 -22 8 -10', None, '#e8a090', 5),
+            P([14, 6, 34, 24, 30, 28, 10, 12], CREAM, INK, 3), C(36, 22, 7, CREAM, INK, 3), C(30, 32, 7, CREAM, INK, 3)]
+
+def matches():
+    return [R(-38, -20, 76, 48, '#d23f2f', INK, 4, 4), R(-30, -12, 60, 32, '#f2d04a', INK, 3, 3),
+            P([0, -6, 8, 6, 0, 14, -8, 6], '#d23f2f'),
+            L(-20, -20, -30, -44, '#e8d2a0', 5), C(-31, -46, 5, RED_D), L(6, -20, 2, -46, '#e8d2a0', 5), C(2, -48, 5, RED_D)]
+
+def key():
+    return [C(-22, -16, 18, GOLD, INK, 4), C(-22, -16, 7, GOLD_D), P([-10, -4, 32, 38, 24, 44, -18, 4], GOLD, INK, 4),
+            P([20, 26, 30, 18, 36, 26, 28, 34], GOLD, INK, 3), P([28, 36, 38, 28, 44, 34, 34, 42], GOLD, INK, 3)]
+
+def medal_star():
+    return [C(0, 0, 40, '#f0c840', INK, 4), P(star_pts(0, 0, 32, 14), '#fff1a8', GOLD_D, 3)]
+
+def medal_moon():
+    return [C(0, 0, 40, '#c8ced8', INK, 4), C(0, 0, 32, '#34466e'), C(-6, 0, 26, '#f4f0d0'), C(6, -6, 22, '#34466e')]
+
+def medal_sun():
+    rays = []
+    for i in range(12):
+        a = math.radians(i * 30)
+        rays.append(L(round(16 * math.cos(a), 1), round(16 * math.sin(a), 1), round(30 * math.cos(a), 1), round(30 * math.sin(a), 1), '#c0401a', 5))
+    return [C(0, 0, 40, '#f39a3a', INK, 4)] + rays + [C(0, 0, 14, '#ffd34a', '#c0401a', 3)]
+
+def powder():
+    return [PATH('M -30 38 C -40 10 -34 -12 -14 -20 L -18 -34 L 18 -34 L 14 -20 C 34 -12 40 10 30 38 Z', '#b99a66', INK, 4),
+            R(-20, -30, 40, 8, RED_D, None), C(0, 12, 15, '#2b2b2b'), L(0, -3, 6, -10, GOLD, 4),
+            P([4, -12, 10, -20, 12, -10], '#ff9a2a')]
+
+def torch():
+    return [P([-4, 40, 6, 40, 12, -6, -10, -6], WOOD, INK, 4), R(-14, -14, 28, 12, IRON, INK, 3, 3),
+            PATH('M 0 -48 C 18 -32 16 -16 8 -12 L -8 -12 C -18 -20 -12 -32 0 -48 Z', '#ff8a1f', INK, 3),
+            PATH('M 0 -34 C 8 -26 6 -18 2 -14 L -4 -14 C -8 -20 -6 -26 0 -34 Z', '#ffe05a')]
+
+def cannonball():
+    return [E(0, 36, 30, 7, SHADOW), C(0, 0, 36, '#2e3036', INK, 4), C(-12, -12, 9, '#6a6e78'), C(-15, -15, 4, '#a8adb8')]
+
+def popcorn():
+    return [P([-34, -18, 34, -18, 26, 44, -26, 44], CREAM, INK, 4), P([-22, -18, -10, -18, -9, 44, -18, 44], RED),
+            P([10, -18, 22, -18, 18, 44, 9, 44], RED), P([-34, -18, 34, -18, 26, 44, -26, 44], None, INK, 4),
+            C(-22, -20, 9, '#fff6d0', INK, 2), C(-6, -24, 9, '#fff6d0', INK, 2), C(12, -22, 9, '#fff6d0', INK, 2), C(26, -18, 8, '#fff6d0', INK, 2)]
+
+def write_items():
+    out = {}
+    out[1] = art_svg('item1', B, tin(False)); art_svg('item1_open', B, tin(True))
+    art_svg('item2', B, ticket())
+    art_svg('item3', B, jackbox(1)); art_svg('item3_2', B, jackbox(2)); art_svg('item3_3', B, jackbox(3)); art_svg('item3_7', B, jackbox(7))
+    art_svg('item4', B, tophat(1));
+    for s in (3, 4, 5, 6): art_svg(f'item4_{s}', B, tophat(s))
+    art_svg('item5', B, [G(club('#e04848', '#f8f0e0'), 0, 0, -15)])
+    art_svg('item6', B, [G(club('#3f6fd6', '#f2d04a'), 0, 0, 15)])
+    art_svg('item7', B, oilcan())
+    art_svg('item8', B, meat())
+    art_svg('item9', B, matches())
+    art_svg('item10', B, key())
+    art_svg('item11', B, medal_star())
+    art_svg('item12', B, medal_moon())
+    art_svg('item13', B, medal_sun())
+    art_svg('item14', B, powder())
+    art_svg('item15', B, torch())
+    art_svg('item16', B, cannonball())
+    art_svg('item17', B, popcorn())
+
+def items_class():
+    I = lambda n, f=None: img(f'item{n}' if f is None else f, [-43, -43, 86, 86], hit=True)
+    ch = []
+    for n in range(1, 18):
+        if n == 1:
+            d = {'children': [child('obj1', defn={'frames': 2, 'art': [dict(I(1), frames=1), dict(I(1, 'item1_open'), frames=2)]})],
+                 'art': [lrect(-45, -45, 90, 90)]}
+        elif n == 3:
+            d = {'children': [child('obj3', defn={'frames': 7, 'art': [dict(I(3), frames=1), dict(I(3, 'item3_2'), frames=2),
+                                                                     dict(I(3, 'item3_3'), frames=[3, 6]), dict(I(3, 'item3_7'), frames=7)]})],
+                 'art': [lrect(-45, -45, 90, 90)]}
+        elif n == 4:
+            d = {'children': [child('obj4', defn={'frames': 6, 'art': [dict(I(4), frames=[1, 2])] +
+                                                  [dict(I(4, f'item4_{s}'), frames=s) for s in (3, 4, 5, 6)]})],
+                 'art': [lrect(-45, -45, 90, 90)]}
+        elif n == 17:
+            d = {'art': [lrect(-45, -45, 90, 90), I(17)],
+                 'children': [child('thing5', defn=mirror_def(5, -40, -46, 44, 44)),
+                              child('thing6', defn=mirror_def(6, -4, -46, 44, 44))]}
+        elif n == 2:
+            d = {'art': [I(n), ltext('4536', [-20, -14, 60, 28], size=22, color=RED_D)]}
+        else:
+            d = {'art': [I(n)]}
+        ch.append(child(f'stobj{n}', defn=d))
+    return {'children': ch}

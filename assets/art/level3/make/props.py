@@ -1,0 +1,523 @@
+from dsl import *
+from glyphs import glyph
+import items as IT
+
+classes = {}
+
+def big_item(make, sc, rot=0):
+    """A small thing drawn large: `make()` scaled by sc, its lines kept at about twice their weight."""
+    SW[0] = 2.2 / sc
+    try:
+        return [G(make(), 0, 0, rot, sc)]
+    finally:
+        SW[0] = 1.0
+
+# ---------------- FL_107: the paper flower in its pot ----------------
+def flower():
+    pot = [E(0, 248, 130, 16, SHADOW), P([-110, 120, 110, 120, 86, 250, -86, 250], '#c46a3a', INK, 5),
+           R(-124, 104, 248, 34, '#d77e4a', INK, 5, 8)]
+    stem = [PATH('M 0 110 C -10 40 10 0 0 -60', None, '#3f7a2a', 12),
+            PATH('M 0 60 C -50 40 -90 60 -110 30 C -70 10 -30 20 0 50 Z', '#4f9a34', INK, 4),
+            PATH('M 0 30 C 50 10 90 30 110 0 C 70 -20 30 -10 0 20 Z', '#4f9a34', INK, 4)]
+    bud = [PATH('M 0 -250 C 70 -190 80 -110 40 -60 L -40 -60 C -80 -110 -70 -190 0 -250 Z', '#e26a9a', INK, 5),
+           PATH('M 0 -240 C 20 -180 22 -110 10 -64', None, '#b84276', 5),
+           PATH('M -40 -60 C -30 -40 30 -40 40 -60 L 30 -44 L -30 -44 Z', '#4f9a34', INK, 4)]
+    petals = []
+    for i in range(10):
+        a = i * 36
+        petals.append(G([E(0, -100, 46, 74, '#e26a9a', INK, 5), E(0, -108, 20, 42, '#f29cbf')], 0, -120, a))
+    openf = petals + [C(0, -120, 70, '#f6c84a', INK, 5)]
+    ribbon = [R(-200, -170, 400, 100, CREAM, INK, 5, 14), P([-200, -160, -236, -150, -216, -120, -236, -90, -200, -80], CREAM, INK, 5),
+              P([200, -160, 236, -150, 216, -120, 236, -90, 200, -80], CREAM, INK, 5)]
+    signs = [glyph(k, -144 + i * 96, -120, 0.95) for i, k in enumerate([2, 3, 4, 5])]
+    box = [-270, -300, 540, 580]
+    classes['FL_107'] = {
+        'frames': 2,
+        'art': [art_svg('flower_pot', box, pot + stem, hit=False),
+                art_svg('flower_bud', box, bud, frames=1),
+                art_svg('flower_open', box, openf + ribbon + signs, frames=2)],
+        'children': [child('zs1', defn={'art': [lrect(-100, -262, 200, 220, radius=18)]}, frames=1)],
+    }
+
+# ---------------- the casket on the cabinet (box1_88) and its lock plate ----------------
+def casket_els(open_):
+    els = [E(0, 110, 190, 18, SHADOW), R(-180, -20, 360, 130, WOOD, INK, 5, 8), R(-180, 30, 360, 14, WOOD_D, None),
+           R(-186, -26, 12, 140, GOLD, INK, 3, 4), R(174, -26, 12, 140, GOLD, INK, 3, 4)]
+    if open_:
+        els += [R(-166, -14, 332, 40, DARK, None, None, 6),
+                PATH('M -180 -20 L -170 -150 L 170 -150 L 180 -20 Z', WOOD_L, INK, 5), R(-150, -130, 300, 90, WOOD_D, None, None, 8)]
+    else:
+        els += [PATH('M -180 -20 C -180 -100 180 -100 180 -20 Z', WOOD_L, INK, 5),
+                R(-70, -4, 140, 60, GOLD, INK, 4, 8)]
+        els += [R(-60 + i * 31, 8, 26, 36, '#3a4150', INK, 2, 4) for i in range(4)]
+    return els
+
+def casket():
+    box = [-200, -170, 400, 300]
+    classes['box1_88'] = {
+        'frames': 2,
+        'art': [art_svg('casket', box, casket_els(False), frames=1), art_svg('casket_open', box, casket_els(True), frames=2)],
+        'children': [child('thing7', defn=spot_def(7, -90, -120, 180, 160), frames=2)],
+    }
+
+# ---------------- the hat box on the shelf (box3_94) ----------------
+def hatbox_els(open_):
+    els = [E(0, 120, 170, 26, SHADOW), R(-160, -40, 320, 160, '#2f8a84', INK, 5, 4), E(0, 120, 160, 30, '#2f8a84', INK, 5),
+           R(-160, -40, 320, 160, '#2f8a84')]
+    els += [R(-160 + i * 64, -40, 32, 160, '#e8d9b0') for i in range(5)]
+    els += [L(-160, -40, -160, 120, INK, 5), L(160, -40, 160, 120, INK, 5), PATH('M -160 120 A 160 30 0 0 0 160 120', None, INK, 5)]
+    if open_:
+        els += [E(0, -40, 160, 30, DARK, INK, 5), G([E(0, 0, 170, 32, '#22706b', INK, 5), R(-170, 0, 340, 30, '#22706b', INK, 5)], -215, 40, -72)]
+    else:
+        els += [E(0, -40, 166, 32, '#22706b', INK, 5), R(-166, -58, 332, 26, '#22706b', INK, 0), E(0, -58, 166, 32, '#3aa59d', INK, 5),
+                R(-80, 10, 160, 64, GOLD, INK, 4, 8)]
+        els += [R(-70 + i * 36, 20, 30, 44, '#3a4150', INK, 2, 4) for i in range(4)]
+    return els
+
+def hatbox():
+    box = [-270, -130, 460, 290]
+    classes['box3_94'] = {
+        'frames': 2,
+        'art': [art_svg('hatbox', box, hatbox_els(False), frames=1), art_svg('hatbox_open', box, hatbox_els(True), frames=2)],
+        'children': [child('thing4', defn=spot_def(4, -90, -150, 180, 150), frames=2)],
+    }
+
+# ---------------- the paper hoop (fiearRing_75) ----------------
+RING_NUMBERS = [('3', 205), ('5', 245), ('8', 295), ('10', 335)]
+
+def hoop(frame):
+    els = []
+    # the dark alcove behind (seen once the paper is gone)
+    if frame >= 6:
+        els += [C(0, 0, 186, '#1a160e')]
+    if frame <= 9:
+        hole = {6: 50, 7: 100, 8: 145, 9: 176}.get(frame, 0)
+        paper = '#f1e4bf' if frame == 1 else '#dcc06c'
+        if hole == 0:
+            els += [C(0, 0, 186, paper)]
+            if frame == 1:
+                els += [PATH('M -120 -60 L 130 -40 M -140 40 L 120 70', None, '#d8c89c', 4)]
+            else:
+                els += [C(-40, -30, 60, '#cfae56'), C(60, 50, 40, '#cfae56')]
+        else:
+            # a ring of paper left around the burnt hole
+            els += [C(0, 0, 186, paper), C(0, 0, hole + 10, '#3a2612'), C(0, 0, hole, '#1a160e')]
+    # flames
+    fl = {3: [(0, 130, 0.7)], 4: [(0, 120, 1.2), (-80, 120, 0.7), (80, 120, 0.7)],
+          5: [(0, 100, 1.4), (-110, 80, 1.1), (110, 80, 1.1), (-130, -20, 0.9), (130, -20, 0.9)],
+          6: [(-150, 40, 1.2), (150, 40, 1.2), (0, 150, 1.2), (-120, -100, 1.0), (120, -100, 1.0), (0, -160, 0.9)],
+          7: [(-160, 0, 1.0), (160, 0, 1.0), (0, 165, 1.0), (-110, -130, 0.9), (110, -130, 0.9)],
+          8: [(-170, 20, 0.7), (170, 20, 0.7), (0, 172, 0.7)], 9: [(0, 176, 0.4)]}.get(frame, [])
+    for (x, y, s) in fl:
+        els.append(G([PATH('M 0 -70 C 34 -40 34 -6 20 10 L -20 10 C -34 -6 -34 -40 0 -70 Z', '#ff8a1f', '#c4461a', 4),
+                      PATH('M 0 -40 C 16 -26 16 -8 8 4 L -8 4 C -16 -8 -16 -26 0 -40 Z', '#ffe05a')], x, y, 0, s))
+    if frame == 10:
+        els += [C(-60, -40, 40, '#8a8a80aa'), C(20, -90, 50, '#9a9a90aa'), C(90, -20, 36, '#8a8a80aa')]
+    # the striped hoop
+    els += [C(0, 0, 200, None, RED, 34), C(0, 0, 200, None, CREAM, 34).replace('/>', ' stroke-dasharray="52 52"/>'),
+            C(0, 0, 218, None, INK, 4), C(0, 0, 182, None, INK, 4)]
+    if frame >= 2:
+        for (t, a) in RING_NUMBERS:
+            r = math.radians(a)
+            els.append(C(round(200 * math.cos(r), 1), round(200 * math.sin(r), 1), 30, '#3b2a14', GOLD, 4))
+    return els
+
+def hoop_class():
+    box = [-240, -240, 480, 480]
+    art = [art_svg('hoop_stand', [-120, 180, 240, 120], [R(-24, 200, 48, 90, WOOD_D, INK, 4), R(-110, 270, 220, 26, WOOD, INK, 4, 8)])]
+    for f in range(1, 12):
+        art.append(art_svg(f'hoop_{f}', box, hoop(f), frames=f))
+    for (t, a) in RING_NUMBERS:
+        r = math.radians(a)
+        x, y = 200 * math.cos(r), 200 * math.sin(r)
+        art.append(ltext(t, [round(x - 30, 1), round(y - 22, 1), 60, 44], size=34, color='#ffe9a8', frames=[2, 11]))
+    classes['fiearRing_75'] = {
+        'frames': 11,
+        'art': art,
+        'children': [child('hitstobj1', defn=target_area(-160, -160, 320, 320), frames=1),
+                     child('hitstobj12', defn=target_area(-160, -160, 320, 320), frames=2),
+                     child('zss1', defn=zoom_button(-170, -170, 340, 340, 11), frames=11),
+                     child('umbrella', cls='ti8uyo_190', frames=11, x=0, y=10, scaleX=0.5, scaleY=0.5)],
+    }
+
+# ---------------- the umbrella (Umbrala_104) and its view through the hoop (ti8uyo_190) ----------------
+def umbrella_closed():
+    return [E(0, 250, 110, 14, SHADOW), L(0, -260, 0, 250, INK, 10), L(0, -260, 0, 230, '#7a5a34', 6),
+            PATH('M 0 -230 C 60 -100 60 60 20 200 L -20 200 C -60 60 -60 -100 0 -230 Z', RED, INK, 5),
+            PATH('M 0 -226 C 20 -100 20 60 6 200 L -6 200 C -20 60 -20 -100 0 -226 Z', CREAM),
+            R(-50, 20, 100, 30, GOLD, INK, 4, 10), C(0, 35, 12, '#fff1a8', INK, 3),
+            PATH('M 0 250 C 0 290 -50 290 -50 254', None, INK, 12), PATH('M 0 250 C 0 290 -50 290 -50 254', None, WOOD, 7)]
+
+def umbrella_open():
+    els = [E(0, 250, 220, 20, SHADOW), L(0, -150, 0, 240, INK, 10), L(0, -150, 0, 230, '#7a5a34', 6)]
+    segs = 6
+    for i in range(segs):
+        x0 = -260 + i * (520 / segs); x1 = x0 + 520 / segs
+        col = RED if i % 2 == 0 else CREAM
+        els.append(PATH(f'M 0 -200 L {x0:.1f} -20 Q {(x0 + x1) / 2:.1f} -50 {x1:.1f} -20 Z', col, INK, 4))
+    els += [C(0, -204, 12, GOLD, INK, 3), PATH('M 0 240 C 0 280 -50 280 -50 244', None, INK, 12),
+            PATH('M 0 240 C 0 280 -50 280 -50 244', None, WOOD, 7)]
+    return els
+
+def umbrella_classes():
+    box = [-280, -280, 560, 580]
+    a1 = art_svg('umbrella_closed', box, umbrella_closed(), frames=1)
+    a2 = art_svg('umbrella_open', box, umbrella_open(), frames=2)
+    classes['Umbrala_104'] = {
+        'frames': 2, 'art': [a1, a2],
+        'children': [child('zs1', defn=button_area(-90, -250, 180, 480), frames=1),
+                     child('thing13', defn=spot_def(13, 60, 110, 170, 170), frames=2)],
+    }
+    classes['ti8uyo_190'] = {
+        'frames': 2, 'art': [dict(a1), dict(a2)],
+        'children': [child('thing13', defn=spot_def(13, 60, 110, 170, 170), frames=2)],
+    }
+
+# ---------------- the drum (bo_67) ----------------
+def drum_els(open_):
+    els = [E(0, 190, 230, 26, SHADOW), R(-210, -90, 420, 270, RED, INK, 5), E(0, 180, 210, 34, RED, INK, 5), R(-210, -90, 420, 270, RED)]
+    zig = []
+    for i in range(8):
+        x = -210 + i * 52.5
+        zig += [x, -70 if i % 2 == 0 else 160]
+    zig += [210, -70]
+    els += [PL(zig, GOLD, 8), R(-214, -100, 428, 26, CREAM, INK, 4, 6), R(-214, 150, 428, 26, CREAM, INK, 4, 6),
+            L(-210, -90, -210, 180, INK, 5), L(210, -90, 210, 180, INK, 5)]
+    if open_:
+        els += [E(0, -100, 210, 40, DARK, INK, 5),
+                G([E(0, 0, 190, 36, '#f4ead0', INK, 5), E(0, 0, 170, 28, None, CREAM_D, 4)], 250, 40, 76)]
+    else:
+        els += [E(0, -100, 210, 40, '#f4ead0', INK, 5), E(0, -100, 180, 30, None, CREAM_D, 4),
+                R(-90, 10, 180, 80, GOLD, INK, 4, 10)]
+        els += [R(-78 + i * 40, 24, 34, 52, '#3a4150', INK, 2, 4) for i in range(4)]
+    return els
+
+def popcorn_spot(x, y, size):
+    """The popcorn box's pick-up spot, the two clubs in it as its icon shows them."""
+    d = spot_def(17, x, y, size, size)
+    k = size * 0.76 / 86  # the icon's units in the spot's picture
+    cx, cy = x + size / 2, y + size / 2
+    for n, left in ((5, -40), (6, -4)):
+        d['art'].append(img(f'item{n}', [round(cx + left * k, 1), round(cy - 46 * k, 1), round(44 * k, 1), round(44 * k, 1)]))
+    return d
+
+def drum():
+    box = [-240, -160, 560, 410]
+    classes['bo_67'] = {
+        'frames': 2,
+        'art': [art_svg('drum', box, drum_els(False), frames=1), art_svg('drum_open', box, drum_els(True), frames=2)],
+        'children': [child('thing17', defn=popcorn_spot(-100, -250, 200), frames=2)],
+    }
+
+# ---------------- the juggler automaton (MAN_81) ----------------
+def juggler_body(arms):
+    # arms: (left hand pos, right hand pos)
+    (lx, ly), (rx, ry) = arms
+    els = [E(0, 282, 230, 20, SHADOW), R(-200, 120, 400, 160, WOOD, INK, 5, 10), R(-180, 140, 360, 120, WOOD_D, None, None, 8),
+           C(0, 200, 34, GOLD, INK, 4), C(0, 200, 12, WOOD_D)]
+    # crank on the right side of the box
+    els += [R(196, 186, 40, 24, IRON, INK, 4, 6), L(236, 198, 236, 140, IRON_D, 12), R(226, 112, 56, 34, RED, INK, 4, 12)]
+    # torso
+    els += [PATH('M -110 130 L -90 -40 L 90 -40 L 110 130 Z', CREAM, INK, 5)]
+    for i, col in enumerate([RED, TEAL, RED]):
+        els.append(P([-60 + i * 60, -30, -30 + i * 60, 40, -60 + i * 60, 110, -90 + i * 60, 40], col))
+    els += [PATH('M -110 130 L -90 -40 L 90 -40 L 110 130 Z', None, INK, 5)]
+    # ruff and head
+    els += [E(0, -44, 110, 26, '#f4f0e8', INK, 4), C(0, -110, 62, '#f6d9b8', INK, 5), C(0, -100, 14, RED, INK, 3),
+            C(-24, -124, 9, INK), C(24, -124, 9, INK), PATH('M -28 -82 Q 0 -60 28 -82', None, RED_D, 6),
+            P([-50, -158, 0, -250, 50, -158], TEAL, INK, 5), C(0, -254, 16, GOLD, INK, 4)]
+    # arms
+    els += [L(-80, -20, lx, ly + 20, INK, 30), L(-80, -20, lx, ly + 20, CREAM, 22), L(80, -20, rx, ry + 20, INK, 30),
+            L(80, -20, rx, ry + 20, CREAM, 22), C(lx, ly + 20, 26, '#f4f0e8', INK, 4), C(rx, ry + 20, 26, '#f4f0e8', INK, 4)]
+    return els
+
+def club_at(item, x, y, rot, sc=1.6):
+    return [G(IT.club('#e04848', '#f8f0e0') if item == 5 else IT.club('#3f6fd6', '#f2d04a'), x, y, rot, sc)]
+
+JUGGLE = {  # frame: (left hand, right hand, [(item, x, y, rot)])
+    1: ((-190, -40), (190, -40), []),
+    2: ((-190, -40), (190, -40), [(5, -190, -60, -10)]),
+    3: ((-190, -40), (190, -40), [(5, -190, -60, -10), (6, 190, -60, 10)]),
+    4: ((-180, -70), (190, -40), [(5, -150, -200, 40), (6, 190, -60, 10)]),
+    5: ((-190, -40), (180, -70), [(5, -40, -235, 120), (6, 150, -200, -40)]),
+    6: ((-180, -70), (190, -40), [(5, 110, -200, 200), (6, 40, -235, -120)]),
+    7: ((-190, -40), (180, -70), [(5, 180, -120, 260), (6, -110, -200, -200)]),
+    8: ((-180, -70), (190, -40), [(5, -150, -200, 40), (6, -180, -120, -260)]),
+    9: ((-190, -40), (180, -70), [(5, -40, -235, 120), (6, 150, -200, -40)]),
+    10: ((-180, -70), (180, -70), [(5, -170, -150, 20), (6, 170, -150, -20)]),
+    11: ((-190, -40), (190, -40), [(5, -190, -60, -10), (6, 190, -60, 10)]),
+}
+
+def juggler_art(prefix_frames):
+    box = [-300, -300, 600, 600]
+    art = []
+    for f in range(1, 12):
+        la, ra, clubs = JUGGLE[f]
+        els = juggler_body((la, ra))
+        for (it, x, y, r) in clubs:
+            els += club_at(it, x, y, r)
+        art.append(art_svg(f'juggler_{f}', box, els, frames=f))
+    return art
+
+def juggler():
+    art = juggler_art(None)
+    classes['MAN_81'] = {
+        'frames': 11, 'art': art,
+        'children': [child('hitstobj2', defn=target_area(-254, -94, 128, 148, 40), frames=1),
+                     child('hitstobj3', defn=target_area(126, -94, 128, 148, 40), frames=2),
+                     child('zs1', defn=button_area(200, 96, 104, 132), frames=3),
+                     child('thing10', defn=spot_def(10, -70, 20, 140, 110), frames=11)],
+    }
+    classes['level3_juggler_view'] = {'frames': 11, 'art': [dict(a) for a in art]}
+
+# ---------------- the lion (LION_110) ----------------
+def lion(frame):
+    shake = -24 if frame == 2 else 0
+    jaw = {1: 0, 2: 0, 3: 6, 4: 14, 5: 24, 6: 34, 7: 44, 8: 54, 9: 62, 10: 70, 11: 70}[frame]
+    els = [E(0, 262, 200, 18, SHADOW), R(-170, 130, 340, 130, RED, INK, 5, 10), R(-176, 120, 352, 28, GOLD, INK, 4, 8),
+           R(-176, 236, 352, 26, GOLD, INK, 4, 8)]
+    els += [P(star_pts(0, 196, 36, 16), CREAM, INK, 3)]
+    # body and tail
+    els += [PATH('M -120 130 C -140 20 -90 -40 0 -40 C 90 -40 140 20 120 130 Z', '#d49a3e', INK, 5),
+            PATH('M 120 110 C 200 110 210 30 180 0', None, INK, 14), PATH('M 120 110 C 200 110 210 30 180 0', None, '#d49a3e', 8),
+            C(180, -4, 16, '#8a4a1a', INK, 3),
+            E(-60, 124, 40, 20, '#e3ae58', INK, 4), E(60, 124, 40, 20, '#e3ae58', INK, 4)]
+    head = []
+    for i in range(14):
+        a = i * (360 / 14)
+        head.append(G([E(0, -110, 36, 60, '#8a4a1a', INK, 4)], 0, 0, a))
+    head += [C(0, 0, 110, '#8a4a1a')]
+    head += [C(0, 0, 92, '#e3ae58', INK, 5), C(-70, -70, 22, '#e3ae58', INK, 4), C(70, -70, 22, '#e3ae58', INK, 4)]
+    # eyes: angry before, pleased once fed
+    if frame <= 2:
+        head += [C(-34, -22, 10, INK), C(34, -22, 10, INK), L(-54, -44, -18, -32, INK, 6), L(54, -44, 18, -32, INK, 6)]
+    else:
+        head += [PATH('M -46 -22 Q -34 -36 -22 -22', None, INK, 6), PATH('M 22 -22 Q 34 -36 46 -22', None, INK, 6)]
+    # the mouth: the jaw drops, the strongbox shows inside
+    head += [E(0, 28 + jaw / 2, 50, 14 + jaw / 2, '#5a1a14', INK, 4)]
+    if jaw >= 40:
+        head += [R(-26, 22 + jaw / 2 - 18, 52, 40, IRON, INK, 3, 4)]
+        if frame == 11:
+            head += [R(-26, 22 + jaw / 2 - 30, 52, 14, IRON_L, INK, 3, 4)]
+        else:
+            head += [C(0, 22 + jaw / 2, 5, DARK)]
+    head += [P([-16, 18, -10, 30, -4, 18], '#fff'), P([4, 18, 10, 30, 16, 18], '#fff'),
+             P([-12, 0, 12, 0, 0, 14], '#5a2a1a', INK, 3), E(0, 12 + 0, 40, 10, '#e3ae58')]
+    if frame in (3, 4, 5):
+        head += [G(IT.meat(), 0, 40 + jaw / 2, 0, 0.7)]
+    els += [G(head, shake, -140, -8 if frame == 2 else 0)]
+    return els
+
+def lion_class():
+    box = [-260, -300, 520, 590]
+    art = [art_svg(f'lion_{f}', box, lion(f), frames=f) for f in range(1, 12)]
+    classes['LION_110'] = {
+        'frames': 11, 'art': art,
+        'children': [child('hitstobj4', defn=target_area(-100, -230, 200, 200), frames=1),
+                     child('zss1', defn=zoom_button(-80, -150, 160, 140, 10), frames=10),
+                     child('thing1', defn=spot_def(1, -70, -160, 140, 140), frames=11)],
+    }
+
+# ---------------- the strongbox in the lion's mouth (dtuyi_196) ----------------
+def mouthbox(frame):
+    els = [R(-640, -330, 1280, 660, '#5a1a14')]
+    teeth = []
+    for i in range(9):
+        x = -560 + i * 140
+        teeth += [P([x, -330, x + 140, -330, x + 70, -240], '#fff8ec', INK, 4), P([x, 330, x + 140, 330, x + 70, 240], '#fff8ec', INK, 4)]
+    els += teeth + [E(0, 210, 420, 40, '#b0453a')]
+    els += [R(-230, -150, 460, 320, IRON, INK, 6, 16), R(-210, -130, 420, 280, IRON_L, None, None, 12), R(-230, -150, 460, 60, IRON_D, INK, 6, 12)]
+    if frame == 4:
+        els += [R(-230, -230, 460, 90, IRON_D, INK, 6, 12), R(-200, -90, 400, 60, DARK, None, None, 8)]
+    els += [C(0, 40, 60, GOLD, INK, 5), C(0, 28, 16, DARK), P([-10, 34, 10, 34, 16, 84, -16, 84], DARK)]
+    if frame in (2, 3, 4):
+        key = IT.key()
+        # the key's bit in the keyhole (0, 40): straight in, then a quarter turn
+        els += [G(key, -70, -44, 0, 2.2)] if frame == 2 else [G(key, 10, -69, 45, 2.2)]
+    return els
+
+def mouthbox_class():
+    box = [-640, -330, 1280, 660]
+    art = [art_svg(f'mouthbox_{f}', box, mouthbox(f), frames=f) for f in range(1, 5)]
+    classes['dtuyi_196'] = {
+        'frames': 4, 'art': art,
+        'children': [child('hitstobj5', defn=target_area(-80, -40, 160, 160), frames=1)],
+    }
+
+# ---------------- the ball door (balldor_54) ----------------
+NICHES = [(-150, -60), (0, -60), (150, -60)]
+
+def door_els(open_):
+    els = [R(-260, -280, 520, 560, WOOD_D, INK, 6, 10)]
+    if open_:
+        els += [R(-236, -256, 472, 512, '#2a1d10'), R(-236, 20, 472, 20, WOOD, INK, 4),
+                P([-236, -256, -290, -300, -290, 300, -236, 256], '#2f7d7a', INK, 5)]
+    else:
+        els += [R(-236, -256, 472, 512, '#2f7d7a', INK, 5, 8), R(-206, -226, 412, 452, None, GOLD, 6, 8),
+                C(200, 120, 16, GOLD, INK, 4)]
+        for (x, y), k in zip(NICHES, ['star', 'moon', 'sun']):
+            els += [C(x, y, 68, '#1c4e4b', INK, 5)]
+            if k == 'star': els += [P(star_pts(x, y, 48, 22), '#143836', GOLD_D, 4)]
+            if k == 'moon': els += [C(x - 8, y, 44, '#143836', GOLD_D, 4), C(x + 8, y - 8, 38, '#1c4e4b')]
+            if k == 'sun':
+                for i in range(12):
+                    a = math.radians(i * 30)
+                    els.append(L(round(x + 26 * math.cos(a), 1), round(y + 26 * math.sin(a), 1), round(x + 46 * math.cos(a), 1), round(y + 46 * math.sin(a), 1), GOLD_D, 6))
+                els += [C(x, y, 22, '#143836', GOLD_D, 4)]
+        els += [R(-200, 80, 400, 130, '#276b68', GOLD_D, 4, 8)]
+    return els
+
+def door_class():
+    box = [-300, -300, 600, 600]
+    niche = lambda n, x, y: child(f's{n}', defn={'frames': 2, 'mouseEnabled': False, 'art': [img(f'item{10 + n}', [x - 62, y - 62, 124, 124], frames=2)]}, frames=1)
+    classes['balldor_54'] = {
+        'frames': 2,
+        'art': [art_svg('balldoor', box, door_els(False), frames=1), art_svg('balldoor_open', box, door_els(True), frames=2)],
+        'children': [child('hitstobj6', defn=target_area(-220, -130, 140, 140), frames=1),
+                     child('hitstobj7', defn=target_area(-70, -130, 140, 140), frames=1),
+                     child('hitstobj8', defn=target_area(80, -130, 140, 140), frames=1),
+                     niche(1, *NICHES[0]), niche(2, *NICHES[1]), niche(3, *NICHES[2]),
+                     child('thing14', defn=spot_def(14, -215, -150, 140, 140), frames=2),
+                     child('thing15', defn=spot_def(15, -70, -150, 140, 140), frames=2),
+                     child('thing16', defn=spot_def(16, 75, -150, 140, 140), frames=2)],
+    }
+
+# ---------------- the safe (BAX_118) ----------------
+def safe_els(open_):
+    els = [E(0, 196, 200, 16, SHADOW), R(-190, -190, 380, 380, IRON, INK, 6, 16), R(-170, -170, 340, 340, IRON_D, None, None, 10),
+           R(-160, 190, 40, 14, INK), R(120, 190, 40, 14, INK)]
+    if open_:
+        els += [R(-160, -160, 320, 320, '#1d2026', None, None, 8), R(-160, 40, 320, 14, IRON, None),
+                P([-170, -170, -250, -200, -250, 200, -170, 170], IRON_L, INK, 5)]
+    else:
+        els += [R(-160, -160, 320, 320, IRON_L, INK, 4, 10), R(-90, -60, 180, 84, GOLD, INK, 4, 10)]
+        els += [R(-80 + i * 41, -48, 34, 60, '#3a4150', INK, 2, 4) for i in range(4)]
+        els += [C(0, 90, 36, IRON_D, INK, 4), L(-28, 90, 28, 90, IRON_L, 8), L(0, 62, 0, 118, IRON_L, 8)]
+    return els
+
+def safe():
+    box = [-260, -210, 470, 420]
+    classes['BAX_118'] = {
+        'frames': 2,
+        'art': [art_svg('safe', box, safe_els(False), frames=1), art_svg('safe_open', box, safe_els(True), frames=2)],
+        'children': [child('thing11', defn=spot_def(11, -80, -120, 160, 160), frames=2)],
+    }
+
+# ---------------- the cannon (THROBALL_100), in stage coordinates of "zoom36" ----------------
+def cannon(frame):
+    els = []
+    # the wagon's end wall with its painted target
+    if frame == 11:
+        els += [R(820, 40, 420, 560, '#9fd0e8'), R(820, 470, 420, 130, '#6aa84a'), E(1030, 470, 210, 24, '#6aa84a'), C(1120, 140, 40, '#fff2a8'),
+                P([820, 40, 900, 120, 860, 200, 920, 300, 850, 420, 910, 520, 830, 600], WALL_D, INK, 5),
+                P([1240, 40, 1180, 140, 1220, 260, 1170, 380, 1230, 480, 1190, 600, 1240, 600], WALL_D, INK, 5)]
+        els += [C(700, 240, 50, '#b0b0a8aa'), C(760, 180, 40, '#c0c0b8aa')]
+    else:
+        els += [C(1030, 300, 150, CREAM, INK, 5), C(1030, 300, 110, RED, INK, 4), C(1030, 300, 70, CREAM, INK, 4), C(1030, 300, 30, RED, INK, 4)]
+    # the cannon, muzzle to the right
+    barrel = [PATH('M -260 -60 L 240 -46 L 240 46 L -260 60 C -300 60 -300 -60 -260 -60 Z', '#3a3e48', INK, 6),
+              R(230, -58, 40, 116, '#4a4e58', INK, 6, 8), E(270, 0, 12, 40, DARK, INK, 4), R(-120, -64, 24, 128, GOLD, INK, 4, 6), R(100, -56, 24, 112, GOLD, INK, 4, 6),
+              C(-290, 0, 26, '#4a4e58', INK, 5)]
+    recoil = -30 if frame == 10 else 0
+    els += [G(barrel, 420 + recoil, 360, -12)]
+    # carriage and wheels
+    els += [P([140, 470, 520, 420, 560, 500, 160, 520], WOOD, INK, 6),
+            C(240, 500, 80, WOOD_L, INK, 6), C(240, 500, 16, WOOD_D, INK, 4), C(470, 490, 70, WOOD_L, INK, 6), C(470, 490, 14, WOOD_D, INK, 4)]
+    for (cx, cy, r) in ((240, 500, 80), (470, 490, 70)):
+        for i in range(4):
+            a = math.radians(i * 45)
+            els.append(L(round(cx - r * math.cos(a), 1), round(cy - r * math.sin(a), 1), round(cx + r * math.cos(a), 1), round(cy + r * math.sin(a), 1), WOOD_D, 6))
+    # fuse at the back
+    els += [PATH('M 140 356 C 120 330 110 310 124 290', None, '#2a2a2a', 6)]
+    mx, my = 420 + 270 * math.cos(math.radians(-12)), 360 + 270 * math.sin(math.radians(-12))
+    if frame in (2, 3):
+        els += [G(IT.powder(), mx - 10, my - 90 + (frame - 2) * 20, 110 + (frame - 2) * 20, 1.6)]
+        els += [P([mx - 20, my - 50, mx + 10, my - 50, mx, my - 10], '#2b2b2b')]
+    if frame in (5, 6):
+        els += [G(IT.cannonball(), mx + 40 - (frame - 5) * 50, my - 80 + (frame - 5) * 60, 0, 1.2)]
+    if frame in (8, 9):
+        els += [G(IT.torch(), 96, 250, -30, 1.6)]
+        sx, sy = (124, 290) if frame == 8 else (134, 330)
+        els += [P(star_pts(sx, sy, 30, 12, 8), '#ffd34a', '#e8701a', 3)]
+    if frame == 10:
+        els += [P(star_pts(mx + 80, my, 150, 70, 9), '#ffd34a', '#e8701a', 5), P(star_pts(mx + 80, my, 80, 40, 9), '#fff6c0')]
+    return els
+
+def cannon_class():
+    box = [0, 0, 1280, 630]
+    art = [art_svg(f'cannon_{f}', box, cannon(f), frames=f) for f in range(1, 12)]
+    classes['THROBALL_100'] = {
+        'frames': 11, 'art': art,
+        'children': [child('hitstobj9', defn=target_area(600, 236, 150, 136, 40), frames=1),
+                     child('hitstobj10', defn=target_area(600, 236, 150, 136, 40), frames=4),
+                     child('hitstobj11', defn=target_area(70, 230, 120, 130, 40), frames=7)],
+    }
+
+# ---------------- panel contents ----------------
+def panels():
+    # panel 1: the tin
+    classes['BOX111_111'] = {
+        'frames': 2,
+        'art': [art_svg('tin_big', [-300, -290, 600, 540], big_item(lambda: IT.tin(False), 5), frames=1),
+                art_svg('tin_big_open', [-300, -290, 600, 540], big_item(lambda: IT.tin(True), 5), frames=2)],
+        'children': [child('zs1', defn=button_area(-210, -130, 420, 200), frames=1),
+                     child('thing2', defn=spot_def(2, -110, -120, 220, 150), frames=2)],
+    }
+    # panel 2: the ticket, large
+    classes['level3_ticket'] = {
+        'art': [art_svg('ticket_big', [-300, -200, 600, 400], big_item(lambda: IT.ticket(), 6)),
+                ltext('4  5  3  6', [-120, -50, 360, 100], size=76, color=RED_D)],
+    }
+    # panel 3: the jack-in-the-box
+    jb = {}
+    for s in (1, 2, 3): jb[s] = big_item(lambda: IT.jackbox(s), 4.2)
+    lid5 = big_item(lambda: [R(-36, -14, 72, 56, RED, INK, 4, 4), P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3), L(42, 12, 42, -8, IRON_D, 6),
+                     C(42, -8, 6, GOLD, INK, 3), G([R(-38, -5, 76, 10, RED_D, INK, 4, 3)], 0, -26, -20)], 4.2)
+    jack6 = big_item(lambda: IT.jackbox(7)[:-5] + [G([R(-36, -6, 72, 8, RED_D, INK, 3)], -30, -10, -70), PL([0, -14, -4, -18, 4, -22], IRON_L, 4),
+                                           C(0, -28, 11, CREAM, INK, 3), P([-10, -36, 0, -50, 10, -36], PURPLE, INK, 3)], 4.2)
+    jack7 = big_item(lambda: IT.jackbox(7), 4.2)
+    B5 = [-260, -290, 520, 560]
+    classes['machboox_85'] = {
+        'frames': 7,
+        'art': [art_svg('jackbox_big_1', B5, jb[1], frames=1), art_svg('jackbox_big_2', B5, jb[2], frames=2),
+                art_svg('jackbox_big_3', B5, jb[3], frames=3), art_svg('jackbox_big_4', B5, big_item(lambda: IT.jackbox(1), 4.2), frames=4),
+                art_svg('jackbox_big_5', B5, lid5, frames=5), art_svg('jackbox_big_6', B5, jack6, frames=6),
+                art_svg('jackbox_big_7', B5, jack7, frames=7)],
+        'children': [child('zs1', defn=button_area(120, -70, 190, 270), frames=[1, 4]),
+                     child('thing9', defn=spot_def(9, 50, -240, 160, 140), frames=7)],
+    }
+    # panel 4: the top hat
+    hat = {s: [G(big_item(lambda: IT.tophat(s), 3.4), 0, 60)] for s in (1, 3, 4, 5)}
+    hat[2] = [G(big_item(lambda: IT.tophat(1), 3.4, rot=8), 0, 60)]
+    # the rabbit out of the hat, holding up its card of four signs
+    rab = [G(big_item(lambda: IT.tophat(1), 3.0), -170, 110),
+           E(-200, -150, 22, 62, '#f4f0e8', INK, 5), E(-140, -150, 22, 62, '#f4f0e8', INK, 5),
+           E(-200, -146, 10, 42, '#f2b8c0'), E(-140, -146, 10, 42, '#f2b8c0'),
+           C(-170, -40, 66, '#f4f0e8', INK, 5), C(-194, -52, 8, INK), C(-146, -52, 8, INK), P([-180, -28, -160, -28, -170, -16], '#f2a0b0'),
+           L(-110, -10, -20, -60, INK, 22), L(-110, -10, -20, -60, '#f4f0e8', 14),
+           R(-30, -140, 440, 150, CREAM, INK, 6, 14)] + [glyph(k, 30 + i * 106, -65, 0.95) for i, k in enumerate([2, 3, 5, 4])]
+    classes['magk_181'] = {
+        'frames': 6,
+        'art': [art_svg('hat_big_1', [-270, -320, 540, 560], hat[1], frames=1), art_svg('hat_big_2', [-270, -320, 540, 560], hat[2], frames=2),
+                art_svg('hat_big_3', [-270, -320, 540, 560], hat[3], frames=3), art_svg('hat_big_4', [-270, -320, 540, 560], hat[4], frames=4),
+                art_svg('hat_big_5', [-270, -320, 540, 560], hat[5], frames=5),
+                art_svg('hat_big_6', [-330, -320, 760, 560], rab, frames=6)],
+        'children': [child('zs1', defn=button_area(-140, -100, 280, 300), frames=[1, 5])],
+    }
+    # panel 5: the popcorn box with the clubs
+    classes['fgui_184'] = {
+        'children': [child('card', cls='room_panel_frame'),
+                     child('box', defn={'mouseEnabled': False, 'art': [art_svg('popcorn_big', [-220, -200, 440, 460], big_item(lambda: IT.popcorn(), 4.2))]}, y=40),
+                     child('thing5', defn=spot_def(5, -200, -230, 180, 200)),
+                     child('thing6', defn=spot_def(6, 20, -230, 180, 200)),
+                     child('close5', cls='room_close_btn', x=400, y=-212)],
+    }
+    for n, content in ((1, 'BOX111_111'), (2, 'level3_ticket'), (3, 'machboox_85'), (4, 'magk_181')):
+        name = {1: 'tin', 2: 'ticket', 3: 'jackbox', 4: 'hat'}[n]
+        classes[f'level3_panel{n}'] = {'children': [child('card', cls='room_panel_frame'), child(name, cls=content, y=20),
+                                                    child(f'close{n}', cls='room_close_btn', x=400, y=-212)]}
+
+def build():
+    flower(); casket(); hatbox(); hoop_class(); umbrella_classes(); drum(); juggler(); lion_class(); mouthbox_class()
+    door_class(); safe(); cannon_class(); panels()
+    return classes

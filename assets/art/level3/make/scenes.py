@@ -1,0 +1,131 @@
+from dsl import *
+import items as IT
+from glyphs import glyph
+
+FULL = [0, 0, 1280, 810]
+
+def wall(y1, shade=0):
+    els = [R(0, 0, 1280, y1, WALL)]
+    for i in range(0, 1280, 128):
+        els.append(R(i + 64, 0, 64, y1, WALL_L))
+    els += [R(0, y1 - 14, 1280, 14, WALL_D)]
+    # the bunting under the roof
+    pts = []
+    for i in range(0, 1280, 80):
+        els.append(P([i + 4, 0, i + 76, 0, i + 40, 52], RED if (i // 80) % 2 == 0 else CREAM, INK, 3))
+    els.append(R(0, 0, 1280, 8, WOOD_D))
+    return els
+
+def floor(y0):
+    els = [R(0, y0, 1280, 810 - y0, FLOOR)]
+    y = y0 + 40
+    while y < 810:
+        els.append(L(0, y, 1280, y, FLOOR_D, 5))
+        y += 60 + (y - y0) // 6
+    for i, x in enumerate(range(90, 1280, 230)):
+        els.append(L(x, y0 + 40 + (i % 2) * 60, x, y0 + 100 + (i % 2) * 60, FLOOR_D, 4))
+    return els
+
+def room(y0=470):
+    return wall(y0) + floor(y0)
+
+def poster(x, y, w, h):
+    """The circus poster, drawn for 400 x 600 and scaled to w (h follows)."""
+    s = w / 400
+    X = lambda v: x + v * s
+    Y = lambda v: y + v * s
+    els = [R(X(10), Y(14), w, h, SHADOW, None, None, 6), R(x, y, w, h, CREAM, INK, 5, 6), R(X(16), Y(16), w - 32 * s, h - 32 * s, None, RED, 10 * s)]
+    # the show: the lion through the burning hoop, the juggler's clubs, the cannon's shot
+    cx, cy = X(200), Y(270)
+    els += [C(cx, cy, 110 * s, None, RED, 20 * s), C(cx, cy, 110 * s, None, '#ff8a1f', 8 * s)]
+    els += [G([C(0, 0, 70, '#8a4a1a'), C(0, 0, 54, '#e3ae58', INK, 4), C(-20, -10, 7, INK), C(20, -10, 7, INK),
+               E(0, 22, 22, 10, '#5a1a14')], cx, cy, 0, s)]
+    els += [G(IT.club('#e04848', '#f8f0e0'), X(62), Y(300), -30, 1.1 * s), G(IT.club('#3f6fd6', '#f2d04a'), X(338), Y(300), 30, 1.1 * s)]
+    els += [G(IT.cannonball(), X(70), Y(150), 0, 0.7 * s), G(IT.cannonball(), X(330), Y(150), 0, 0.7 * s)]
+    # the cannon act's running order along the bottom: powder, ball, torch
+    for i, icon in enumerate([IT.powder(), IT.cannonball(), IT.torch()]):
+        els.append(G(icon, X(90 + i * 110), Y(480), 0, 0.85 * s))
+    for i in range(2):
+        ax = X(135 + i * 110)
+        els += [L(ax, Y(480), ax + 18 * s, Y(480), RED_D, 8 * s), P([ax + 16 * s, Y(468), ax + 30 * s, Y(480), ax + 16 * s, Y(492)], RED_D)]
+    return els
+
+def cabinet(x, y, w, h):
+    """The magician's cabinet: a top where the casket stands, an open shelf, two doors below."""
+    s = w / 800
+    k = lambda f: y + f * h
+    els = [E(x + w / 2, y + h, w * 0.55, 24 * s, SHADOW), R(x, k(0.17), w, h * 0.83, WOOD, INK, max(4, 6 * s), 8 * s),
+           R(x - 20 * s, k(0.15), w + 40 * s, h * 0.05, WOOD_L, INK, max(3, 5 * s), 8 * s),
+           R(x + 40 * s, k(0.24), w - 80 * s, h * 0.40, '#3a2612', INK, max(3, 5 * s), 6 * s),
+           R(x + 40 * s, k(0.61), w - 80 * s, h * 0.04, WOOD_L, INK, max(3, 4 * s))]
+    dw = (w - 100 * s) / 2
+    els += [R(x + 40 * s, k(0.68), dw, h * 0.28, WOOD_L, INK, max(3, 5 * s), 6 * s),
+            R(x + w / 2 + 10 * s, k(0.68), dw, h * 0.28, WOOD_L, INK, max(3, 5 * s), 6 * s),
+            C(x + w / 2 - 26 * s, k(0.82), max(4, 10 * s), GOLD, INK, 3), C(x + w / 2 + 26 * s, k(0.82), max(4, 10 * s), GOLD, INK, 3)]
+    els += [P(star_pts(x + w / 2, k(0.08), max(14, 40 * s), max(6, 18 * s)), GOLD, INK, 3)]
+    return els
+
+def small_cannon(x, y, s):
+    return [G([C(-290, 0, 26, '#4a4e58', INK, 5),
+               PATH('M -260 -60 L 240 -46 L 240 46 L -260 60 C -300 60 -300 -60 -260 -60 Z', '#3a3e48', INK, 6),
+               R(230, -58, 40, 116, '#4a4e58', INK, 6, 8), R(-120, -64, 24, 128, GOLD, INK, 4, 6)], x, y, -12, s),
+            P([x - 150 * s, y + 110 * s, x + 130 * s, y + 60 * s, x + 150 * s, y + 130 * s, x - 130 * s, y + 150 * s], WOOD, INK, 4),
+            C(x - 100 * s, y + 140 * s, 70 * s, WOOD_L, INK, 4), C(x + 100 * s, y + 130 * s, 60 * s, WOOD_L, INK, 4)]
+
+def badge(els):
+    """The picture on a lock's plate that says where its combination is found."""
+    return [C(190, 330, 84, GOLD, INK, 6), C(190, 330, 70, CREAM, GOLD_D, 4), G(els, 190, 330)]
+
+def flower_badge():
+    petals = [G([E(0, -26, 14, 22, '#e26a9a', INK, 3)], 0, 0, a) for a in range(0, 360, 45)]
+    return petals + [C(0, 0, 16, '#f6c84a', INK, 3)]
+
+def hoop_badge():
+    return [C(0, 0, 44, '#dcc06c'), C(0, 0, 44, None, RED, 12), C(0, 0, 44, None, CREAM, 12).replace('/>', ' stroke-dasharray="14 14"/>')]
+
+def backgrounds():
+    bgs = {}
+    # the main view
+    els = room(470)
+    els += [R(1250, 50, 30, 420, WOOD_D)]  # the wagon's end wall
+    els += poster(40, 60, 160, 240)
+    els += [E(120, 606, 80, 10, SHADOW), R(60, 522, 120, 22, WOOD_L, INK, 4, 6), R(72, 540, 14, 66, WOOD_D, INK, 3), R(154, 540, 14, 66, WOOD_D, INK, 3)]
+    els += cabinet(235, 110, 180, 490)
+    els += [C(545, 210, 86, '#2a1d10', INK, 4)]  # the hatch in the wall behind the hoop
+    els += [R(828, 66, 204, 210, WOOD_D, INK, 4, 6)]  # the ball door's frame
+    els += small_cannon(1165, 300, 0.33)
+    bgs['bg1'] = els
+    bgs['zoom2'] = room(470) + [E(640, 596, 220, 18, SHADOW), R(440, 560, 400, 40, WOOD_L, INK, 5, 10),
+                                R(470, 596, 30, 170, WOOD_D, INK, 4), R(780, 596, 30, 170, WOOD_D, INK, 4)]
+    # the casket's front for its lock
+    wood = [R(0, 0, 1280, 810, WOOD)] + [L(0, y, 1280, y, WOOD_D, 6) for y in range(90, 810, 120)]
+    bgs['zoom3'] = wood + badge(flower_badge()) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
+    # the cabinet close up
+    bgs['zoom5'] = room(560) + cabinet(280, 120, 720, 740)
+    bgs['zoom6'] = [R(0, 0, 1280, 810, '#1a160e'), E(640, 600, 560, 120, '#2a2218'), C(640, 330, 620, None, '#2a1d10', 60)]
+    bgs['zoom9'] = room(560) + [C(640, 290, 250, '#2a1d10', INK, 6), C(640, 290, 230, '#1a160e')]
+    # the hat box's front for its lock
+    stripes = [R(0, 0, 1280, 810, '#2f8a84')] + [R(x, 0, 80, 810, '#e8d9b0') for x in range(40, 1280, 200)]
+    bgs['zoom10'] = stripes + badge(hoop_badge()) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
+    # inside the cabinet's shelf
+    bgs['zoom11'] = [R(0, 0, 1280, 810, '#3a2612'), R(0, 520, 1280, 290, WOOD_L), L(0, 520, 1280, 520, INK, 6),
+                     R(0, 0, 120, 810, WOOD), R(1160, 0, 120, 810, WOOD), L(120, 0, 120, 520, INK, 6), L(1160, 0, 1160, 520, INK, 6)]
+    # the drum's side for its lock
+    zig = []
+    for i in range(14):
+        zig += [-50 + i * 110, 60 if i % 2 == 0 else 600]
+    bgs['zoom17'] = [R(0, 0, 1280, 810, RED), PL(zig, GOLD, 16)] + badge([G(IT.tophat(6), 0, 6, 0, 1.1)]) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
+    bgs['zoom18'] = room(470)
+    bgs['zoom19'] = room(500)
+    bgs['zoom25'] = [R(0, 0, 1280, 810, '#5a1a14')]
+    bgs['zoom29'] = room(500)
+    iron = [R(0, 0, 1280, 810, IRON)] + [C(x, y, 14, IRON_D) for x in (60, 1220) for y in (60, 740)]
+    bgs['zoom30'] = iron + badge([G(IT.ticket(), 0, 0, 0, 1.2)]) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
+    bgs['zoom31'] = room(470)
+    bgs['zoom32'] = wall(810) + poster(440, 20, 400, 600)
+    bgs['zoom34'] = room(560) + [R(320, 0, 640, 640, WOOD_D, INK, 6)]
+    bgs['zoom36'] = room(470)
+    arts = {}
+    for k, els in bgs.items():
+        arts[k] = svg(f'{k}', FULL, els)
+    return arts

@@ -1,0 +1,224 @@
+#include "levels/level3/level3_clips.h"
+
+#include "levels/level3/level3.h"
+#include "room/room_level.h"
+#include "room/scene_clip.h"
+
+namespace lk {
+
+namespace {
+
+using namespace level3;
+
+std::string spot(int item) { return "thing" + std::to_string(item); }
+
+// ---- props with use targets and timed sequences ----
+
+// The paper hoop in the wall (place1, "zoom9"): the oil shows the numbers on its rim, the match
+// sets it alight, the paper burns away and the hatch behind it opens on the umbrella.
+class PaperHoop : public SceneClip {
+public:
+    PaperHoop() {
+        frame(1).stop().target("hitstobj1").showIf("use1", 2);
+        frame(2).stop().target("hitstobj12").showIf("use12", 11);
+        sequence(3, 11);
+        frame(11).stop().clickScene("zss1", "zoom6");
+    }
+};
+
+// The juggling automaton (place2, "zoom19"): a club in each hand, a turn of its crank sends the
+// player out; on the next visit it juggles for three and a half seconds and drops the key.
+class Juggler : public SceneClip {
+public:
+    Juggler() {
+        frame(1).stop().target("hitstobj2").showIf("use2", 2);
+        frame(2).stop().target("hitstobj3").showIf("use3", 3);
+        frame(3).stop().once("open8", "open9", 4, 11).click("zs1", [](SceneClip& c) {
+            if (RoomLevel* l = c.level()) {
+                l->setFlag("open8");
+                l->showScene("bg1");
+            }
+        });
+        sequence(4, 11, Sequence{.delays = {1000, 1000, 300}, .blockers = {.panel = true, .stop = true}});
+        frame(11).stop().pickUps({spot(kKey)});
+    }
+};
+
+// The lion on its pedestal (place4, "zoom29"): the meat opens its jaws on the collar's lock; the
+// key only makes it shake its head. Unlocked, the collar leaves the tin in its mouth.
+class Lion : public SceneClip {
+public:
+    Lion() {
+        frame(1).stop().target("hitstobj4").showIf("use4", 10);
+        frame(2).stop().next(200, 1);
+        sequence(3, 10);
+        frame(10).stop().showIf("use5", 11).clickScene("zss1", "zoom25");
+        frame(11).stop().pickUps({spot(kTin)});
+    }
+};
+
+// The collar's lock inside the lion's mouth (place5, "zoom25"): the key turns and the lion is shown again.
+class LionStrongbox : public SceneClip {
+public:
+    LionStrongbox() {
+        frame(1).stop().target("hitstobj5");
+        sequence(2, 4, Sequence{.endScene = "zoom29"});
+    }
+};
+
+// The ball door (place6, "zoom34"): a star, a moon and a sun in their niches open it.
+class BallDoor : public SceneClip {
+public:
+    BallDoor() {
+        frame(1)
+            .stop()
+            .target("hitstobj6")
+            .target("hitstobj7")
+            .target("hitstobj8")
+            .run([](SceneClip& c) {
+                const char* niches[][2] = {{"s1", "use6"}, {"s2", "use7"}, {"s3", "use8"}};
+                for (const auto& [niche, used] : niches)
+                    if (Clip* s = c.descendant(niche); s && c.flag(used)) s->gotoAndStop(2);
+            })
+            .showIfAll({"use6", "use7", "use8"}, 2);
+        frame(2).stop().pickUps({spot(kPowder), spot(kTorch), spot(kCannonball)});
+    }
+};
+
+// The circus cannon (place9, "zoom36"): powder, ball and torch, one after the other; the shot
+// blows the wagon's wall open and ends the level.
+class Cannon : public SceneClip {
+public:
+    Cannon() {
+        frame(1).stop().target("hitstobj9").showIf("use9", 4);
+        sequence(2, 4);
+        frame(4).stop().target("hitstobj10").showIf("use10", 7);
+        sequence(5, 7);
+        frame(7).stop().target("hitstobj11");
+        sequence(8, 11, Sequence{.delays = {300, 300, 2000}, .blockers = {.panel = true, .hideBack = true},
+                                 .hideAtEnd = false});
+        frame(11).stop().finale();
+    }
+};
+
+// ---- props opened by a click ----
+
+// A prop that a click on its `zs1` opens for good: frame 1 closed, frame 2 open (the flag says which).
+class ClickOpened : public SceneClip {
+protected:
+    ClickOpened(const char* opened, std::initializer_list<std::string> spots) {
+        frame(1).stop().showIf(opened, 2).clickFlag("zs1", opened, 2);
+        frame(2).stop().pickUps(spots);
+    }
+};
+
+// The paper flower in its pot ("zoom2"): it opens on a ribbon with four signs.
+class PaperFlower : public ClickOpened {
+public:
+    PaperFlower() : ClickOpened("open6", {}) {}
+};
+
+// The furled umbrella behind the hoop ("zoom6"): opened, it lets the sun medallion fall.
+class Umbrella : public ClickOpened {
+public:
+    Umbrella() : ClickOpened("open7", {spot(kSun)}) {}
+};
+
+// The same umbrella seen through the burnt hoop from "zoom9".
+class UmbrellaThroughHoop : public SceneClip {
+public:
+    UmbrellaThroughHoop() {
+        frame(1).stop().showIf("open7", 2);
+        frame(2).stop().pickUps({spot(kSun)});
+    }
+};
+
+// A prize behind a dial lock: closed, or open with its item once the lock's flag is set.
+template <const char* Opened, int Item>
+class Prize : public SceneClip {
+public:
+    Prize() {
+        frame(1).stop().showIf(Opened, 2);
+        frame(2).stop().pickUps({spot(Item)});
+    }
+};
+constexpr char kOpen1[] = "open1";
+constexpr char kOpen2[] = "open2";
+constexpr char kOpen3[] = "open3";
+constexpr char kOpen4[] = "open4";
+using Casket = Prize<kOpen1, kOilCan>;      // the casket on the cabinet
+using HatBox = Prize<kOpen2, kTopHat>;      // the hat box on the shelf below
+using Drum = Prize<kOpen3, kPopcorn>;       // the big drum
+using Safe = Prize<kOpen4, kStar>;          // the safe
+
+// The juggler as the main view shows it: clubs in its hands, its act over once it was seen, and
+// the key it dropped until that is taken.
+class JugglerInRoom : public SceneClip {
+public:
+    JugglerInRoom() {
+        frame(1).stop().showIf("use2", 2);
+        frame(2).stop().showIf("use3", 3);
+        frame(3).stop().showIf("open9", 11);
+        frame(11).stop().run([](SceneClip& c) {
+            if (Clip* key = c.descendant("key"); key && c.flag("th10")) key->hide();
+        });
+    }
+};
+
+// ---- panel contents ----
+
+// Panel 1's tin: its lid lifts on the ticket, and the tin shows open in the storage device.
+class Tin : public SceneClip {
+public:
+    Tin() {
+        frame(1).stop().clickTo("zs1", 2);
+        frame(2).stop().itemPicture(kTin, 2).pickUps({spot(kTicket)});
+    }
+};
+
+// Panel 3's jack-in-the-box: four turns of the crank, the lid springs, the jack holds the matches.
+class JackInTheBox : public SceneClip {
+public:
+    JackInTheBox() {
+        frame(1).stop().clickNext("zs1");
+        frame(2).stop().itemPicture(kJackBox, 2).clickNext("zs1");
+        frame(3).stop().itemPicture(kJackBox, 3).clickNext("zs1");
+        frame(4).stop().clickNext("zs1");
+        frame(5).stop().next(300, 6);
+        frame(6).stop().next(300, 7);
+        frame(7).stop().itemPicture(kJackBox, 7).pickUps({spot(kMatches)});
+    }
+};
+
+// Panel 4's top hat: five taps and the rabbit is out, holding up its card of four signs.
+class TopHat : public SceneClip {
+public:
+    TopHat() {
+        frame(1).stop().clickNext("zs1");
+        frame(2).stop().clickNext("zs1");
+        for (int f = 3; f <= 5; ++f) frame(f).stop().itemPicture(kTopHat, f).clickNext("zs1");
+        frame(6).stop().itemPicture(kTopHat, 6);
+    }
+};
+
+// Panel 5, the popcorn box opened: the two clubs.
+class PopcornBox : public SceneClip {
+public:
+    PopcornBox() { frame(1).stop().pickUps({spot(kRedClub), spot(kBlueClub)}); }
+};
+
+}  // namespace
+
+std::vector<PropClass> level3Props() {
+    return {
+        prop<PaperHoop>("fiearRing_75"),      prop<Juggler>("MAN_81"),         prop<Lion>("LION_110"),
+        prop<LionStrongbox>("dtuyi_196"),     prop<BallDoor>("balldor_54"),    prop<Cannon>("THROBALL_100"),
+        prop<PaperFlower>("FL_107"),          prop<Umbrella>("Umbrala_104"),   prop<UmbrellaThroughHoop>("ti8uyo_190"),
+        prop<Casket>("box1_88"),              prop<HatBox>("box3_94"),         prop<Drum>("bo_67"),
+        prop<Safe>("BAX_118"),                prop<JugglerInRoom>("level3_juggler_view"),
+        prop<Tin>("BOX111_111"),              prop<JackInTheBox>("machboox_85"), prop<TopHat>("magk_181"),
+        prop<PopcornBox>("fgui_184"),
+    };
+}
+
+}  // namespace lk
