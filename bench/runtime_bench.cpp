@@ -69,7 +69,7 @@ void BM_BusyStageUpdateAndRender(benchmark::State& state) {
         moving->setX(moving->x() + 1);
         t += 33;
         stage.advanceTo(t);
-        shot.draw(stage);
+        shot.draw(stage, true);
     }
 }
 BENCHMARK(BM_BusyStageUpdateAndRender)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,10 @@
 #include <iostream>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/runner.h"
 
 namespace {
@@ -21,6 +25,11 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures of a whole stage come and go with the scenes: blocks that large are mapped on
+    // their own, so that a freed one goes back to the system instead of staying in the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     lk::RunOptions opts;
 #ifdef __EMSCRIPTEN__
     (void)argc;

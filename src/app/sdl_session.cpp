@@ -14,7 +14,9 @@
 #include "platform/sdl/sdl_browser.h"
 #include "platform/sdl/sdl_lifecycle.h"
 #include "platform/sdl/sdl_rating.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_sound.h"
+#include "runtime/display_list.h"
 
 namespace lk {
 
@@ -76,6 +78,10 @@ struct SdlSession::Parts {
 
     Ms now() const { return static_cast<Ms>(SDL_GetTicks64() - start); }
 
+    // Each frame is listed, compared with the last one, and only what differs is drawn again.
+    DisplayList frame;
+    Painter painter;
+
     // A service told the game something outside its own steps: let the game react at once.
     void updateOverlays() {
         for (SdlOverlay* o : overlays)
@@ -123,10 +129,15 @@ void SdlSession::frame() {
     if (stage.dirty() || overlaysDirty) {
         SdlVideo& video = p_->video;
         video.beginFrame();
-        video.renderer().clear(Color{0, 0, 0, 255});
-        stage.render(video.renderer());
-        for (SdlOverlay* o : p_->overlays) o->draw(video.renderer());
-        video.present();  // paced by vsync where the display has it
+        if (!video.sdlRenderer().beginCanvas()) p_->painter.invalidate();
+        p_->frame.reset(&video.renderer());
+        p_->frame.clear(Color{0, 0, 0, 255});
+        stage.render(p_->frame);
+        for (SdlOverlay* o : p_->overlays) o->draw(p_->frame);
+        p_->painter.paint(p_->frame, video.renderer());
+        video.sdlRenderer().showCanvas();
+        // Nothing in sight changed (a tween at its pause): the window keeps its picture.
+        if (!p_->painter.damage().empty()) video.present();  // paced by vsync where the display has it
         stage.clearDirty();
         for (SdlOverlay* o : p_->overlays) o->clearDirty();
     }
@@ -167,7 +178,10 @@ void SdlSession::dispatch(const InputEvent& ev) {
         case InputEvent::FocusGained: game.focus(true); break;
         case InputEvent::FocusLost: game.focus(false); break;
         case InputEvent::Quit: p_->lifecycle.exit(); break;
-        case InputEvent::Resized: game.stage().markDirty(); break;
+        case InputEvent::Resized:
+            p_->painter.invalidate();
+            game.stage().markDirty();
+            break;
         case InputEvent::None: break;
     }
 }

@@ -1,6 +1,7 @@
 #include "app/stage_shot.h"
 
 #include "platform/sdl/sdl_video.h"
+#include "runtime/display_list.h"
 #include "runtime/stage.h"
 
 namespace lk {
@@ -8,6 +9,8 @@ namespace lk {
 struct StageShot::Impl {
     explicit Impl(const std::string& root) : video(SdlVideo::Options{SdlVideo::Mode::Headless, false, root}) {}
     SdlVideo video;
+    DisplayList frame;
+    Painter painter;
 };
 
 StageShot::StageShot(std::string assetsRoot) : assetsRoot_(std::move(assetsRoot)) {}
@@ -22,22 +25,27 @@ void StageShot::clearOnly() {
     impl_->video.beginFrame();
     impl_->video.renderer().clear(Color{0, 0, 0, 255});
     impl_->video.present();
+    impl_->painter.invalidate();
 }
 
-void StageShot::draw(const Stage& stage) {
+void StageShot::paint(const Stage& stage, bool full) {
     ensure();
+    Renderer& target = impl_->video.renderer();
     impl_->video.beginFrame();
-    impl_->video.renderer().clear(Color{0, 0, 0, 255});
-    stage.render(impl_->video.renderer());
+    impl_->frame.reset(&target);
+    impl_->frame.clear(Color{0, 0, 0, 255});
+    stage.render(impl_->frame);
+    impl_->painter.paint(impl_->frame, target, full);
+}
+
+void StageShot::draw(const Stage& stage, bool full) {
+    paint(stage, full);
     impl_->video.present();
 }
 
 std::string StageShot::save(const Stage& stage, const std::string& file) {
     try {
-        ensure();
-        impl_->video.beginFrame();
-    impl_->video.renderer().clear(Color{0, 0, 0, 255});
-        stage.render(impl_->video.renderer());
+        paint(stage, false);
         std::string error;
         if (!impl_->video.savePng(file, &error)) return error.empty() ? "cannot write " + file : error;
         impl_->video.present();

@@ -17,6 +17,12 @@ public:
     virtual ~Renderer() = default;
     virtual void clear(Color c) = 0;
     virtual void fillRect(const Rect& r, Color c, double radius) = 0;
+    // The same fill leaving out `hole`, which something opaque drawn later covers anyway:
+    // a translucent layer is not blended where nobody will see it.
+    virtual void fillRectAround(const Rect& r, Color c, double radius, const Rect& hole) {
+        (void)hole;
+        fillRect(r, c, radius);
+    }
     virtual void strokeRect(const Rect& r, Color c, double width, double radius) = 0;
     virtual void fillEllipse(const Rect& r, Color c) = 0;
     virtual void strokeEllipse(const Rect& r, Color c, double width) = 0;
@@ -28,6 +34,23 @@ public:
     virtual void glow(const Rect& r, const Glow& g, double alpha) = 0;
     // Limits what follows to `r` (stage units); nullptr lifts the limit.
     virtual void setClip(const Rect* r) { (void)r; }
+
+    // What the renderer knows of what it draws, for working out what a frame must redraw.
+    // Where text lands, lines and all; by default anywhere on the stage.
+    virtual Rect textExtent(const std::string& text, const TextStyle& style, const Rect& box) {
+        (void)text;
+        (void)style;
+        (void)box;
+        return kStageRect;
+    }
+    // Whether the picture covers its box with opaque pixels (known once it has been drawn).
+    virtual bool imageOpaque(const std::string& path) const {
+        (void)path;
+        return false;
+    }
+    // Before a frame that redraws most of the stage (a new scene), with the pictures it draws:
+    // the others may go before the new ones are made.
+    virtual void sceneChanged(const std::vector<std::string>& pictures) { (void)pictures; }
 };
 
 // Records nothing and draws nothing: for tests that need a renderer.

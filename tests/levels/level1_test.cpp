@@ -3,6 +3,8 @@
 // with their prerequisites, and the sequences that outlive their scene.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cctype>
 #include <set>
 #include <string>
@@ -75,6 +77,7 @@ struct InventoryCase {
     double nextAlpha;
     int firstVisibleSlot;  // the slot standing in the first visible place
 };
+void PrintTo(const InventoryCase& c, std::ostream* os) { *os << c.what; }
 
 class InventoryRule : public Level1Test, public ::testing::WithParamInterface<InventoryCase> {};
 

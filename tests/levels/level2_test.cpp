@@ -63,18 +63,9 @@ protected:
 };
 
 TEST_F(Level2Test, EveryCloseUpOfTheLayoutHasItsSceneRow) {
-    // A close-up without a row would fall back to the main view as its parent, with no zoom-in
-    // buttons and no entry rules, and say nothing.
-    auto def = game_->library().find("level2");
-    ASSERT_NE(def, nullptr);
     int closeUps = 0;
-    for (const auto& [label, frame] : def->labels) {
-        if (label.rfind("zoom", 0) != 0) continue;
-        ++closeUps;
-        bool found = false;
-        for (const SceneRow& row : level().config().scenes) found = found || row.label == label;
-        EXPECT_TRUE(found) << label;
-    }
+    EXPECT_EQ(test::closeUpsWithoutRow(game_->library(), Level2::kClass, level().config(), &closeUps),
+              std::vector<std::string>{});
     EXPECT_EQ(closeUps, 17);
 }
 

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -409,6 +410,68 @@ TEST_F(SdlRendererTest, SavePngReportsAFolderThatIsNotThere) {
     std::string error;
     EXPECT_FALSE(video_->savePng((dir_ / "no" / "such" / "dir" / "x.png").string(), &error));
     EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace lk
+
+namespace lk {
+namespace {
+
+TEST_F(SdlRendererTest, TexturesStayWithinTheirBudgetAndGoWithTheirScene) {
+    // Ten near whole-stage sizes of one picture, 3 MiB or more each, one a frame.
+    for (int i = 0; i < 10; ++i) {
+        video_->beginFrame();
+        r().image("test/halves.svg", {0, 0, 1200.0 + 20 * i, 600.0 + 10 * i}, 1);
+        EXPECT_LE(sdl().stats().bytes, std::size_t(24) << 20) << i;
+    }
+    EXPECT_GT(sdl().stats().evicted, 0);
+    EXPECT_TRUE(sdl().imageOpaque("test/halves.svg"));
+    // A new scene that draws other pictures: these go.
+    sdl().sceneChanged({"test/other.svg"});
+    EXPECT_EQ(sdl().stats().textures, 0u);
+    EXPECT_EQ(sdl().stats().bytes, 0u);
+}
+
+}  // namespace
+}  // namespace lk
+
+namespace lk {
+namespace {
+
+TEST(SdlRendererDirectTest, TranslucentFillsBlendedIntoTheSurfaceMatchSdlsOwn) {
+    // Two pictures drawn alike, one blended by SDL and one straight into its surface.
+    SDL_Surface* surfaces[2];
+    for (auto& s : surfaces) s = SDL_CreateRGBSurfaceWithFormat(0, 1280, 810, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int k = 0; k < 2; ++k) {
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surfaces[k]);
+        ASSERT_NE(sdl, nullptr);
+        {
+            SdlRenderer r(sdl, "");
+            if (k == 1) r.setDirectTarget(surfaces[k]);
+            r.beginFrame();
+            r.clear({0, 0, 0, 255});
+            // Stripes of every kind of colour under the layers, so each channel is tried.
+            for (int i = 0; i < 64; ++i)
+                r.fillRect({20.0 * i, 0, 20, 810}, {Uint8(i * 4), Uint8(255 - i * 4), Uint8(i * 37 % 256), 255}, 0);
+            r.fillRect({0, 0, 1280, 810}, {10, 15, 26, 166}, 0);                // a dim layer
+            r.fillRect({100, 80, 600, 500}, {0, 0, 0, 102}, 30);                // a soft shadow
+            r.strokeRect({300, 200, 400, 300}, {246, 231, 201, 85}, 3, 18);     // a hotspot's outline
+            const Rect limit{200, 100, 300, 300};
+            r.setClip(&limit);
+            r.fillEllipse({150, 50, 500, 400}, {232, 176, 74, 147});            // cut by a limit
+            r.setClip(nullptr);
+            r.fillRectAround({0, 0, 1280, 810}, {255, 255, 255, 40}, 0, {400, 300, 300, 200});
+            SDL_RenderPresent(sdl);
+        }
+        SDL_DestroyRenderer(sdl);
+    }
+    long differ = 0;
+    for (int y = 0; y < 810; ++y)
+        differ += std::memcmp(static_cast<Uint8*>(surfaces[0]->pixels) + y * surfaces[0]->pitch,
+                              static_cast<Uint8*>(surfaces[1]->pixels) + y * surfaces[1]->pitch, 1280 * 4) != 0;
+    EXPECT_EQ(differ, 0) << "rows that differ";
+    for (auto* s : surfaces) SDL_FreeSurface(s);
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ protected:
         std::map<std::string, std::string> groupOf;
         for (const PropLook& look : level->config().looks)
             for (const auto& v : look.views) groupOf[v] = look.views.front();
+        // The level-wide objects (on every frame) are one clip in every scene, not views.
+        std::set<std::string> levelWide;
+        if (const ClipDef* def = level->def())
+            for (const ChildDef& c : def->children)
+                if (c.frames.first <= 1 && c.frames.last >= def->frames) levelWide.insert(c.name);
         for (const FlagState& state : states_) {
             std::map<std::string, std::map<std::string, int>> frames;  // group -> scene -> frame
             std::map<std::string, std::set<std::string>> scenesOf;     // name -> scenes it stands in
@@ -97,6 +102,10 @@ protected:
                     const std::string group = groupOf.count(c->name()) ? groupOf[c->name()] : c->name();
                     frames[group][scene + ":" + c->name()] = c->currentFrame();
                     scenesOf[group].insert(scene);
+                    if (!c->className().empty() && !levelWide.count(c->name())) {
+                        standsAs_[c->className()][group].insert(scene);
+                        scenesOfClass_[c->className()].insert(scene);
+                    }
                 }
             }
             for (const auto& [group, seen] : frames) {
@@ -109,6 +118,19 @@ protected:
                 out.push_back(text);
             }
         }
+        // One prop, one name: a class standing in several scenes under names no looks row joins
+        // is a view renamed (and so left out of the checks above), unless the level says those
+        // are distinct props.
+        for (const auto& [cls, groups] : standsAs_) {
+            if (groups.size() < 2 || scenesOfClass_[cls].size() < 2 || distinctProps.count(cls)) continue;
+            std::string text = "class " + cls + " stands under names no looks row joins:";
+            for (const auto& [group, scenes] : groups) {
+                text += " " + group + " in";
+                for (const auto& sc : scenes) text += " " + sc;
+                text += ";";
+            }
+            out.push_back(text + " one prop has one name (or a row of views), distinct props go in distinctProps");
+        }
         return out;
     }
 
@@ -118,19 +140,14 @@ protected:
     std::vector<std::string> closeUpsWithoutRow(int number) {
         RoomLevel* level = enter(number);
         if (!level) return {"level " + std::to_string(number) + " is not a room level"};
-        auto def = game_->library().find(level->className());
-        if (!def) return {level->className() + " has no layout"};
-        std::vector<std::string> out;
-        for (const auto& [label, frame] : def->labels) {
-            if (label.rfind("zoom", 0) != 0) continue;
-            bool found = false;
-            for (const SceneRow& row : level->config().scenes) found = found || row.label == label;
-            if (!found) out.push_back(label);
-        }
-        return out;
+        return test::closeUpsWithoutRow(game_->library(), level->className(), level->config());
     }
 
     const std::vector<FlagState>& states() const { return states_; }
+
+    // Layout classes of the level that stand for distinct props of the same kind in several
+    // scenes (two identical drawers): viewFaults does not take them for one prop's views.
+    std::set<std::string> distinctProps;
 
 private:
     RoomLevel* running() const { return dynamic_cast<RoomLevel*>(game_->shell().bgClip()); }
@@ -185,6 +202,8 @@ private:
     bool seen_ = false;
     std::set<std::string> declared_, records_, read_, set_, strays_;
     std::vector<FlagState> states_;
+    std::map<std::string, std::map<std::string, std::set<std::string>>> standsAs_;  // class -> group -> scenes
+    std::map<std::string, std::set<std::string>> scenesOfClass_;
 };
 
 }  // namespace lk::test

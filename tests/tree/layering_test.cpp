@@ -1,6 +1,7 @@
-// The layers of src/ held by a test: each folder includes only its own headers and those of the
-// folders below it (runtime <- platform <- assets, nature <- shell <- room <- puzzles <- levels
-// <- app), a level only the framework's and its own folder's, and SDL only platform/sdl and app.
+// The tree's own rules held by tests: each folder of src/ includes only its own headers and those
+// of the folders below it (runtime <- platform <- assets, nature <- shell <- room <- puzzles <-
+// levels <- app), a level only the framework's and its own folder's, SDL only platform/sdl and
+// app; and every parameterised test case lists by a readable name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -123,6 +124,25 @@ TEST(Layering, EveryIncludeOfSrcKeepsToItsLayer) {
         }
     }
     EXPECT_GT(files, 50);
+}
+
+// Test listings name each case of a parameterised test: a case without a PrintTo shows up as a
+// dump of its bytes (and a new address in every build) instead.
+TEST(TestNames, EveryParameterisedCasePrintsReadably) {
+    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+    int cases = 0;
+    for (int s = 0; s < all.total_test_suite_count(); ++s) {
+        const ::testing::TestSuite& suite = *all.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const char* param = suite.GetTestInfo(t)->value_param();
+            if (!param) continue;
+            ++cases;
+            EXPECT_EQ(std::string(param).find("-byte object"), std::string::npos)
+                << suite.name() << "." << suite.GetTestInfo(t)->name() << " lists as " << param
+                << ": give its case a PrintTo";
+        }
+    }
+    EXPECT_GT(cases, 20);
 }
 
 }  // namespace

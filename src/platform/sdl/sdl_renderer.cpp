@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "runtime/clip.h"
@@ -14,9 +15,10 @@ namespace lk {
 
 namespace {
 
-constexpr std::uint64_t kUnusedFrames = 600;  // a texture undrawn this long is dropped
-constexpr std::uint64_t kSweepEvery = 60;     // frames between looks for such textures
-constexpr std::size_t kByteBudget = std::size_t(192) << 20;
+constexpr std::uint64_t kUnusedMs = 30000;  // a texture undrawn this long is dropped
+constexpr std::uint64_t kSweepEveryMs = 1000;
+// A picture of the whole stage takes 4 MiB: room for a scene or two, their props and text.
+constexpr std::size_t kByteBudget = std::size_t(24) << 20;
 constexpr int kMaxFontPx = 512;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxArcSegments = 256;
@@ -36,6 +38,17 @@ double snap(double v) { return std::floor(v + 0.5); }
 bool sameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 std::uint8_t toByte(double v) { return std::uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+
+// The share of its size an SVG asks to be rasterised at: `data-raster="0.5"` on its root
+// element; 1 when it does not ask.
+double rasterShare(const char* data, std::size_t size) {
+    static constexpr char kKey[] = "data-raster=\"";
+    const std::string head(data, std::min<std::size_t>(size, 1024));
+    const std::size_t at = head.find(kKey);
+    if (at == std::string::npos) return 1;
+    const double share = std::atof(head.c_str() + at + sizeof kKey - 1);
+    return share >= 0.1 && share < 1 ? share : 1;
+}
 
 bool exists(const std::string& file) {
     // SDL_RWFromFile also sees inside the Android package, where fopen cannot.
@@ -77,6 +90,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsRoot) : r_(re
     if (SDL_GetRendererInfo(r_, &info) == 0) {
         if (info.max_texture_width > 0) maxTexW_ = info.max_texture_width;
         if (info.max_texture_height > 0) maxTexH_ = info.max_texture_height;
+        // The renderer lists the format it draws in first; pictures are converted to it once.
+        for (Uint32 k = 0; k < info.num_texture_formats; ++k) {
+            const Uint32 f = info.texture_formats[k];
+            if (SDL_BITSPERPIXEL(f) == 32 && SDL_ISPIXELFORMAT_ALPHA(f) && !SDL_ISPIXELFORMAT_FOURCC(f)) {
+                format_ = f;
+                break;
+            }
+        }
     }
     updateScale();
 
@@ -106,6 +127,65 @@ SdlRenderer::~SdlRenderer() {
     if (bold_) TTF_CloseFont(bold_);
     if (regular_) TTF_CloseFont(regular_);
     if (ttfReady_) TTF_Quit();
+}
+
+bool SdlRenderer::beginCanvas() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r_, &info) != 0) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (SDL_strcmp(info.name, "software") == 0) {
+        // It draws into the window's own surface, which keeps its picture until it is resized
+        // or exposed (the loop is told of both).
+        bool kept = w == canvasW_ && h == canvasH_;
+        canvasW_ = w;
+        canvasH_ = h;
+        // The surface is made again when the window changes size: asked for each frame.
+        if (!ownDirect_) {
+            SDL_Window* window = SDL_RenderGetWindow(r_);
+            direct_ = window ? SDL_GetWindowSurface(window) : nullptr;
+            drawingCanvas_ = true;
+        }
+        return kept;
+    }
+    if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
+    bool kept = canvas_ && w == canvasW_ && h == canvasH_;
+    if (!kept) {
+        dropCanvas();
+        canvas_ = SDL_CreateTexture(r_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!canvas_) return false;
+        canvasW_ = w;
+        canvasH_ = h;
+    }
+    if (SDL_SetRenderTarget(r_, canvas_) != 0) {
+        dropCanvas();
+        return false;
+    }
+    drawingCanvas_ = true;
+    updateScale();
+    return kept;
+}
+
+void SdlRenderer::showCanvas() {
+    if (!drawingCanvas_) return;
+    drawingCanvas_ = false;
+    if (!canvas_) {
+        // The software renderer's window surface: nothing to copy.
+        if (!ownDirect_) direct_ = nullptr;
+        return;
+    }
+    SDL_SetRenderTarget(r_, nullptr);
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
+}
+
+void SdlRenderer::dropCanvas() {
+    if (drawingCanvas_) SDL_SetRenderTarget(r_, nullptr);
+    drawingCanvas_ = false;
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = nullptr;
+    canvasW_ = canvasH_ = 0;
 }
 
 void SdlRenderer::updateScale() {
@@ -157,6 +237,7 @@ void SdlRenderer::flush(Color c) {
     bool opaque = c.a == 255;
     for (const SDL_Vertex& v : verts_) opaque = opaque && v.color.a == 255;
     SDL_SetRenderDrawBlendMode(r_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!rects_.empty() && !opaque && direct_ && blendRects(c)) rects_.clear();
     if (!rects_.empty()) {
         SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectsF(r_, rects_.data(), int(rects_.size()));
@@ -169,6 +250,63 @@ void SdlRenderer::flush(Color c) {
     if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     verts_.clear();
     rects_.clear();
+}
+
+namespace {
+
+// One row of pixels blended towards a colour: each byte scaled by mul and divided by 255 (the
+// exact quotient, by shifts, for every product of two bytes), then the colour's share added.
+// Sixteen bytes (four pixels) a step, so that the compiler does a step at a time.
+__attribute__((optimize("tree-vectorize"))) void blendRow(std::uint8_t* row, int count, const std::uint16_t mul[4],
+                                                          const std::uint8_t add[4]) {
+    std::uint16_t m[16];
+    std::uint8_t a[16];
+    for (int j = 0; j < 16; ++j) {
+        m[j] = mul[j & 3];
+        a[j] = add[j & 3];
+    }
+    auto blend = [](std::uint8_t p, std::uint16_t k, std::uint8_t plus) {
+        const std::uint16_t v = std::uint16_t(p * k);
+        return std::uint8_t(((v + 1 + (v >> 8)) >> 8) + plus);
+    };
+    const int bytes = 4 * count;
+    int i = 0;
+    for (; i + 16 <= bytes; i += 16)
+        for (int j = 0; j < 16; ++j) row[i + j] = blend(row[i + j], m[j], a[j]);
+    for (; i < bytes; ++i) row[i] = blend(row[i], m[i & 3], a[i & 3]);
+}
+
+}  // namespace
+
+bool SdlRenderer::blendRects(Color c) {
+    const Uint32 format = direct_->format->format;
+    const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    if (!withAlpha && format != SDL_PIXELFORMAT_RGB888) return false;
+    // Everything queued before lands first, as it would in SDL's own order.
+    SDL_RenderFlush(r_);
+    if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) return false;
+    // SDL's blend, term for term: the colour premultiplied, the pixel scaled by what is left,
+    // each product divided by 255 and truncated.
+    const unsigned a = c.a, inva = 255 - a;
+    const unsigned r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    // Per byte of a pixel in memory (blue, green, red, then alpha or nothing).
+    const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    const std::uint16_t mul[4] = {std::uint16_t(little ? inva : (withAlpha ? inva : 0)), std::uint16_t(inva),
+                                  std::uint16_t(inva), std::uint16_t(little ? (withAlpha ? inva : 0) : inva)};
+    const std::uint8_t add[4] = {std::uint8_t(little ? b : (withAlpha ? a : 0)), std::uint8_t(little ? g : r),
+                                 std::uint8_t(little ? r : g), std::uint8_t(little ? (withAlpha ? a : 0) : b)};
+    SDL_Rect bounds{0, 0, direct_->w, direct_->h};
+    if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) bounds = {0, 0, 0, 0};
+    for (const SDL_FRect& f : rects_) {
+        SDL_Rect px{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
+        if (!SDL_IntersectRect(&px, &bounds, &px)) continue;
+        for (int y = px.y; y < px.y + px.h; ++y) {
+            Uint8* row = static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch + 4 * px.x;
+            blendRow(row, px.w, mul, add);
+        }
+    }
+    if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
+    return true;
 }
 
 const std::vector<std::pair<double, double>>& SdlRenderer::quarter(int per) {
@@ -338,6 +476,15 @@ void SdlRenderer::fillRect(const Rect& r, Color c, double radius) {
     flush(c);
 }
 
+void SdlRenderer::fillRectAround(const Rect& r, Color c, double radius, const Rect& hole) {
+    if (c.a == 0 || r.empty()) return;
+    updateScale();
+    const double rad = std::max(radius, 0.0);
+    const Round cut = rounded(toPixels(hole), 0, 0, 0, 0);
+    fillRows(rounded(toPixels(r), rad * sx_, rad * sy_, 0, 0), hole.empty() ? nullptr : &cut);
+    flush(c);
+}
+
 void SdlRenderer::strokeRect(const Rect& r, Color c, double width, double radius) {
     if (c.a == 0 || r.w < 0 || r.h < 0) return;
     updateScale();
@@ -460,6 +607,7 @@ const SdlRenderer::Entry* SdlRenderer::acquire(Families& families, const std::st
     Family& fam = families[key];
     if (auto it = fam.sizes.find(size); it != fam.sizes.end()) {
         it->second.lastUsed = frame_;
+        it->second.lastUsedMs = nowMs_;
         return &it->second;
     }
     if (deferResizes_ && !fam.sizes.empty() && fam.lastMade + 2 >= frame_) {
@@ -481,6 +629,7 @@ const SdlRenderer::Entry* SdlRenderer::acquire(Families& families, const std::st
             if (best) {
                 fam.deferred[size] = frame_;
                 best->lastUsed = frame_;
+                best->lastUsedMs = nowMs_;
                 return best;
             }
         }
@@ -491,7 +640,9 @@ const SdlRenderer::Entry* SdlRenderer::acquire(Families& families, const std::st
     e.w = m.w;
     e.h = m.h;
     e.key = size;
+    e.opaque = m.opaque;
     e.lastUsed = frame_;
+    e.lastUsedMs = nowMs_;
     fam.lastMade = frame_;
     fam.deferred.erase(size);
     if (e.tex) bytes_ += std::size_t(e.w) * std::size_t(e.h) * 4;
@@ -508,37 +659,13 @@ void SdlRenderer::dropEntry(Entry& e) {
     e.tex = nullptr;
 }
 
-void SdlRenderer::enforceBudget() {
-    if (bytes_ <= kByteBudget) return;
-    struct Candidate {
-        std::uint64_t lastUsed;
-        Families* families;
-        std::string key;
-        Size size;
-    };
-    std::vector<Candidate> candidates;
-    for (Families* fams : {&images_, &texts_})
-        for (auto& [key, fam] : *fams)
-            for (auto& [size, e] : fam.sizes)
-                if (e.tex && e.lastUsed < frame_) candidates.push_back({e.lastUsed, fams, key, size});
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.lastUsed < b.lastUsed; });
-    for (const Candidate& c : candidates) {
-        if (bytes_ <= kByteBudget / 10 * 8) break;
-        auto fit = c.families->find(c.key);
-        auto eit = fit->second.sizes.find(c.size);
-        dropEntry(eit->second);
-        fit->second.sizes.erase(eit);
-        if (fit->second.sizes.empty()) c.families->erase(fit);
-    }
-}
-
-void SdlRenderer::sweep() {
+template <class Pred>
+void SdlRenderer::dropWhere(Pred&& drop) {
     for (Families* fams : {&images_, &texts_}) {
         for (auto fit = fams->begin(); fit != fams->end();) {
             Family& fam = fit->second;
             for (auto it = fam.sizes.begin(); it != fam.sizes.end();) {
-                if (it->second.lastUsed + kUnusedFrames < frame_) {
+                if (drop(it->second)) {
                     dropEntry(it->second);
                     it = fam.sizes.erase(it);
                 } else {
@@ -552,16 +679,59 @@ void SdlRenderer::sweep() {
     }
 }
 
+void SdlRenderer::enforceBudget() {
+    if (bytes_ <= kByteBudget) return;
+    // Least recently drawn first, down to four fifths of the budget; what this frame drew stays.
+    std::vector<std::pair<std::uint64_t, const Entry*>> candidates;
+    for (Families* fams : {&images_, &texts_})
+        for (auto& [key, fam] : *fams)
+            for (auto& [size, e] : fam.sizes)
+                if (e.tex && e.lastUsed < frame_) candidates.emplace_back(e.lastUsedMs, &e);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::unordered_set<const Entry*> doomed;
+    std::size_t left = bytes_;
+    for (const auto& [age, e] : candidates) {
+        if (left <= kByteBudget / 10 * 8) break;
+        doomed.insert(e);
+        left -= std::min(left, std::size_t(e->w) * std::size_t(e->h) * 4);
+    }
+    dropWhere([&](const Entry& e) { return doomed.count(&e) != 0; });
+}
+
+void SdlRenderer::sweep() {
+    dropWhere([&](const Entry& e) { return e.lastUsedMs + kUnusedMs < nowMs_; });
+}
+
+void SdlRenderer::sceneChanged(const std::vector<std::string>& pictures) {
+    // Pictures of the last scene that the new one does not draw: backgrounds, close-ups and
+    // props alike. Text stays; it is small and much of it comes back.
+    const std::unordered_set<std::string> keep(pictures.begin(), pictures.end());
+    for (auto fit = images_.begin(); fit != images_.end();) {
+        if (keep.count(fit->first)) {
+            ++fit;
+            continue;
+        }
+        for (auto& [size, e] : fit->second.sizes) dropEntry(e);
+        fit = images_.erase(fit);
+    }
+}
+
 void SdlRenderer::beginFrame() {
     ++frame_;
+    const std::uint64_t now = SDL_GetTicks64();
+    const bool sweepDue = now >= nowMs_ + kSweepEveryMs;
+    nowMs_ = now;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(r_, nullptr);
+    clipOn_ = false;
     updateScale();
-    if (frame_ % kSweepEvery == 0) sweep();
+    if (sweepDue) sweep();
 }
 
 void SdlRenderer::setClip(const Rect* r) {
     if (!r) {
+        clipOn_ = false;
         SDL_RenderSetClipRect(r_, nullptr);
         return;
     }
@@ -570,10 +740,13 @@ void SdlRenderer::setClip(const Rect* r) {
     const int x0 = int(snap(f.x)), y0 = int(snap(f.y));
     const int x1 = int(snap(f.x + f.w)), y1 = int(snap(f.y + f.h));
     const SDL_Rect px{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    clipOn_ = true;
+    clip_ = px;
     SDL_RenderSetClipRect(r_, &px);
 }
 
 void SdlRenderer::releaseTextures() {
+    dropCanvas();
     for (Families* fams : {&images_, &texts_}) {
         for (auto& [key, fam] : *fams)
             for (auto& [size, e] : fam.sizes)
@@ -618,15 +791,31 @@ SdlRenderer::Made SdlRenderer::loadImage(const std::string& path, bool svg, int 
                 if (src) SDL_RWclose(src);
                 return out;
             };
-            s = raster(w, h);
+            // A soft picture (a wide gradient) may ask to be rasterised at a share of its size and
+            // stretched: the rasteriser's cost goes with the pixels, and a whole-stage gradient
+            // would hold up the first frame.
+            const double share = rasterShare(static_cast<const char*>(data), size);
+            const int rw = std::max(1, int(std::ceil(w * share))), rh = std::max(1, int(std::ceil(h * share)));
+            s = raster(rw, rh);
             // The picture keeps its own shape inside the size asked for; when the box has
             // another shape, rasterise it large enough that the stretch only ever shrinks.
-            if (s && s->w > 0 && s->h > 0 && (std::abs(s->w - w) > 1 || std::abs(s->h - h) > 1)) {
-                double f = std::max(double(w) / s->w, double(h) / s->h);
+            if (s && s->w > 0 && s->h > 0 && (std::abs(s->w - rw) > 1 || std::abs(s->h - rh) > 1)) {
+                double f = std::max(double(rw) / s->w, double(rh) / s->h);
                 int w2 = std::min(int(std::ceil(s->w * f)), maxTexW_), h2 = std::min(int(std::ceil(s->h * f)), maxTexH_);
                 if (SDL_Surface* s2 = raster(w2, h2)) {
                     SDL_FreeSurface(s);
                     s = s2;
+                }
+            }
+            // Rasterised at a share of its box, or larger than it (another shape): stretched to
+            // the box once here, so that every frame copies it one to one.
+            if (s && (s->w != w || s->h != h) && w > 0 && h > 0) {
+                SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+                if (fit && SDL_SoftStretchLinear(s, nullptr, fit, nullptr) == 0) {
+                    SDL_FreeSurface(s);
+                    s = fit;
+                } else if (fit) {
+                    SDL_FreeSurface(fit);
                 }
             }
             SDL_free(data);
@@ -637,13 +826,60 @@ SdlRenderer::Made SdlRenderer::loadImage(const std::string& path, bool svg, int 
         if (s) ++stats_.pngLoaded;
     }
     if (!s) return {};
-    Made m;
-    m.tex = SDL_CreateTextureFromSurface(r_, s);
-    m.w = s->w;
-    m.h = s->h;
+    Made m = toTexture(s);
     SDL_FreeSurface(s);
+    // Opaque only while every size made of it was: an edge may come out soft at another size.
+    if (m.opaque && !translucent_.count(path)) {
+        opaque_.insert(path);
+    } else if (!m.opaque) {
+        opaque_.erase(path);
+        translucent_.insert(path);
+    }
+    return m;
+}
+
+SdlRenderer::Made SdlRenderer::toTexture(SDL_Surface* s) {
+    SDL_Surface* own = s;
+    if (s->format->format != format_) {
+        if (s->format->format == SDL_PIXELFORMAT_ABGR8888 && format_ == SDL_PIXELFORMAT_ARGB8888 &&
+            SDL_LockSurface(s) == 0) {
+            // What the SVG rasteriser gives, with red and blue swapped in place: a whole-stage
+            // picture is not held twice while it is made.
+            for (int y = 0; y < s->h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < s->w; ++x) {
+                    const Uint32 p = row[x];
+                    row[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+                }
+            }
+            own = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, format_);
+            SDL_UnlockSurface(s);
+        } else {
+            own = SDL_ConvertSurfaceFormat(s, format_, 0);
+        }
+        if (!own) own = s;
+    }
+    Made m;
+    m.w = own->w;
+    m.h = own->h;
+    // Opaque pictures (backgrounds, close-ups) are copied, not blended.
+    const Uint32 amask = own->format->Amask;
+    m.opaque = own->format->BytesPerPixel == 4;
+    if (m.opaque && amask && SDL_LockSurface(own) == 0) {
+        for (int y = 0; y < own->h && m.opaque; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(own->pixels) + y * own->pitch);
+            for (int x = 0; x < own->w; ++x)
+                if ((row[x] & amask) != amask) {
+                    m.opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(own);
+    }
+    m.tex = SDL_CreateTextureFromSurface(r_, own);
+    if (own != s) SDL_FreeSurface(own);
     if (!m.tex) return {};
-    SDL_SetTextureBlendMode(m.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(m.tex, m.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(m.tex, SDL_ScaleModeLinear);
     return m;
 }
@@ -682,7 +918,9 @@ void SdlRenderer::image(const std::string& path, const Rect& dst, double alpha) 
         drawMissing(path, px, alpha);
         return;
     }
-    SDL_SetTextureAlphaMod(e->tex, toByte(255 * alpha));
+    const std::uint8_t a = toByte(255 * alpha);
+    SDL_SetTextureAlphaMod(e->tex, a);
+    SDL_SetTextureBlendMode(e->tex, e->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(r_, e->tex, nullptr, &px);
 }
 
@@ -714,6 +952,53 @@ SdlRenderer::Metrics SdlRenderer::metrics(int px, bool bold) {
     }
     metrics_[key] = m;
     return m;
+}
+
+Rect SdlRenderer::textExtent(const std::string& s, const TextStyle& style, const Rect& box) {
+    if (s.empty() || !regular_) return {};
+    updateScale();
+    const int px = std::min(int(std::lround(style.size * sy_)), kMaxFontPx);
+    if (px < 1) return {};
+    const Metrics m = metrics(px, style.bold);
+    if (m.height <= 0) return {};
+    // Laid out as text() lays it out, from the widths of its lines.
+    std::size_t count = 1;
+    for (char ch : s) count += ch == '\n';
+    const SDL_FRect b = toPixels(box);
+    double y = b.y + (b.h - (m.height + double(count - 1) * m.lineSkip)) / 2;
+    if (widths_.size() > 4096) widths_.clear();
+    double left = b.x, right = b.x + b.w;
+    for (std::size_t start = 0; start <= s.size();) {
+        std::size_t end = std::min(s.find('\n', start), s.size());
+        const std::size_t next = end + 1;
+        if (end > start && s[end - 1] == '\r') --end;
+        if (end > start) {
+            key_.assign(style.bold ? "B" : "R");
+            key_.append(std::to_string(px));
+            key_.push_back('|');
+            key_.append(s, start, end - start);
+            auto it = widths_.find(key_);
+            if (it == widths_.end()) {
+                int w = 0, h = 0;
+                TTF_Font* f = font(px, style.bold);
+                const std::string ln = s.substr(start, end - start);
+                if (!f || TTF_SizeUTF8(f, ln.c_str(), &w, &h) != 0) w = int(b.w) + 2 * px;
+                it = widths_.emplace(key_, w).first;
+            }
+            const double w = it->second;
+            double x = b.x;
+            if (style.align == "center") x = b.x + (b.w - w) / 2;
+            else if (style.align == "right") x = b.x + b.w - w;
+            left = std::min(left, x);
+            right = std::max(right, x + w);
+        }
+        start = next;
+    }
+    const double top = std::min<double>(b.y, y);
+    const double bottom = std::max<double>(b.y + b.h, y + m.height + double(count - 1) * m.lineSkip);
+    // A line of italics or a wide glyph may lean past its advance: a little room to spare.
+    const double pad = px / 4.0 + 2;
+    return {(left - pad) / sx_, (top - pad) / sy_, (right - left + 2 * pad) / sx_, (bottom - top + 2 * pad) / sy_};
 }
 
 void SdlRenderer::text(const std::string& s, const TextStyle& style, const Rect& box, double alpha) {
@@ -750,14 +1035,8 @@ void SdlRenderer::text(const std::string& s, const TextStyle& style, const Rect&
                       : nullptr;
                 if (surf) {
                     ++stats_.textRendered;
-                    made.tex = SDL_CreateTextureFromSurface(r_, surf);
-                    made.w = surf->w;
-                    made.h = surf->h;
+                    made = toTexture(surf);
                     SDL_FreeSurface(surf);
-                    if (made.tex) {
-                        SDL_SetTextureBlendMode(made.tex, SDL_BLENDMODE_BLEND);
-                        SDL_SetTextureScaleMode(made.tex, SDL_ScaleModeLinear);
-                    }
                 }
                 return made;
             });

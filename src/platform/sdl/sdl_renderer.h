@@ -31,6 +31,7 @@ public:
 
     void clear(Color c) override;
     void fillRect(const Rect& r, Color c, double radius) override;
+    void fillRectAround(const Rect& r, Color c, double radius, const Rect& hole) override;
     void strokeRect(const Rect& r, Color c, double width, double radius) override;
     void fillEllipse(const Rect& r, Color c) override;
     void strokeEllipse(const Rect& r, Color c, double width) override;
@@ -40,11 +41,31 @@ public:
     void text(const std::string& text, const TextStyle& style, const Rect& box, double alpha) override;
     void glow(const Rect& r, const Glow& g, double alpha) override;
     void setClip(const Rect* r) override;
+    Rect textExtent(const std::string& text, const TextStyle& style, const Rect& box) override;
+    bool imageOpaque(const std::string& path) const override { return opaque_.count(path) != 0; }
+    void sceneChanged(const std::vector<std::string>& pictures) override;
 
     // Call once per drawn frame: it ages the caches and drops textures unused for a while.
+    // Textures are kept within a byte budget; past it the least recently drawn go first.
     void beginFrame();
     // Every texture is gone after a render device reset; they are made again when next drawn.
     void releaseTextures();
+
+    // The surface the software renderer draws into, where it is ours to name (headless): the
+    // translucent fills are blended straight into it, many times faster than SDL's own loop.
+    void setDirectTarget(SDL_Surface* surface) {
+        direct_ = surface;
+        ownDirect_ = surface != nullptr;
+    }
+
+    // A window's back buffer is undefined after a present, so a frame that redraws only what
+    // changed draws into a canvas texture that keeps the last picture, and showCanvas() copies it
+    // to the window. beginCanvas() is false when the canvas is new (or there is none): the whole
+    // frame must be drawn. Without target textures it draws straight to the window.
+    bool beginCanvas();
+    void showCanvas();
+    // The canvas lost its picture (render targets were reset).
+    void dropCanvas();
 
     // While a picture changes size every frame (a scale tween), draw it stretched from the
     // nearest size already made instead of rasterising each in-between size; the size it comes
@@ -71,7 +92,9 @@ private:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;  // texture size, px
         Size key;          // the size it was made for
-        std::uint64_t lastUsed = 0;
+        std::uint64_t lastUsed = 0;  // frame
+        std::uint64_t lastUsedMs = 0;
+        bool opaque = false;  // every pixel opaque: drawn without blending
     };
     struct Family {
         std::map<Size, Entry> sizes;
@@ -82,6 +105,7 @@ private:
     struct Made {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
+        bool opaque = false;
     };
     struct Metrics {
         int height = 0, lineSkip = 0;
@@ -107,6 +131,9 @@ private:
     void addQuad(Pt a, Pt b, Pt c, Pt d, Color ca, Color cb, Color cc, Color cd);
     void addRect(double x0, double y0, double x1, double y1);  // whole pixels; empty ones are skipped
     void flush(Color c);  // draws the rectangles in `c` and the triangles, then empties both
+    // Blends rects_ in `c` into direct_ as SDL would, to the very same values; false when the
+    // surface is of a kind it does not know.
+    bool blendRects(Color c);
     // cos and sin of k * 90 degrees / per for k = 0..per, exact at both ends; made once.
     const std::vector<std::pair<double, double>>& quarter(int per);
     // Outline of a rounded rectangle in whole pixels, `d` outside of `r` (inside when
@@ -124,6 +151,11 @@ private:
     template <class MakeFn>
     const Entry* acquire(Families& families, const std::string& key, Size size, MakeFn&& make);
     void dropEntry(Entry& e);
+    // Drops every texture `drop` picks, with the families it empties.
+    template <class Pred>
+    void dropWhere(Pred&& drop);
+    // A texture of the surface in the target's own pixel format, so that drawing it is a copy.
+    Made toTexture(SDL_Surface* s);
     void enforceBudget();
     void sweep();
 
@@ -134,15 +166,27 @@ private:
     Metrics metrics(int px, bool bold);
 
     SDL_Renderer* r_;
+    SDL_Texture* canvas_ = nullptr;
+    SDL_Surface* direct_ = nullptr;  // see setDirectTarget; or the window's, while a frame is drawn
+    bool ownDirect_ = false;         // direct_ was named by setDirectTarget
+    bool clipOn_ = false;
+    SDL_Rect clip_{};
+    int canvasW_ = 0, canvasH_ = 0;
+    bool drawingCanvas_ = false;
     std::string root_;
     double sx_ = 1, sy_ = 1;
     int maxTexW_ = 4096, maxTexH_ = 4096;
     bool deferResizes_ = false;
     std::uint64_t frame_ = 1;
+    std::uint64_t nowMs_ = 0;
     std::size_t bytes_ = 0;
+    Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;  // the target's pixel format
 
     Families images_, texts_;
     std::unordered_set<std::string> missing_;
+    std::unordered_set<std::string> opaque_;       // pictures that cover their box
+    std::unordered_set<std::string> translucent_;  // pictures that did not, at some size
+    std::unordered_map<std::string, int> widths_;  // text line widths, px, by cache key
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     bool fakeBold_ = false;  // no bold face found: the regular one emboldened

@@ -17,6 +17,18 @@ std::runtime_error sdlFailure(const char* what) {
     return std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
+// An OpenGL that rasterises on the processor (no GPU, a virtual display) costs far more than
+// SDL's own software renderer: every frame goes through its threads, and the window is pushed
+// through GL again. Then the software renderer on the window's own framebuffer is better.
+bool glOnProcessor(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(0x1F01 /* GL_RENDERER */)) : nullptr;
+    return name && (SDL_strstr(name, "llvmpipe") || SDL_strstr(name, "softpipe") || SDL_strstr(name, "Software Rasterizer"));
+}
+
 }  // namespace
 
 SdlVideo::SdlVideo(Options options) : options_(std::move(options)) {
@@ -68,6 +80,11 @@ SdlVideo::SdlVideo(Options options) : options_(std::move(options)) {
         if (window_) {
             SDL_SetWindowMinimumSize(window_, kStageW / 4, kStageH / 4);
             sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (sdl_ && glOnProcessor(sdl_)) {
+                SDL_DestroyRenderer(sdl_);
+                sdl_ = nullptr;
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            }
             if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         fullScreen_ = !options_.windowed;
@@ -80,6 +97,7 @@ SdlVideo::SdlVideo(Options options) : options_(std::move(options)) {
         throw failure;
     }
     renderer_ = std::make_unique<SdlRenderer>(sdl_, options_.assetsRoot);
+    if (target_) renderer_->setDirectTarget(target_);
     renderer_->setDeferResizes(!headless);
     if (!headless) {
         handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -110,11 +128,19 @@ bool SdlVideo::savePng(const std::string& path, std::string* error) {
     };
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return fail("no picture to save");
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return fail("out of memory");
-    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
-        SDL_FreeSurface(shot);
-        return fail("cannot read the picture");
+    SDL_Surface* shot = nullptr;
+    if (target_ && target_->w == w && target_->h == h) {
+        // The picture is ours already: read it where it is, not through a copy of it.
+        SDL_RenderFlush(sdl_);
+        shot = SDL_CreateRGBSurfaceWithFormatFrom(target_->pixels, w, h, 32, target_->pitch, target_->format->format);
+        if (!shot) return fail("out of memory");
+    } else {
+        shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!shot) return fail("out of memory");
+        if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+            SDL_FreeSurface(shot);
+            return fail("cannot read the picture");
+        }
     }
     if (w != kStageW || h != kStageH) {
         SDL_Surface* stage = SDL_CreateRGBSurfaceWithFormat(0, kStageW, kStageH, 32, SDL_PIXELFORMAT_ARGB8888);
