@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_video.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <stdexcept>
