@@ -41,6 +41,7 @@ TEST(AssetCheck, WhatTheCodeLooksUpIsInTheLayouts) {
     o.storePath = store;
     o.withShell = false;
     Game game(o);
+    game.loadEveryLayout();
     const ClipLibrary& lib = game.library();
     ASSERT_FALSE(game.stage().expectations().empty());
     EXPECT_EQ(test::expectationFaults(lib, game.stage().expectations()), std::vector<std::string>{});
