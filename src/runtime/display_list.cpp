@@ -1,8 +1,8 @@
 #include "runtime/display_list.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace lk {
@@ -58,9 +58,13 @@ Rect boxOf(const std::vector<Point>& pts) {
 }
 
 struct Hasher {
-    std::size_t h = 1469598103934665603ull;
+    std::uint64_t h = 1469598103934665603ull;
     void add(std::uint64_t v) { h = (h ^ v) * 1099511628211ull; }
-    void add(double v) { add(std::bit_cast<std::uint64_t>(v)); }
+    void add(double v) {
+        std::uint64_t bits;  // the web's standard library has no std::bit_cast yet
+        std::memcpy(&bits, &v, sizeof bits);
+        add(bits);
+    }
     void add(const Rect& r) {
         add(r.x);
         add(r.y);
