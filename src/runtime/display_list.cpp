@@ -1,8 +1,9 @@
 #include "runtime/display_list.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <cmath>
 #include <functional>
 
 namespace lk {
@@ -58,10 +59,11 @@ Rect boxOf(const std::vector<Point>& pts) {
 }
 
 struct Hasher {
-    std::uint64_t h = 1469598103934665603ull;
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits wherever size_t is smaller
     void add(std::uint64_t v) { h = (h ^ v) * 1099511628211ull; }
     void add(double v) {
-        std::uint64_t bits;  // the web's standard library has no std::bit_cast yet
+        std::uint64_t bits;
+        static_assert(sizeof bits == sizeof v);
         std::memcpy(&bits, &v, sizeof bits);
         add(bits);
     }

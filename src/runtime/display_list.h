@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,7 +27,7 @@ struct DrawOp {
     Rect limit;   // the clip limit in force
     Rect bounds;  // every pixel the call may touch, limit included
     Rect cover;   // pixels it surely makes opaque; empty when none
-    std::uint64_t hash = 0;
+    std::size_t hash = 0;
 
     bool operator==(const DrawOp& o) const;
 };
