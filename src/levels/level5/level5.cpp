@@ -88,11 +88,16 @@ RoomConfig Level5::tables() {
         {.views = {"deco_case"}, .flag = "open14", .frame = 3},  // the prize box open on the handle
         {.views = {"deco_case"}, .flag = "th12", .frame = 4},    // and empty
         {.views = {"deco_safe"}, .flag = "open4", .frame = 2},
-        {.views = {"deco_lamp1"}, .flag = "use5", .frame = 2},  // one lamp per bolt driven home
-        {.views = {"deco_lamp2"}, .flag = "use7", .frame = 2},
-        {.views = {"deco_lamp3"}, .flag = "use9", .frame = 2},
-        {.views = {"deco_lamp4"}, .flag = "use11", .frame = 2},
+        {.views = {"deco_gear1"}, .flag = "use4", .frame = 2},  // each gear in its socket
+        {.views = {"deco_gear2"}, .flag = "use6", .frame = 2},
+        {.views = {"deco_gear3"}, .flag = "use8", .frame = 2},
+        {.views = {"deco_gear4"}, .flag = "use10", .frame = 2},
+        {.views = {"deco_lamp1"}, .flag = "open5", .frame = 2},  // one lamp per socket opened, as in its close-up
+        {.views = {"deco_lamp2"}, .flag = "open6", .frame = 2},
+        {.views = {"deco_lamp3"}, .flag = "open7", .frame = 2},
+        {.views = {"deco_lamp4"}, .flag = "open8", .frame = 2},
         {.views = {"deco_door"}, .flag = "use16", .frame = 2},  // the handle on
+        {.views = {"deco_door"}, .flag = "use17", .frame = 4},  // the bolt drawn
         {.views = {"deco_door"}, .flag = "open12", .frame = 3},  // open
         {.views = {"deco_bars"}, .flag = "open12", .frame = 2},  // barred in its doorway
         {.views = {"deco_bars"}, .flag = "open13", .frame = 3},  // until the switch is pressed
