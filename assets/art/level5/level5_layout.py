@@ -451,6 +451,10 @@ C['level5_deco_knob']={'frames':3,'art':refr(scaled(knob(),0.45,0,0),2)}
 C['level5_deco_safe']={'frames':2,'art':refr(scaled(framesOf(C['BB2_1043']['art'],1),0.28,0,0),1)+refr(scaled(framesOf(C['BB2_1043']['art'],2),0.28,0,0),2)}
 for n,kind in ((8,'square'),(10,'circle'),(11,'star'),(9,'triangle')):
     C[f'level5_deco_gear{n}']={'frames':2,'art':refr(gearIcon(n,0,0,0.42),2)}
+# the room's cabinet, once its shutter is up: the slot glows, a coin drawn going into it (the coin
+# goes in from the room; the close-up's cabinet takes only the crank)
+C['level5_deco_slot']={'frames':2,'art':refr([rect(-40,-14,80,28,'#ffe08a66',r=10),rect(-32,-8,64,16,None,'#ffd24a',3,r=6)]
+    +scaled(coin(),0.42,0,-46)+[rect(-4,-30,8,10,'#ffd24a'),poly([-10,-22,10,-22,0,-14],'#ffd24a')],2)}
 C['level5_deco_lamp']={'frames':2,'art':[circ(0,0,11,'#4a3a36','#1a1d22',3,frames=1),circ(0,0,11,GREEN,'#1a1d22',3,frames=2)]}
 dd=[]
 for f,df in enumerate([1,2,10,3],start=1): dd+=refr(scaled(door(df),0.42,0,0),f)
@@ -503,6 +507,7 @@ for nm,cls,x,y in (('deco_wardrobe','level5_deco_wardrobe',170,390),('deco_marbl
 for i in range(4): K('bg1',ch(f'deco_lamp{i+1}','level5_deco_lamp',350+i*33,412,mouseEnabled=False))
 for i,n in enumerate((8,10,11,9)): K('bg1',ch(f'deco_gear{i+1}',f'level5_deco_gear{n}',350+i*33,330,mouseEnabled=False))
 K('bg1',ch('place12','Symbol2copy6_1030',640,250,scaleX=0.5,scaleY=0.5))
+K('bg1',ch('deco_slot','level5_deco_slot',640,239,mouseEnabled=False,mouseChildren=False))
 # the orb's two halves lead to its two bolts; its heart, once open, is a button of the orb itself
 K('bg1',hotspot('hit2',760,246,192,135,None)); K('bg1',hotspot('hit3',760,381,192,134,None))
 K('bg1',ch('place1','ball_1009',860,380,scaleX=0.5,scaleY=0.5))

@@ -80,6 +80,8 @@ RoomConfig Level5::tables() {
     c.looks = {
         {.views = {"place12"}, .flag = "use12", .frame = 57},  // the cabinet's shutter up
         {.views = {"place12"}, .flag = "use13", .frame = 72},  // its drawer out
+        {.views = {"deco_slot"}, .flag = "use12", .frame = 2},  // the room's coin slot, lit while it waits
+        {.views = {"deco_slot"}, .flag = "use13", .frame = 1},
         {.views = {"deco_wardrobe"}, .flag = "use14", .frame = 2},
         {.views = {"deco_marble", "deco_knob"}, .flag = "use14", .frame = 2},  // seen in the open wardrobe
         {.views = {"deco_marble"}, .flag = "th7", .frame = 3},                  // until taken
@@ -191,7 +193,8 @@ RoomConfig Level5::tables() {
          .props = {{.clip = "place12", .frame = 2, .play = true}}, .flag = "use12"},
         // Only the room's view of the cabinet takes the coin.
         {.items = {kCoin}, .target = 13, .when = {.scene = "bg1"},
-         .props = {{.clip = "place12", .frame = 58, .play = true}}, .flag = "use13"},
+         .props = {{.clip = "place12", .frame = 58, .play = true}}, .flag = "use13",
+         .then = [](RoomLevel& l) { l.applyLooks("deco_slot"); }},  // the slot's glow goes out with the coin
         {.items = {kKey}, .target = 14, .when = {.scene = "zoom25"},
          .props = {{.clip = "place14", .frame = 2, .play = true}}, .flag = "use14", .advert = true},
         {.items = {kKnob}, .target = 15, .when = {.scene = "zoom32"}, .props = {{.clip = "place15", .frame = 2}},
