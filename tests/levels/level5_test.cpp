@@ -318,8 +318,31 @@ TEST_F(Level5Test, TheExitDoorWaitsForItsSwitchAndTheEndRecordsNothing) {
 }
 
 // The checks every room level takes from its walkthrough, played from its own store.
+// The room's pictures of the close-ups' props, frame by frame of the prop as its scene is built.
+std::vector<test::Depiction> roomPictures() {
+    std::vector<test::Depiction> out = {
+        {.decor = "deco_door", .prop = "place16", .frames = {{1, {1}}, {2, {2}}, {4, {4}}, {10, {3}}}},
+        // no bars before the door opens (frame 3, once the switch is pressed, is none either)
+        {.decor = "deco_bars", .prop = "place16", .frames = {{1, {1}}, {2, {1}}, {4, {1, 3}}, {10, {2, 3}}}},
+        {.decor = "deco_case", .prop = "place15", .frames = {{1, {1}}, {5, {2}}, {6, {3, 4}}}},
+        {.decor = "deco_safe", .prop = "safe", .frames = {{1, {1}}, {2, {2}}}},
+        {.decor = "deco_wardrobe", .prop = "place14", .frames = {{1, {1}}, {42, {2}}}},
+        {.decor = "deco_slot", .prop = "place12", .frames = {{1, {1}}, {57, {2}}, {72, {1}}}},
+    };
+    for (int n = 1; n <= 4; ++n) {
+        const std::string socket = "place" + std::to_string(n + 3);
+        // the gear once given, the lamp once the socket has opened
+        out.push_back({.decor = "deco_gear" + std::to_string(n), .prop = socket,
+                       .frames = {{1, {1}}, {2, {2}}, {4, {2}}, {10, {2}}, {11, {2}}}});
+        out.push_back({.decor = "deco_lamp" + std::to_string(n), .prop = socket,
+                       .frames = {{1, {1}}, {2, {1}}, {4, {1}}, {10, {2}}, {11, {2}}}});
+    }
+    return out;
+}
+
 class Level5Check : public test::RoomLevelCheck {
 protected:
+    Level5Check() { depictions = roomPictures(); }
     GameOptions options(const std::string& storePath) override {
         std::filesystem::copy_file(std::string(LATCHKEY_TEST_DIR) + "/scripts/level5_walkthrough.store.json", storePath,
                                    std::filesystem::copy_options::overwrite_existing);
@@ -351,6 +374,18 @@ TEST_F(Level5Check, AllViewsOfEachPropAgreeInEveryStateOfThePlayThrough) {
     // orb, a separate instance, stays open: the one pair of views that may differ.
     std::erase_if(faults, [](const std::string& f) { return f.rfind("prop place1 ", 0) == 0; });
     EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+TEST_F(Level5Check, ARoomPictureAheadOfItsCloseUpIsCaught) {
+    // The room's first lamp lit by the bolt alone, while the socket has not yet opened in its
+    // close-up: the picture would tell the player more than the machine shows.
+    for (auto& d : depictions)
+        if (d.decor == "deco_lamp1") d.frames[4] = {2};
+    playThrough("scripts/level5_walkthrough.lk");
+    const std::vector<std::string> faults = viewFaults(5);
+    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [](const std::string& f) {
+        return f.rfind("picture deco_lamp1 shows frame 1 while place4 stands at frame 4 in zoom9", 0) == 0;
+    })) << ::testing::PrintToString(faults);
 }
 
 }  // namespace

@@ -445,7 +445,7 @@ def refr(art,f):
 
 C['level5_deco_wardrobe']={'frames':2,'art':refr(scaled(framesOf(wr,1),0.5,0,0),1)+refr(scaled(framesOf(wr,42),0.5,0,0),2)}
 C['level5_deco_case']={'frames':4,'art':refr(scaled(framesOf(cs,1),0.4,0,0),1)+refr(scaled(framesOf(cs,5),0.4,0,0),2)
-    +refr(scaled(framesOf(cs,6)+handle(-95,-100,0.9),0.4,0,0),3)+refr(scaled(framesOf(cs,7),0.4,0,0),4)}
+    +refr(scaled(framesOf(cs,6)+handle(-95,-100,0.9),0.4,0,0),3)+refr(scaled(framesOf(cs,6),0.4,0,0),4)}  # 4: the handle taken
 C['level5_deco_marble']={'frames':3,'art':refr(scaled(marble(),0.45,0,0),2)}
 C['level5_deco_knob']={'frames':3,'art':refr(scaled(knob(),0.45,0,0),2)}
 C['level5_deco_safe']={'frames':2,'art':refr(scaled(framesOf(C['BB2_1043']['art'],1),0.28,0,0),1)+refr(scaled(framesOf(C['BB2_1043']['art'],2),0.28,0,0),2)}
