@@ -204,7 +204,7 @@ TEST_F(Level5Test, TheWinningCupFollowsTheRandomSourceWhicheverCupGetsTheMarble)
             const int winner = playCup(cup);
             EXPECT_EQ(winner, expected) << "marble under cup " << cup;
             // The shuffle carried the marble's cup to the winner's place before the cups stopped.
-            const Level5::Offset end = level().cupOffset(cup, 2 + Level5::kSwaps * Level5::kSwapFrames - 1);
+            const Level5::Offset end = level().cupOffset(cup, Level5::kShuffleStart + Level5::kSwaps * Level5::kSwapFrames - 1);
             EXPECT_DOUBLE_EQ(end.x, (winner - cup) * Level5::kCupSpacing);
             if (winner == cup) break;
             // A wrong cup: the marble back in hand, the cups down, ready for another go.
@@ -231,16 +231,23 @@ TEST_F(Level5Test, EveryShuffleCarriesTheMarbleToTheWinnerAlongSwapsOfTwoCups) {
             const auto& swaps = level().shuffleSwaps();
             ASSERT_EQ(static_cast<int>(swaps.size()), Level5::kSwaps);
             for (std::size_t s = 1; s < swaps.size(); ++s) EXPECT_NE(swaps[s], swaps[s - 1]);
+            // First a beat with the three cups at home, where the marble went down.
+            for (int f = 2; f < Level5::kShuffleStart; ++f)
+                for (int k = 1; k <= 3; ++k) {
+                    EXPECT_EQ(level().cupOffset(k, f).x, 0) << "frame " << f;
+                    EXPECT_EQ(level().cupOffset(k, f).y, 0) << "frame " << f;
+                }
+            EXPECT_NE(level().cupOffset(swaps[0][0], Level5::kShuffleStart).x, 0);
             // At every frame the three cups stand at three different places of the row, and each
             // step moves at most two of them.
-            for (int f = 2; f < 2 + Level5::kSwaps * Level5::kSwapFrames; f += 5) {
+            for (int f = Level5::kShuffleStart; f < Level5::kShuffleStart + Level5::kSwaps * Level5::kSwapFrames; f += 5) {
                 double x[3];
                 for (int k = 1; k <= 3; ++k) x[k - 1] = k * Level5::kCupSpacing + level().cupOffset(k, f).x;
                 EXPECT_NE(x[0], x[1]);
                 EXPECT_NE(x[1], x[2]);
                 EXPECT_NE(x[0], x[2]);
             }
-            const int last = 2 + Level5::kSwaps * Level5::kSwapFrames - 1;
+            const int last = Level5::kShuffleStart + Level5::kSwaps * Level5::kSwapFrames - 1;
             EXPECT_DOUBLE_EQ(level().cupOffset(from, last).x, (winner - from) * Level5::kCupSpacing);
             EXPECT_NEAR(level().cupOffset(from, last).y, 0, 1e-9);
         }

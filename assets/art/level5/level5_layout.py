@@ -326,7 +326,7 @@ def case(f):
         # inside: the prize box on its shelf, the cup tray below
         o+=[rect(-195,-20,390,12,'#7a8f4c'),rect(-170,-150,150,110,'#8a4b2a',INK,4,r=8)]
         if f in (6,7): o+=[rect(-176,-190,162,40,'#a85c34',INK,4,r=8),rect(-160,-130,130,70,'#2a160b',r=6)]
-        else: o+=[rect(-176,-170,162,40,'#a85c34',INK,4,r=8),poly(star(-95,-95,22,10),BRASS,BRASS_D,3)]
+        else: o+=[rect(-176,-170,162,40,'#a85c34',INK,4,r=8),rect(-176,-170,22,22,BRASS_D),rect(-36,-170,22,22,BRASS_D)]
         tx = 0 if f!=6 else 40
         if f!=7:
             o+=[rect(-60+tx,150,250,20,'#c9ccd2','#6b717c',3,r=6)]
@@ -351,7 +351,7 @@ C['Symbol1copy16_1001']={'frames':7,'art':cs,'children':[
 
 # the prize box inside (pc, "zoom34") and its second view in "zoom32" (bbdd)
 C['fxhgt_1132']={'frames':2,'art':[rect(-150,-70,300,170,'#8a4b2a',INK,5,r=12),
-    rect(-160,-110,320,70,'#a85c34',INK,5,r=12,frames=1),poly(star(0,15,52,22),BRASS,BRASS_D,4,frames=1),
+    rect(-160,-110,320,70,'#a85c34',INK,5,r=12,frames=1),rect(-160,-110,40,40,BRASS_D,frames=1),rect(120,-110,40,40,BRASS_D,frames=1),
     rect(-160,-200,320,70,'#a85c34',INK,5,r=12,frames=2),rect(-130,-50,260,130,'#2a160b',r=8,frames=2)],
     'children':[pickup(12,0,15,1.6)|{'frames':[2,2]}]}
 C['bbdd_1118']={'frames':2,'children':[pickup(12,0,0,0.9)|{'frames':[2,2]}]}

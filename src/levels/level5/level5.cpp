@@ -256,19 +256,19 @@ Level5::Offset Level5::cupOffset(int cup, int frame) const {
     // Each cup's place in the row after each swap; a swap moves two cups along opposite arcs.
     double pos = cup;
     int at = cup;
-    const int step = (frame - 2) / kSwapFrames;
+    const int step = (frame - kShuffleStart) / kSwapFrames;
     for (int s = 0; s < static_cast<int>(swaps_.size()); ++s) {
         const auto& p = swaps_[static_cast<std::size_t>(s)];
         const bool moves = at == p[0] || at == p[1];
         const int dest = at == p[0] ? p[1] : at == p[1] ? p[0] : at;
-        if (frame >= 2 && s == step && moves) {
-            const double t = static_cast<double>(frame - 2 - s * kSwapFrames + 1) / kSwapFrames;
+        if (frame >= kShuffleStart && s == step && moves) {
+            const double t = static_cast<double>(frame - kShuffleStart - s * kSwapFrames + 1) / kSwapFrames;
             const double eased = (1 - std::cos(t * std::numbers::pi)) / 2;
             pos = at + (dest - at) * eased;
             const double arc = std::sin(t * std::numbers::pi) * kCupLift;
             return {(pos - cup) * kCupSpacing, dest > at ? -arc : arc};
         }
-        if (frame < 2 || s >= step) break;
+        if (frame < kShuffleStart || s >= step) break;
         at = dest;
         pos = at;
     }
