@@ -276,12 +276,37 @@ TEST_F(Level1Test, ADialLockNeedsItsClueAndShowsItsSolvedStateOnReentry) {
     EXPECT_EQ(get("hidden:inventory.obj12.visible"), "false");
     EXPECT_EQ(get("hidden:hits2.visible"), "false");
     EXPECT_EQ(get("cup.f3.frame"), "3");
+    EXPECT_EQ(get("hidden:cup.shut_f.visible"), "false") << "the cup's row of an open lock shows its code";
+    EXPECT_EQ(get("cup.shut_e.visible"), "true") << "a shut lock's row stays under its padlock";
     go("s12");
     EXPECT_EQ(get("f1.frame") + get("f2.frame") + get("f3.frame"), "123");
     ok("tap f2");
     EXPECT_EQ(get("f2.frame"), "2");
     ok("wait 900");
     EXPECT_FALSE(level().ph(26)) << "one lock of three leaves the cup shut";
+}
+
+TEST_F(Level1Test, ALocksPlateWaitsForItsClueOnItsDoorAndInItsCloseUp) {
+    const struct {
+        int clue;
+        const char* close;
+        const char* scene;
+        const char* plate;
+    } locks[] = {{12, "close4", "s12", "plate_f"}, {13, "close5", "s13", "plate_e"}, {9, "close3", "s14", "plate_b"}};
+    for (const auto& l : locks) {
+        SCOPED_TRACE(l.plate);
+        const std::string plate = std::string(l.plate) + ".frame";
+        go("s15");
+        EXPECT_EQ(get(plate), "1") << "the door's plate holds an empty note holder";
+        give(l.clue);
+        go(l.scene);
+        EXPECT_EQ(get(plate), "1");
+        ok("tap inventory.obj" + std::to_string(l.clue));  // read over the lock
+        EXPECT_EQ(get(plate), "2") << "the plate shows the lock's face as soon as the clue is read";
+        ok(std::string("tap ") + l.close);
+        go("s15");
+        EXPECT_EQ(get(plate), "2");
+    }
 }
 
 TEST_F(Level1Test, AClueTakenByItsLockWhileItsPanelIsOpenStaysGone) {

@@ -140,6 +140,14 @@ void Level1::enter(int frame) {
         enterMainView(label == level1::kPg1);
     else
         enterCloseUp(label);
+    showClueHolders();
+}
+
+// A lock's plate shows an empty note holder until its clue has been read, then the lock's first
+// face: the door in "s15" and the lock's own close-up show the same plate.
+void Level1::showClueHolders() {
+    for (const LockRow& row : kLocks)
+        if (Clip* plate = child(std::string("plate_") + row.prefix)) plate->gotoAndStop(h(row.clue) ? 2 : 1);
 }
 
 void Level1::arm(Clip* c, PointerType type, std::function<void()> fn, const char* key) {
@@ -386,6 +394,7 @@ void Level1::selectItem(int item) {
     if (panel) return;
     h_[idx(item)] = true;  // the panel has been seen
     openPanel(item);
+    showClueHolders();
 }
 
 void Level1::openPanel(int item) {

@@ -108,6 +108,7 @@ private:
     void enter(int frame);
     void enterMainView(bool pg1);
     void enterCloseUp(std::string_view label);
+    void showClueHolders();
     void startGame();
     void armHotspots(int count);
     void armItemsAndArrows();

@@ -319,6 +319,8 @@ public:
                 int flag;
             } locks[] = {{"f", 23}, {"e", 24}, {"b", 25}};
             for (const auto& lk : locks) {
+                // A shut lock's row sits behind a padlocked shutter; an open one shows its code.
+                hideIf((std::string("shut_") + lk.prefix).c_str(), ph(lk.flag));
                 if (!ph(lk.flag)) continue;
                 for (int d = 2; d <= 3; ++d)
                     if (Clip* c = descendant(level1::numbered(lk.prefix, d))) c->gotoAndStop(d);
@@ -543,7 +545,7 @@ void registerLevel1Clips(Stage& stage) {
     reg<cxvcvcbcopy2_681>(stage, "cxvcvcbcopy2_681", {"object10"});
     reg<hvxcvncvb_685>(stage, "hvxcvncvb_685", {"flg1", "flg2", "flg3", "flg4", "object13"});
     reg<hvxcvncvbcopy2_507>(stage, "hvxcvncvbcopy2_507", {"object13"});
-    reg<vcncbmv_695>(stage, "vcncbmv_695", {"f2", "f3", "e2", "e3", "b2", "b3", "object14"});
+    reg<vcncbmv_695>(stage, "vcncbmv_695", {"f2", "f3", "e2", "e3", "b2", "b3", "shut_f", "shut_e", "shut_b", "object14"});
     reg<vcncbmvcopy4_475>(stage, "vcncbmvcopy4_475", {"object14"});
     reg<bcxbnvbv_699>(stage, "bcxbnvbv_699", {"bal", "swd", "swd1"});
     reg<bcxbnvbvcopy6_474>(stage, "bcxbnvbvcopy6_474", {"OBJ", "cup"});
