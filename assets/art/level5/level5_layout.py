@@ -356,7 +356,8 @@ C['fxhgt_1132']={'frames':2,'art':[rect(-150,-70,300,170,'#8a4b2a',INK,5,r=12),
     'children':[pickup(12,0,15,1.6)|{'frames':[2,2]}]}
 C['bbdd_1118']={'frames':2,'children':[pickup(12,0,0,0.9)|{'frames':[2,2]}]}
 # the key's hook in the wardrobe's left compartment; the key is never there once the wardrobe is open
-C['ftuyi_1115']={'art':[rect(-8,-60,16,30,METAL,METAL_D,3),poly([-4,-32,4,-32,4,-8,14,0,10,6,0,-2,-4,-8],METAL,METAL_D,3)],
+# a dull wooden peg of the compartment, not a thing to take
+C['ftuyi_1115']={'art':[rect(-8,-60,16,30,'#4a2814','#2a160b',3),poly([-4,-32,4,-32,4,-8,14,0,10,6,0,-2,-4,-8],'#4a2814','#2a160b',3)],
     'children':[pickup(4,0,40,0.9)]}
 
 # ---- the cups ----
