@@ -394,7 +394,9 @@ def door(f, bars=None):
         if f==1: o+=[rect(hx-8,-10,56,56,'#23262b',INK,4,r=8),rect(hx+8,6,24,24,INK)]
         else: o+=[e for e in handle(hx+20,18,0.9)]
         # the bolt across the top: shot into the frame until the wrench draws it
-        if f<=2: o+=[rect(-40,-290,80,60,METAL,METAL_D,4,r=6)]+hexnut(0,-238,26)
+        # (its nut comes out for the wrench once the handle is on: before, a smooth cap)
+        if f==1: o+=[rect(-40,-290,80,60,METAL,METAL_D,4,r=6),circ(0,-238,22,METAL_D,'#3b3f47',4)]
+        elif f==2: o+=[rect(-40,-290,80,60,METAL,METAL_D,4,r=6)]+hexnut(0,-238,26)
         else: o+=[rect(-40,-250,80,30,METAL,METAL_D,4,r=6)]
     return o
 dr=[]
