@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Latchkey and runs every test: once in a normal build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer; then the Debian package, full screen on
-# a bare X server, and the web build in headless Chromium.
+# under AddressSanitizer and UndefinedBehaviorSanitizer (a short seeded monkey run among them);
+# then the Debian package, full screen on a bare X server, the web build in headless Chromium,
+# and each fuzz target for a fixed 25 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --test --web
@@ -27,3 +28,4 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
   ctest --test-dir build-asan --output-on-failure --no-tests=error -R '^SdlVideoDesktop\.'
 
 scripts/web-test.sh
+scripts/fuzz.sh 25

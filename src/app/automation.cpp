@@ -3,11 +3,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "app/game.h"
 #include "platform/headless/headless_services.h"
+#include "platform/output_file.h"
 #include "runtime/number_text.h"
 #include "runtime/stage.h"
 #include "shell/mainclass.h"
@@ -54,13 +54,18 @@ std::optional<long long> parseInt(const std::string& s) {
 }
 
 bool matches(const Clip& c, const std::string& part) {
-    if (!part.empty() && part[0] == '@') return c.className() == part.substr(1);
+    if (!part.empty() && part[0] == '@') return std::string_view(c.className()) == std::string_view(part).substr(1);
     return c.name() == part;
 }
 
-void preorder(Clip& c, std::vector<Clip*>& out) {
-    out.push_back(&c);
-    for (const auto& ch : c.children()) preorder(*ch, out);
+// The first clip, top-most first (children after their parent, later siblings on top), that
+// `take` accepts; the root is not offered.
+template <class Take>
+Clip* topMost(Clip& c, const Clip& root, const Take& take) {
+    const auto& kids = c.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (Clip* found = topMost(**it, root, take)) return found;
+    return &c != &root && take(c) ? &c : nullptr;
 }
 
 // The rest of a line after the first `n` words.
@@ -86,40 +91,57 @@ Automation::Automation(Game& game, ShotFn shot) : game_(game), shot_(std::move(s
 std::optional<std::string> Automation::run(const std::string& rawLine) {
     std::string line = rawLine;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A comment starts at the first character; anything before the '#' makes it a command.
+    if (!line.empty() && line[0] == '#') return std::nullopt;
     auto words = splitWords(line);
-    if (words.empty() || words[0][0] == '#') return std::nullopt;
+    if (words.empty()) return std::nullopt;
     try {
-        return exec(words, line);
+        return escapeReply(exec(words, line));
     } catch (const std::exception& e) {
-        return err(std::string("internal: ") + e.what());
+        return escapeReply(err(std::string("internal: ") + e.what()));
     }
+}
+
+std::string escapeReply(const std::string& reply) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(reply.size());
+    for (char c : reply) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (u < 0x20 || u == 0x7f) {
+                    out += "\\x";
+                    out += hex[u >> 4];
+                    out += hex[u & 15];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
 }
 
 Clip* Automation::resolve(const std::string& name, bool hidden) const {
     auto parts = splitDots(name);
     for (const auto& p : parts)
         if (p.empty() || p == "@") return nullptr;
-    std::vector<Clip*> all;
-    preorder(game_.stage().root(), all);
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        Clip* c = *it;
-        if (c == &game_.stage().root()) continue;
-        if (!matches(*c, parts.back())) continue;
-        if (c->shown() == hidden) continue;
+    Clip& root = game_.stage().root();
+    return topMost(root, root, [&](const Clip& c) {
+        if (!matches(c, parts.back()) || c.shown() == hidden) return false;
         // Each earlier part must name an ancestor, in order.
-        const Clip* a = c->parent();
-        bool good = true;
+        const Clip* a = c.parent();
         for (int k = static_cast<int>(parts.size()) - 2; k >= 0; --k) {
             while (a && !matches(*a, parts[static_cast<std::size_t>(k)])) a = a->parent();
-            if (!a) {
-                good = false;
-                break;
-            }
+            if (!a) return false;
             a = a->parent();
         }
-        if (good) return c;
-    }
-    return nullptr;
+        return true;
+    });
 }
 
 namespace {
@@ -331,8 +353,7 @@ std::string Automation::exec(const std::vector<std::string>& w, const std::strin
 }
 
 std::string Automation::writeTree(const std::string& file) const {
-    std::ofstream out(file);
-    if (!out) return "cannot write " + file;
+    std::ostringstream out;
     std::function<void(const Clip&, int)> dump = [&](const Clip& c, int depth) {
         Rect b = c.stageBounds();
         out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << (c.name().empty() ? "-" : c.name()) << " ["
@@ -345,8 +366,7 @@ std::string Automation::writeTree(const std::string& file) const {
         for (const auto& ch : c.children()) dump(*ch, depth + 1);
     };
     dump(game_.stage().root(), 0);
-    out.close();  // a full disk shows only once the buffer is written
-    return out ? "" : "cannot write " + file;
+    return writeOutputFile(file, out.str());
 }
 
 }  // namespace lk

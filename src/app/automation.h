@@ -14,13 +14,18 @@ namespace lk {
 class Clip;
 class Game;
 
+// A reply as one line of plain text: a backslash becomes "\\", a line feed, carriage return or
+// tab "\n", "\r", "\t", any other control character "\xHH".
+std::string escapeReply(const std::string& reply);
+
 class Automation {
 public:
     using ShotFn = std::function<std::string(const std::string& file)>;  // "" or an error message
 
     Automation(Game& game, ShotFn shot);
 
-    // Runs one line. Empty for blank lines and comments (they get no reply).
+    // Runs one line. Empty for blank lines and comments (lines whose first character is '#'):
+    // they get no reply. A reply holds no control character (see escapeReply).
     std::optional<std::string> run(const std::string& line);
 
     // Resolves NAME (instance name, @Class, or a dotted chain) among shown clips; the top-most

@@ -20,6 +20,9 @@ struct RunOptions {
 
 // The progress store file in the user's data folder.
 std::string defaultStorePath();
+// The file of the desktop rating prompt's answer, in the same folder; empty when the user has
+// no data folder (the answer then lasts one run).
+std::string ratingAnswerPath();
 
 int runDesktop(const RunOptions& opts);
 int runAutomation(const RunOptions& opts, std::istream& in, std::ostream& out);

@@ -3,35 +3,38 @@
 // The advert stand-ins and the rating dialog are drawn over the stage and see input first.
 #include <SDL.h>
 
-#include <filesystem>
-
 #include "app/runner.h"
 #include "app/sdl_session.h"
 
 namespace lk {
 
-std::string defaultStorePath() {
+namespace {
+
+// The game's own folder under the user's data folder, with a trailing slash; empty if there is none.
+std::string dataFolder() {
     char* dir = SDL_GetPrefPath("Latchkey", "Latchkey");
-    if (!dir) return "Doors.json";
-    std::string path = std::string(dir) + "Doors.json";
+    if (!dir) return "";
+    std::string path = dir;
     SDL_free(dir);
     return path;
 }
 
-namespace {
-
-// The rating answer lives next to the progress store, in a file of its own.
-std::string ratingPathBeside(const std::string& storePath) {
-    return (std::filesystem::path(storePath).parent_path() / "rating.json").string();
-}
-
 }  // namespace
+
+std::string defaultStorePath() { return dataFolder() + "Doors.json"; }
+
+std::string ratingAnswerPath() {
+    // Always the game's folder, whatever --store names: the folder of a store given by hand is
+    // the user's, and files there are none of the game's business.
+    const std::string dir = dataFolder();
+    return dir.empty() ? "" : dir + "rating.json";
+}
 
 int runDesktop(const RunOptions& opts) {
     SdlSessionOptions o;
     o.windowed = opts.windowed;
     o.storePath = opts.storePath.empty() ? defaultStorePath() : opts.storePath;
-    o.ratingPath = ratingPathBeside(o.storePath);
+    o.ratingPath = ratingAnswerPath();
     if (opts.seedGiven) o.seed = opts.seed;
     SdlSession session(o);
     while (!session.exited()) {

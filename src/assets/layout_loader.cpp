@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -346,11 +347,67 @@ std::string readFile(const fs::path& path) {
     return s.str();
 }
 
+// The layout classes a class places as children, its inline definitions looked through.
+std::vector<std::string> placedClasses(const ClipDef& def, const ClipLibrary& library) {
+    std::vector<std::string> out;
+    std::vector<const ClipDef*> todo{&def};
+    while (!todo.empty()) {
+        const ClipDef* d = todo.back();
+        todo.pop_back();
+        for (const ChildDef& c : d->children) {
+            if (c.inlineDef) todo.push_back(c.inlineDef.get());
+            else if (library.find(c.className)) out.push_back(c.className);
+        }
+    }
+    return out;
+}
+
+// A class that holds itself, directly or through its children, could never be built: building
+// it would go on for ever. Depth first, without recursion, naming the loop.
+void checkNoLoops(const ClipLibrary& library, const std::function<std::string(const std::string&)>& sourceOf) {
+    enum class Mark { Open, Done };
+    std::map<std::string, Mark> marks;
+    for (const auto& [start, startDef] : library.all()) {
+        if (marks.count(start)) continue;
+        struct Step {
+            std::string name;
+            std::vector<std::string> next;
+            std::size_t i = 0;
+        };
+        std::vector<Step> path;
+        marks[start] = Mark::Open;
+        path.push_back({start, placedClasses(*startDef, library)});
+        while (!path.empty()) {
+            Step& top = path.back();
+            if (top.i == top.next.size()) {
+                marks[top.name] = Mark::Done;
+                path.pop_back();
+                continue;
+            }
+            const std::string name = top.next[top.i++];
+            auto it = marks.find(name);
+            if (it != marks.end() && it->second == Mark::Done) continue;
+            if (it != marks.end()) {
+                std::string loop;
+                bool in = false;
+                for (const Step& s : path) {
+                    in = in || s.name == name;
+                    if (in) loop += s.name + " > ";
+                }
+                throw std::runtime_error(sourceOf(name) + ": class " + name + ": holds itself (" + loop + name + ")");
+            }
+            marks[name] = Mark::Open;
+            path.push_back({name, placedClasses(*library.find(name), library)});
+        }
+    }
+}
+
 }  // namespace
 
 ClipLibrary loadLayoutsFromString(const std::string& json, const std::string& sourceName) {
     ClipLibrary library;
     for (auto& def : parseDocument(json, sourceName)) library.add(std::move(def));
+    checkNoLoops(library, [&](const std::string&) { return sourceName; });
     return library;
 }
 
@@ -373,6 +430,7 @@ ClipLibrary loadLayouts(const std::string& folder) {
             library.add(std::move(def));
         }
     }
+    checkNoLoops(library, [&](const std::string& name) { return definedIn[name]; });
     return library;
 }
 

@@ -3,6 +3,8 @@
 #include "runtime/number_text.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -21,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class ReadResult { Ok, Missing, Unreadable, NotAFile };
+enum class ReadResult { Ok, Missing, Unreadable, TooLarge, NotAFile };
 
 ReadResult readWhole(const std::string& path, std::string& out) {
     // Non-blocking, so a pipe or a device at the path cannot stall the start; only a regular
@@ -36,6 +39,11 @@ ReadResult readWhole(const std::string& path, std::string& out) {
         ::close(fd);
         return ReadResult::NotAFile;
     }
+    // Checked before reading and again while reading, since a file can grow under us.
+    if (st.st_size > static_cast<off_t>(FileStore::kMaxFileBytes)) {
+        ::close(fd);
+        return ReadResult::TooLarge;
+    }
     char buf[8192];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -46,6 +54,11 @@ ReadResult readWhole(const std::string& path, std::string& out) {
             return ReadResult::Unreadable;
         }
         out.append(buf, static_cast<std::size_t>(n));
+        if (out.size() > FileStore::kMaxFileBytes) {
+            ::close(fd);
+            out.clear();
+            return ReadResult::TooLarge;
+        }
     }
     ::close(fd);
     return ReadResult::Ok;
@@ -307,27 +320,80 @@ std::string serialise(const std::map<std::string, double>& values) {
     return out;
 }
 
+// The file a store path stands for: a symbolic link is followed (to where it points, even if
+// nothing is there yet), so the store is written through it rather than over it.
+std::string followLinks(const std::string& path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::error_code ec;
+        fs::path target = fs::read_symlink(p, ec);
+        if (ec) return p;
+        p = target.is_absolute() ? target.string() : (fs::path(p).parent_path() / target).string();
+    }
+    return p;  // a loop of links: opening it fails, as it should
+}
+
+// A leftover temporary file is another writer's while that writer lives: its process is
+// running (the name carries its id) or it holds the lock it takes on the file while writing.
+bool writerGone(const std::string& file, const std::string& pidDigits) {
+    long long pid = 0;
+    auto [end, ec] = std::from_chars(pidDigits.data(), pidDigits.data() + pidDigits.size(), pid);
+    if (ec == std::errc() && end == pidDigits.data() + pidDigits.size() && pid > 0 && pid <= 0x7fffffff) {
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) return false;
+    }
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) return false;
+    bool gone = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // Still the file we locked, not one made since under the same name.
+        struct stat held, named;
+        gone = ::fstat(fd, &held) == 0 && ::lstat(file.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+               held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    }
+    ::close(fd);
+    return gone;
+}
+
 }  // namespace
+
+std::string serialiseStore(const std::map<std::string, double>& values) { return serialise(values); }
+
+bool parseStore(std::string_view text, std::map<std::string, double>& out) {
+    out.clear();
+    if (StoreReader(text).read(out)) return true;
+    out.clear();
+    return false;
+}
 
 FileStore::FileStore(std::string path) : path_(std::move(path)) { load(); }
 
 void FileStore::load() {
-    // Temporary files of a writer that died mid-flush are never the store's data.
+    file_ = followLinks(path_);
+    // Temporary files of a writer that died mid-flush are never the store's data; those of a
+    // copy of the game still running are its own business.
     std::error_code ec;
-    const std::string file = fs::path(path_).filename().string();
+    const std::string file = fs::path(file_).filename().string();
     const std::string base = file + ".tmp-";
-    for (fs::directory_iterator it(folderOf(path_), ec), end; !file.empty() && !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(folderOf(file_), ec), end; !file.empty() && !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (name.size() <= base.size() || name.compare(0, base.size(), base) != 0) continue;
         if (name.find_first_not_of("0123456789", base.size()) != std::string::npos) continue;
         std::error_code typeEc;
-        if (it->is_regular_file(typeEc)) fs::remove(it->path(), typeEc);
+        if (it->is_regular_file(typeEc) && writerGone(it->path().string(), name.substr(base.size())))
+            fs::remove(it->path(), typeEc);
     }
 
     std::string bytes;
-    switch (readWhole(path_, bytes)) {
+    switch (readWhole(file_, bytes)) {
         case ReadResult::Missing: return;
         case ReadResult::Unreadable: blocked_ = !keepAside(); return;
+        case ReadResult::TooLarge:
+            // Far more than any progress: damage, and never worth the memory to read.
+            std::fprintf(stderr, "latchkey: %s is too large to be the progress store\n", path_.c_str());
+            blocked_ = !keepAside();
+            return;
         case ReadResult::NotAFile:
             // A folder, a pipe or a device is nobody's damaged store: it is neither moved nor
             // replaced, and nothing is saved there.
@@ -336,8 +402,7 @@ void FileStore::load() {
             return;
         case ReadResult::Ok: break;
     }
-    if (!StoreReader(bytes).read(values_)) {
-        values_.clear();
+    if (!parseStore(bytes, values_)) {
         blocked_ = !keepAside();
         return;
     }
@@ -346,10 +411,10 @@ void FileStore::load() {
 
 bool FileStore::keepAside() {
     for (int n = 1; n < 100000; ++n) {
-        std::string target = path_ + ".corrupt-" + std::to_string(n);
+        std::string target = file_ + ".corrupt-" + std::to_string(n);
         // link() refuses an existing name, so nothing already kept aside can be replaced.
-        if (::link(path_.c_str(), target.c_str()) == 0) {
-            if (::unlink(path_.c_str()) == 0) {
+        if (::link(file_.c_str(), target.c_str()) == 0) {
+            if (::unlink(file_.c_str()) == 0) {
                 keptAside_ = target;
                 return true;
             }
@@ -359,7 +424,7 @@ bool FileStore::keepAside() {
         if (errno == EEXIST) continue;
         // No hard links here (a folder, or a file system without them): check, then rename.
         if (exists(target)) continue;
-        if (::rename(path_.c_str(), target.c_str()) == 0) {
+        if (::rename(file_.c_str(), target.c_str()) == 0) {
             keptAside_ = target;
             return true;
         }
@@ -385,23 +450,53 @@ std::optional<double> FileStore::flushedNumber(const std::string& key) const {
 }
 
 bool FileStore::flush() {
-    if (blocked_) return false;
-    const std::string folder = folderOf(path_);
+    std::string why = blocked_ ? "what stands there is not the store's to replace" : "";
+    if (blocked_ || !write(why)) {
+        // Nothing is lost: the values stay in memory and the next flush tries again.
+        std::fprintf(stderr, "latchkey: progress not saved to %s: %s\n", path_.c_str(), why.c_str());
+        return false;
+    }
+    flushed_ = values_;
+    return true;
+}
+
+bool FileStore::write(std::string& why) {
+    auto failed = [&](const char* what) {
+        why = std::string(what) + ": " + std::strerror(errno);
+        return false;
+    };
+    // Through a symbolic link: the new file replaces the one it points to, in that file's folder.
+    file_ = followLinks(path_);
+    const std::string folder = folderOf(file_);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return false;
+    if (ec) {
+        why = "cannot make the folder " + folder + ": " + ec.message();
+        return false;
+    }
 
     const std::string text = serialise(values_);
 
-    const std::string tmp = path_ + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    // The name carries our process id and the file our lock while it is written, so a second
+    // copy of the game starting meanwhile knows the file is not a dead writer's leftover.
+    const std::string tmp = file_ + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return failed("cannot create the temporary file");
+    ::flock(fd, LOCK_EX);
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
+    if (!ok) {
+        failed("cannot write the temporary file");
         ::unlink(tmp.c_str());
+        ::close(fd);
         return false;
     }
+    if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+        failed("cannot replace the store");
+        ::unlink(tmp.c_str());
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) return failed("cannot close the store");
     // The rename is the commit; syncing the folder makes it survive a power cut. Some file
     // systems cannot sync a folder, and the new file is in place either way.
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -409,7 +504,6 @@ bool FileStore::flush() {
         ::fsync(dfd);
         ::close(dfd);
     }
-    flushed_ = values_;
     return true;
 }
 

@@ -2,24 +2,38 @@
 // flush(), which replaces the file atomically; a damaged file is moved aside, never overwritten.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/services.h"
 
 namespace lk {
 
+// Reads the text of a store: true when it is one JSON object. `out` takes the keys whose values
+// are finite numbers; any other value drops its key. On false `out` is empty.
+bool parseStore(std::string_view text, std::map<std::string, double>& out);
+// The text a flush writes for `values`; parseStore reads it back to the same values.
+std::string serialiseStore(const std::map<std::string, double>& values);
+
 class FileStore : public KeyValueStore {
 public:
-    // Loads `path` at once. A missing file gives an empty store; a damaged one gives an empty
-    // store and is renamed to `<path>.corrupt-<n>`. A path that is not a regular file (a folder,
-    // a pipe, a device) gives an empty store that never flushes and is left as it is.
+    // No progress comes near this; a larger file is damage.
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+    // Loads `path` at once. A missing file gives an empty store; a damaged one (or one larger
+    // than kMaxFileBytes) gives an empty store and is renamed to `<path>.corrupt-<n>`. A path
+    // that is not a regular file (a folder, a pipe, a device) gives an empty store that never
+    // flushes and is left as it is. A symbolic link is followed: the file it points to is read,
+    // kept aside and replaced, and the link stays.
     explicit FileStore(std::string path);
 
     std::optional<double> getNumber(const std::string& key) const override;
     // A value that is not finite cannot be kept in the file and is ignored.
     void setNumber(const std::string& key, double value) override;
+    // False, with the reason on stderr, when the file could not be replaced.
     bool flush() override;
     std::optional<double> flushedNumber(const std::string& key) const override;
 
@@ -30,8 +44,10 @@ public:
 private:
     void load();
     bool keepAside();
+    bool write(std::string& why);
 
     std::string path_;
+    std::string file_;  // path_ with symbolic links followed
     std::string keptAside_;
     // A damaged file that could not be moved aside, or a path that is no file, is never written.
     bool blocked_ = false;

@@ -1,7 +1,8 @@
 #include "runtime/display_list.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <functional>
 
@@ -58,9 +59,14 @@ Rect boxOf(const std::vector<Point>& pts) {
 }
 
 struct Hasher {
-    std::size_t h = 1469598103934665603ull;
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits wherever size_t is smaller
     void add(std::uint64_t v) { h = (h ^ v) * 1099511628211ull; }
-    void add(double v) { add(std::bit_cast<std::uint64_t>(v)); }
+    void add(double v) {
+        std::uint64_t bits;
+        static_assert(sizeof bits == sizeof v);
+        std::memcpy(&bits, &v, sizeof bits);
+        add(bits);
+    }
     void add(const Rect& r) {
         add(r.x);
         add(r.y);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -46,7 +47,31 @@ TEST_F(AutomationTest, ClockStartsAtZeroAndMovesOnlyByWait) {
 TEST_F(AutomationTest, BlankLinesAndCommentsGetNoReply) {
     EXPECT_FALSE(automation->run("").has_value());
     EXPECT_FALSE(automation->run("   ").has_value());
+    EXPECT_FALSE(automation->run("\r").has_value());
     EXPECT_FALSE(automation->run("# a comment").has_value());
+    EXPECT_FALSE(automation->run("#tap play_btn").has_value());
+    // Only a '#' in the first column starts a comment: anything before it makes a command.
+    EXPECT_EQ(run("  # x"), "error unknown command #");
+    EXPECT_EQ(run("\t#"), "error unknown command #");
+}
+
+TEST_F(AutomationTest, RepliesHoldNoControlCharacters) {
+    const struct {
+        std::string line, reply;
+    } cases[] = {
+        {"expect screen a\rb", "error expected a\\rb, got loading"},
+        {"expect screen a\nb", "error expected a\\nb, got loading"},
+        {"expect screen a\tb", "error expected a\\tb, got loading"},
+        {"expect screen a\x01\x7f\x1b[2Jb", "error expected a\\x01\\x7f\\x1b[2Jb, got loading"},
+        {"expect screen a\\rb", "error expected a\\\\rb, got loading"},  // a backslash stays readable
+        {"expect screen \xc3\xa9", "error expected \xc3\xa9, got loading"},  // text beyond ASCII as it stands
+        {"bo\x02gus", "error unknown command bo\\x02gus"},
+    };
+    for (const auto& c : cases) {
+        const std::string reply = run(c.line);
+        EXPECT_EQ(reply, c.reply) << ::testing::PrintToString(c.line);
+        for (char ch : reply) EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f) << ::testing::PrintToString(reply);
+    }
 }
 
 TEST_F(AutomationTest, MalformedCommandsAreErrorsAndTheNextCommandStillWorks) {
@@ -129,17 +154,17 @@ TEST(AutomationScript, StopsAtTheFirstFailingLineWithStatusOne) {
     fs::remove(out);
 }
 
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
 TEST(AutomationShot, WritesAPngOfTheStage) {
     std::string store = tempPath("shot-store.json"), png = tempPath("stage.png"), out = tempPath("shot.txt");
-    std::string cmd = std::string("printf 'wait 100\\nshot ") + png +
-                      "\\nshot /dev/full\\ntree /dev/full\\n' | SDL_VIDEODRIVER=offscreen " + LATCHKEY_BIN +
+    std::string cmd = std::string("printf 'wait 100\\nshot ") + png + "\\n' | SDL_VIDEODRIVER=offscreen " + LATCHKEY_BIN +
                       " --automate --store " + store + " > " + out;
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::ifstream replies(out);
-    std::string r((std::istreambuf_iterator<char>(replies)), {});
-    // A full disk is a failed write, not a saved file.
-    EXPECT_EQ(r.rfind("ok\nok\nerror cannot write /dev/full", 0), 0u) << r;
-    EXPECT_EQ(r.substr(r.rfind("error")), "error cannot write /dev/full\n") << r;
+    EXPECT_EQ(slurp(out), "ok\nok\n");
     std::ifstream in(png, std::ios::binary);
     char magic[8] = {};
     in.read(magic, 8);
@@ -148,6 +173,41 @@ TEST(AutomationShot, WritesAPngOfTheStage) {
     fs::remove(store);
     fs::remove(png);
     fs::remove(out);
+}
+
+// `shot` and `tree` write regular files only, and a target that is none never stalls the
+// program: a pipe with nobody reading it, a device, a folder are errors at once.
+TEST(AutomationShot, TargetsThatAreNoRegularFileAreRefusedWithoutWaiting) {
+    const std::string store = tempPath("odd-store.json"), fifo = tempPath("fifo"), folder = tempPath("folder"),
+                      out = tempPath("odd.txt");
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder);
+    std::string lines;
+    for (const std::string& target : {fifo, std::string("/dev/full"), std::string("/dev/null"), folder})
+        for (const char* cmd : {"shot ", "tree "}) lines += cmd + target + "\\n";
+    std::string cmd = "printf '" + lines + "' | SDL_VIDEODRIVER=offscreen timeout 60 " + LATCHKEY_BIN +
+                      " --automate --store " + store + " > " + out;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "the program stalled or failed";
+    const std::string notFile = ": not a regular file\n";
+    std::string want;
+    for (const std::string& target : {fifo, std::string("/dev/full"), std::string("/dev/null")})
+        want += "error cannot write " + target + notFile + "error cannot write " + target + notFile;
+    want += "error cannot write " + folder + ": Is a directory\n";
+    want += "error cannot write " + folder + ": Is a directory\n";
+    EXPECT_EQ(slurp(out), want);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // A disk that takes nothing: the writes fail and say so.
+    const std::string png = tempPath("full.png"), tree = tempPath("full.txt");
+    // The limit holds inside the parentheses only: the replies reach their file through cat.
+    cmd = "(trap '' XFSZ; ulimit -f 0; printf 'shot " + png + "\\ntree " + tree + "\\n' | SDL_VIDEODRIVER=offscreen " +
+          LATCHKEY_BIN + " --automate --store " + store + ") | cat > " + out;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string said = slurp(out);
+    EXPECT_EQ(said.rfind("error cannot write " + png, 0), 0u) << said;
+    EXPECT_NE(said.find("\nerror cannot write " + tree + ": File too large\n"), std::string::npos) << said;
+    for (const auto& p : {store, fifo, folder, out, png, tree}) fs::remove(p);
 }
 
 }  // namespace

@@ -355,6 +355,12 @@ const BadCase kBad[] = {
     {R"({"classes": {"A": {"text": {"box": [0, 0, 1, 1], "font": "x"}}}})", {"class A", "text", "unknown key \"font\""}},
     {R"({"classes": {"A": {"text": {"box": [0, 0, -1, 1]}}}})", {"class A", "negative size"}},
     {R"({"classes": {"A": {"text": {"box": [0, 0, 1, 1], "color": "white"}}}})", {"\"color\" must be a colour"}},
+    // A class that holds itself could never be built.
+    {R"({"classes": {"A": {"children": [{"name": "x", "class": "A"}]}}})", {"class A: holds itself (A > A)"}},
+    {R"({"classes": {"A": {"children": [{"class": "B"}]}, "B": {"children": [{"class": "C"}]},
+        "C": {"children": [{"class": "A"}]}}})", {"holds itself (A > B > C > A)"}},
+    {R"({"classes": {"A": {"children": [{"name": "in", "def": {"children": [{"class": "A"}]}}]}}})",
+     {"class A: holds itself"}},
 };
 
 TEST(LayoutLoaderTest, BadSnippetsAreRefusedWithAUsefulMessage) {
@@ -419,6 +425,17 @@ TEST_F(LayoutFolderTest, AFaultNamesTheFileItIsIn) {
     write("b.json", R"({"classes": {"Broken": {"frames": 2, "labels": {"end": 3}}}})");
     const std::string msg = error();
     EXPECT_EQ(msg.rfind("b.json: class Broken: ", 0), 0u) << msg;
+}
+
+TEST_F(LayoutFolderTest, AClassHoldingItselfThroughAnotherFileIsNamed) {
+    write("a.json", R"({"classes": {"Door": {"children": [{"name": "k", "class": "Knob"}]}}})");
+    write("b.json", R"({"classes": {"Knob": {"children": [{"name": "d", "class": "Door"}]}, "Fine": {}}})");
+    const std::string msg = error();
+    EXPECT_NE(msg.find("holds itself"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("Door > Knob > Door"), std::string::npos) << msg;
+    // The same class twice side by side is no loop.
+    write("b.json", R"({"classes": {"Knob": {}, "Fine": {"children": [{"class": "Knob"}, {"class": "Knob"}]}}})");
+    EXPECT_EQ(error(), "no error");
 }
 
 TEST_F(LayoutFolderTest, AMissingFolderIsAnError) {

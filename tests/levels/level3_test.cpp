@@ -249,6 +249,44 @@ TEST_F(Level3Test, TheJugglersActPlaysOnTheVisitAfterTheCrankAndNeverAgain) {
     EXPECT_EQ(slot(1), "10");
 }
 
+// The juggler's clubs picture (`clubs`, in both views of it) shows frame f of the juggler with the
+// red club first in the left hand, frame 11 + f with the blue one: whichever club is given first
+// is the one its left hand holds, in the close-up, in the room and through the act.
+TEST_F(Level3Test, TheJugglersHandsHoldTheClubsAsTheyWereGiven) {
+    struct Case {
+        int first, second, offset;
+    };
+    for (const Case c : {Case{kBlueClub, kRedClub, 11}, Case{kRedClub, kBlueClub, 0}}) {
+        SCOPED_TRACE("club " + std::to_string(c.first) + " first");
+        if (c.first == kRedClub) {  // a fresh game for the second order
+            TearDown();
+            SetUp();
+        }
+        give(c.first);
+        give(c.second);
+        goVia(5);
+        EXPECT_EQ(get("place2.clubs.frame"), "1") << "empty hands";
+        ok("tap stobj" + std::to_string(c.first));
+        ok("tap hitstobj2");
+        EXPECT_EQ(get("place2.clubs.frame"), std::to_string(2 + c.offset));
+        ok("tap back_btn");
+        EXPECT_EQ(get("deco_juggler.clubs.frame"), std::to_string(2 + c.offset)) << "the room agrees";
+        ok("tap hit5");
+        ok("tap stobj" + std::to_string(c.second));
+        ok("tap hitstobj3");
+        EXPECT_EQ(get("place2.clubs.frame"), std::to_string(3 + c.offset));
+        ok("tap place2.zs1");
+        ok("wait 900");
+        EXPECT_EQ(get("deco_juggler.frame"), "7") << "the room shows the act begun";
+        EXPECT_EQ(get("deco_juggler.clubs.frame"), std::to_string(7 + c.offset));
+        ok("tap hit5");
+        ok("wait 3500");
+        EXPECT_EQ(get("place2.clubs.frame"), std::to_string(11 + c.offset));
+        ok("tap back_btn");
+        EXPECT_EQ(get("deco_juggler.clubs.frame"), std::to_string(11 + c.offset));
+    }
+}
+
 TEST_F(Level3Test, TheCannonsTargetsComeOneAfterTheOther) {
     give(kPowder);
     give(kTorch);

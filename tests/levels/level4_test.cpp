@@ -449,5 +449,12 @@ TEST_F(Level4Check, AllViewsOfEachPropAgreeInEveryStateOfThePlayThrough) {
     EXPECT_EQ(viewFaults(4), std::vector<std::string>{});
 }
 
+// Every prop with a state that a hotspot's close-up shows also stands in the room, so the room can
+// show it as it is (the projector once drew its dark lens into the room's picture). The doorway is
+// the door seen from the corridor side: the room shows the door itself.
+TEST_F(Level4Check, TheRoomShowsEveryPropOfItsCloseUps) {
+    EXPECT_EQ(propsTheRoomDoesNotShow(4, {"finale"}), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace lk

@@ -2,8 +2,10 @@
 // cut short by a killed process never leaves a torn file.
 #include "platform/file_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -246,6 +248,175 @@ TEST_F(FileStoreTest, FailedFlushReturnsFalseAndKeepsTheOldFile) {
     EXPECT_EQ(FileStore(path_).getNumber("selectCnt"), 5.0);
 }
 
+TEST_F(FileStoreTest, AFailedFlushIsReportedOnStderr) {
+    FileStore store(path_);
+    fs::create_directory(path_ + ".tmp-" + std::to_string(::getpid()));
+    store.setNumber("selectCnt", 5);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.flush());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("progress not saved to " + path_), std::string::npos) << said;
+}
+
+TEST_F(FileStoreTest, AFileFarLargerThanAnyProgressIsDamageAndNeverRead) {
+    struct Case {
+        const char* what;
+        off_t size;  // a sparse file of this size, or
+        std::string bytes;
+    };
+    const std::string justOver = std::string(FileStore::kMaxFileBytes - 15, ' ') + "{\"selectCnt\": 5}";
+    const Case cases[] = {
+        {"4 GB, sparse", off_t(4) << 30, ""},
+        {"one byte over the cap, well formed", 0, justOver},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        if (c.size) {
+            int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::ftruncate(fd, c.size), 0);
+            ::close(fd);
+        } else {
+            writeBytes(path_, c.bytes);
+        }
+        FileStore store(path_);
+        EXPECT_FALSE(store.getNumber("selectCnt"));
+        EXPECT_EQ(store.keptAside(), path_ + ".corrupt-1");
+        EXPECT_EQ(fs::file_size(path_ + ".corrupt-1"), c.size ? std::uintmax_t(c.size) : c.bytes.size());
+        store.setNumber("selectCnt", 5);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(FileStore(path_).getNumber("selectCnt"), 5.0);
+    }
+    // Right at the cap the file is the store's.
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    writeBytes(path_, justOver.substr(1));
+    EXPECT_EQ(FileStore(path_).getNumber("selectCnt"), 5.0);
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+}
+
+// The start of a second copy clears only the temporary files of writers that are gone.
+TEST_F(FileStoreTest, LeftoversOfLiveWritersAreKept) {
+    pid_t sleeper = ::fork();
+    ASSERT_GE(sleeper, 0);
+    if (sleeper == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    pid_t finished = ::fork();
+    ASSERT_GE(finished, 0);
+    if (finished == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(finished, nullptr, 0), finished);
+
+    const std::string live = path_ + ".tmp-" + std::to_string(sleeper);
+    const std::string dead = path_ + ".tmp-" + std::to_string(finished);
+    // A writer whose id means nothing here (another container) but which holds its lock.
+    const std::string locked = path_ + ".tmp-" + std::to_string(finished) + "0";
+    const std::string foreign[] = {path_ + ".tmp-", path_ + ".tmp-12x", path_ + ".tmp-abc", dir_ + "/other.json.tmp-1"};
+    for (const auto& f : {live, dead, locked}) writeBytes(f, "{}");
+    for (const auto& f : foreign) writeBytes(f, "{}");
+    int lockFd = ::open(locked.c_str(), O_RDONLY);
+    ASSERT_GE(lockFd, 0);
+    ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
+    // flock locks belong to the open file, not the process: take it in a child so that ours
+    // does not count as the cleaner's own.
+    pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(lockFd);
+
+    FileStore store(path_);
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(locked));
+    for (const auto& f : foreign) EXPECT_TRUE(fs::exists(f)) << f;
+
+    for (pid_t p : {sleeper, holder}) {
+        ::kill(p, SIGKILL);
+        ::waitpid(p, nullptr, 0);
+    }
+    FileStore later(path_);
+    EXPECT_FALSE(fs::exists(live));
+    EXPECT_FALSE(fs::exists(locked));
+}
+
+TEST_F(FileStoreTest, ASecondCopyStartingNeverMakesTheFirstOnesSaveFail) {
+    constexpr int kFlushes = 300;
+    pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        FileStore store(path_);
+        int failed = 0;
+        for (int i = 0; i < kFlushes; ++i) {
+            store.setNumber("gameScore1", i);
+            if (!store.flush()) ++failed;
+        }
+        ::_exit(failed > 0 ? 1 : 0);
+    }
+    int status = 0;
+    int starts = 0;
+    while (::waitpid(writer, &status, WNOHANG) == 0) {
+        FileStore starting(path_);
+        ++starts;
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a save failed while " << starts << " copies started";
+    EXPECT_EQ(FileStore(path_).getNumber("gameScore1"), double(kFlushes - 1));
+}
+
+TEST_F(FileStoreTest, ASymbolicLinkIsWrittenThroughAndStays) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // link -> target, made in order
+        std::string target;                                      // the file at the end, under dir_
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"relative, into a subfolder", {{"doors.json", "sync/real.json"}}, "sync/real.json", true},
+        {"absolute", {{"doors.json", "@/sync/real.json"}}, "sync/real.json", true},
+        {"a chain", {{"doors.json", "hop.json"}, {"hop.json", "sync/real.json"}}, "sync/real.json", true},
+        {"dangling", {{"doors.json", "sync/real.json"}}, "sync/real.json", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ + "/sync");
+        const std::string target = dir_ + "/" + c.target;
+        if (c.targetExists) writeBytes(target, "{\"selectCnt\": 4, \"gameScore1\": 7}");
+        for (const auto& [link, to] : c.links) {
+            std::string dest = to[0] == '@' ? dir_ + to.substr(1) : to;
+            fs::create_symlink(dest, dir_ + "/" + link);
+        }
+        FileStore store(path_);
+        EXPECT_EQ(store.getNumber("gameScore1"), c.targetExists ? std::optional<double>(7) : std::nullopt);
+        store.setNumber("selectCnt", 5);
+        ASSERT_TRUE(store.flush());
+        EXPECT_TRUE(fs::is_symlink(path_));
+        EXPECT_EQ(FileStore(target).getNumber("selectCnt"), 5.0);
+        EXPECT_EQ(FileStore(path_).getNumber("selectCnt"), 5.0);
+        for (const auto& e : fs::recursive_directory_iterator(dir_))
+            EXPECT_EQ(e.path().string().find(".tmp-"), std::string::npos) << e.path();
+    }
+
+    // A damaged file behind the link is kept aside where it lies; the link is left in place.
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ + "/sync");
+    writeBytes(dir_ + "/sync/real.json", "{ torn");
+    fs::create_symlink("sync/real.json", path_);
+    FileStore store(path_);
+    EXPECT_EQ(store.keptAside(), dir_ + "/sync/real.json.corrupt-1");
+    EXPECT_EQ(readBytes(dir_ + "/sync/real.json.corrupt-1"), "{ torn");
+    store.setNumber("selectCnt", 5);
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(FileStore(dir_ + "/sync/real.json").getNumber("selectCnt"), 5.0);
+}
+
 TEST_F(FileStoreTest, FlushIntoAFolderThatCannotExistFails) {
     const std::string file = (fs::path(dir_) / "plain").string();
     writeBytes(file, "a regular file");
@@ -290,9 +461,9 @@ TEST_F(FileStoreTest, KilledWriterLeavesTheOldOrTheNewFile) {
     const unsigned seed = device();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayUs(0, 20000);
+    std::uniform_int_distribution<int> delayUs(0, 8000);
 
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 300; ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "room/room_level.h"
+#include "room/scene_clip.h"
 #include "shell/mainclass.h"
 #include "support/scripted_game_test.h"
 
@@ -125,6 +126,15 @@ protected:
                         scenesOfClass_[c->className()].insert(scene);
                     }
                 }
+                // Below those, the named scene clips of a prop (a part with a state of its own, a
+                // view standing on another prop): one name, one state, wherever it stands.
+                for (const auto& c : level->children())
+                    if (!c->name().empty() && !levelWide.count(c->name()))
+                        forEachPart(*c, c->name(), [&](const Clip& part, const std::string& path) {
+                            const std::string group = groupOf.count(part.name()) ? groupOf[part.name()] : part.name();
+                            frames[group][scene + ":" + path] = part.currentFrame();
+                            scenesOf[group].insert(scene);
+                        });
             }
             for (const auto& [group, seen] : frames) {
                 if (scenesOf[group].size() < 2) continue;
@@ -174,6 +184,38 @@ protected:
         return test::closeUpsWithoutRow(game_->library(), level->className(), level->config());
     }
 
+    // The props with a state (scene clips of more than one frame) that stand in a close-up a
+    // main-view hotspot leads to but have no view in the main view, by name or looks row: a thing
+    // the room draws into its background picture, which can never follow the prop's state.
+    // `roomless` names the props that the room cannot show (a doorway seen from beyond the door).
+    std::vector<std::string> propsTheRoomDoesNotShow(int number, const std::set<std::string>& roomless = {}) {
+        RoomLevel* level = enter(number);
+        if (!level) return {"level " + std::to_string(number) + " is not a room level"};
+        std::map<std::string, std::string> groupOf;
+        for (const PropLook& look : level->config().looks)
+            for (const auto& v : look.views) groupOf[v] = look.views.front();
+        auto groupFor = [&](const std::string& name) { return groupOf.count(name) ? groupOf[name] : name; };
+        std::set<std::string> inRoom;
+        for (const auto& c : level->children()) {
+            if (c->name().empty()) continue;
+            inRoom.insert(groupFor(c->name()));
+            forEachPart(*c, c->name(), [&](const Clip& part, const std::string&) { inRoom.insert(groupFor(part.name())); });
+        }
+        std::vector<std::string> out;
+        const auto& scenes = level->config().bg1array;
+        const std::set<std::string> closeUps(scenes.begin() + 1, scenes.end());
+        for (const std::string& label : closeUps) {
+            level->gotoAndStop(level->frameOfLabel(label));
+            game_->wait(20);
+            for (const auto& c : level->children()) {
+                if (c->name().empty() || !dynamic_cast<const SceneClip*>(c.get()) || c->totalFrames() < 2) continue;
+                if (roomless.count(c->name()) || inRoom.count(groupFor(c->name()))) continue;
+                out.push_back(label + ":" + c->name() + " has no view in the main view");
+            }
+        }
+        return out;
+    }
+
     const std::vector<FlagState>& states() const { return states_; }
 
     // The level's pictures of props with frames of their own, held to their props by viewFaults.
@@ -210,6 +252,17 @@ private:
         shell.levelSelected(number);
         game_->wait(20);
         return running();
+    }
+
+    // Calls `fn` for each named scene clip below `parent` (whose path is `at`).
+    template <typename Fn>
+    static void forEachPart(const Clip& parent, const std::string& at, Fn&& fn) {
+        for (const auto& c : parent.children()) {
+            const bool part = !c->name().empty() && dynamic_cast<const SceneClip*>(c.get());
+            const std::string path = part ? at + "." + c->name() : at;
+            if (part) fn(*c, path);
+            forEachPart(*c, path, fn);
+        }
     }
 
     static bool playing(const Clip& c) {

@@ -99,10 +99,13 @@ RoomConfig Level3::tables() {
     ItemRule moon = use({kMoon}, 7, "zoom34", "place6.s2", 2, "use7", false);
     ItemRule sun = use({kSun}, 8, "zoom34", "place6.s3", 2, "use8", false);
     star.then = moon.then = sun.then = ballDoorTest;
+    ItemRule firstClub = use({kRedClub, kBlueClub}, 2, "zoom19", "place2", 2, "use2", true);
+    // Before the juggler's new frame: its pictures show the club given, whichever it was.
+    firstClub.effect = [](RoomLevel& l) { static_cast<Level3&>(l).leftClub_ = l.dummy; };
     c.rules = {
         use({kOilCan}, 1, "zoom9", "place1", 2, "use1", true),
         use({kMatches}, 12, "zoom9", "place1", 3, "use12", true),
-        use({kRedClub, kBlueClub}, 2, "zoom19", "place2", 2, "use2", true),
+        firstClub,
         use({kRedClub, kBlueClub}, 3, "zoom19", "place2", 3, "use3", false),
         use({kMeat}, 4, "zoom29", "place4", 3, "use4", true),
         refusal,

@@ -47,6 +47,10 @@ public:
     void freefun1() { freefun(1); }
     void freefun2() { freefun(2); }
 
+    // The club that went into the juggler's left hand first (0 before): both views of the juggler
+    // draw its hands from it.
+    int leftClub() const { return leftClub_; }
+
 protected:
     // stop_mc is hidden at the first start only; the juggler's act hides it itself when it ends.
     bool hidesStopMcOnEveryMainEntry() const override { return false; }
@@ -57,6 +61,8 @@ protected:
 
 private:
     static RoomConfig tables();
+
+    int leftClub_ = 0;
 };
 
 // Registers `level3` and every clip class of its scenes and panels; returns the level's class.

@@ -26,11 +26,20 @@ public:
     }
 };
 
+// Both views of the juggler: the clubs as they were given (frames 12..22 of `clubs` have the blue
+// club in the left hand), drawn on the juggler's frame.
+void showClubs(SceneClip& c) {
+    const auto* l = dynamic_cast<const Level3*>(c.level());
+    if (Clip* clubs = c.descendant("clubs"))
+        clubs->gotoAndStop(c.currentFrame() + (l && l->leftClub() == kBlueClub ? 11 : 0));
+}
+
 // The juggling automaton (place2, "zoom19"): a club in each hand, a turn of its crank sends the
 // player out; on the next visit it juggles for three and a half seconds and drops the key.
 class Juggler : public SceneClip {
 public:
     Juggler() {
+        for (int f = 1; f <= 11; ++f) frame(f).run(showClubs);
         frame(1).stop().target("hitstobj2").showIf("use2", 2);
         frame(2).stop().target("hitstobj3").showIf("use3", 3);
         frame(3).stop().once("open8", "open9", 4, 11).click("zs1", [](SceneClip& c) {
@@ -156,9 +165,12 @@ using Safe = Prize<kOpen4, kStar>;          // the safe
 class JugglerInRoom : public SceneClip {
 public:
     JugglerInRoom() {
+        for (int f = 1; f <= 11; ++f) frame(f).run(showClubs);
         frame(1).stop().showIf("use2", 2);
         frame(2).stop().showIf("use3", 3);
-        frame(3).stop().showIf("open9", 11);
+        // Cranked, its act not yet watched: it juggles in the room until the player looks closer.
+        frame(3).stop().showIf("open9", 11).showIf("open8", 5);
+        for (int f = 5; f <= 9; ++f) frame(f).stop().next(400, f == 9 ? 5 : f + 1);
         frame(11).stop().run([](SceneClip& c) {
             if (Clip* key = c.descendant("key"); key && c.flag("th10")) key->hide();
         });

@@ -27,6 +27,15 @@ public:
     }
 };
 
+// The same projector as the main view shows it, on its stool: the lens dark until it is fitted.
+class ProjectorInRoom : public SceneClip {
+public:
+    ProjectorInRoom() {
+        frame(1).stop().showIf("use1", 3);
+        frame(3).stop();
+    }
+};
+
 // The blackboard (place2, "zoom8" and the main view): the chalk writes the chest's six figures,
 // two at a time.
 class Blackboard : public SceneClip {
@@ -46,6 +55,16 @@ public:
         frame(1).stop().target("hitstobj3").showIf("use3", 2);
         frame(2).stop().clickTo("zs1", 3);
         frame(3).stop().pickUps({spot(kGear)});
+    }
+};
+
+// The music box's lid on its unlocked frame: shut while the gear lies inside, open for good once it
+// is taken, so the room and the box agree after the lid was lifted.
+class MusicBoxLid : public SceneClip {
+public:
+    MusicBoxLid() {
+        frame(1).stop().showIf("th19", 2);
+        frame(2).stop();
     }
 };
 
@@ -178,6 +197,19 @@ public:
     ShelfCabinet() : OpenedCabinet("open7", kDoorKey) {}
 };
 
+// The symbol lock's recess for the medallion: empty, its three sockets outlined, until the medallion
+// in the storage device is full (or has been used on the lock); then the medallion shows in it.
+class TokenRecess : public SceneClip {
+public:
+    TokenRecess() {
+        frame(1).stop().showIf("open3", 2).run([](SceneClip& c) {
+            RoomLevel* l = c.level();
+            if (l && l->itemPictureFrame(kMedallion) == kMedallionFull) c.gotoAndStop(2);
+        });
+        frame(2).stop();
+    }
+};
+
 // ---- the lamp ----
 
 // The main view's lamp (lig): dark, then warming up over five steps when the level's light rule
@@ -281,7 +313,9 @@ public:
 
 std::vector<PropClass> level4Props() {
     return {
-        prop<Projector>("dREAM_853"),          prop<Blackboard>("BLACKBORD_817"),
+        prop<Projector>("dREAM_853"),          prop<ProjectorInRoom>("level4_projectorview"),
+        prop<Blackboard>("BLACKBORD_817"),     prop<MusicBoxLid>("level4_musicboxlid"),
+        prop<TokenRecess>("level4_tokenrecess"),
         prop<MusicBox>("Symbol9_877"),         prop<Orrery>("SIKEL_813"),
         prop<MapDrawer>("box1_828"),           prop<Parrot>("paret_839"),
         prop<StarMap>("nnnn_874"),             prop<StarMapInRoom>("level4_mapview"),

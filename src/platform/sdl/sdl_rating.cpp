@@ -12,8 +12,10 @@ constexpr const char* kDefaultTexts[] = {"Rate Now", "Ask Me Later", "Don't ask 
 
 }  // namespace
 
-DesktopRating::DesktopRating(std::string answerPath) : store_(std::move(answerPath)) {
-    rated_ = store_.getNumber(kRatedKey) == 1.0;
+DesktopRating::DesktopRating(std::string answerPath) {
+    if (answerPath.empty()) return;
+    store_.emplace(std::move(answerPath));
+    rated_ = store_->getNumber(kRatedKey) == 1.0;
 }
 
 void DesktopRating::prompt(const std::string& title, const std::string& message) {
@@ -29,8 +31,10 @@ bool DesktopRating::answer(const std::string& choice) {
     if (!open_) return false;
     if (choice == "now" || choice == "never") {
         rated_ = true;
-        store_.setNumber(kRatedKey, 1);
-        saved_ = store_.flush();
+        if (store_) {
+            store_->setNumber(kRatedKey, 1);
+            saved_ = store_->flush();
+        }
     } else if (choice != "later") {
         return false;
     }

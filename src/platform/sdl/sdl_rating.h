@@ -2,6 +2,7 @@
 // answer is kept in a small file of its own so that a rated version is never asked again.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace lk {
 
 class DesktopRating : public RatingService, public SdlOverlay {
 public:
-    // `answerPath`: the file that keeps the answer (not the progress store), read at once.
+    // `answerPath`: the file that keeps the answer (not the progress store), read at once;
+    // empty keeps it in memory only.
     explicit DesktopRating(std::string answerPath);
 
     void create(const RatingConfig& config) override { config_ = config; }
@@ -51,7 +53,7 @@ protected:
 private:
     std::string buttonText(int index) const;
 
-    FileStore store_;
+    std::optional<FileStore> store_;
     RatingConfig config_;
     std::string title_, message_;
     bool rated_ = false;

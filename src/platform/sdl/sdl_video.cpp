@@ -1,9 +1,12 @@
 #include "platform/sdl/sdl_video.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <stdexcept>
 
+#include "platform/output_file.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace lk {
@@ -156,10 +159,16 @@ bool SdlVideo::savePng(const std::string& path, std::string* error) {
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(shot);
     if (!rgb) return fail("cannot convert the picture");
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    std::string openError;
+    int fd = openOutputFile(path, openError);
+    std::FILE* stream = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (fd >= 0 && !stream) ::close(fd);
+    SDL_RWops* file = stream ? SDL_RWFromFP(stream, SDL_TRUE) : nullptr;
     if (!file) {
+        if (stream) std::fclose(stream);
         SDL_FreeSurface(rgb);
-        return fail(("cannot write " + path).c_str());
+        if (error) *error = openError.empty() ? "cannot write " + path : openError;
+        return false;
     }
     int rc = IMG_SavePNG_RW(rgb, file, 0);
     SDL_FreeSurface(rgb);

@@ -19,8 +19,9 @@ def tin(open_):
     return els
 
 def ticket():
-    return [R(-44, -28, 88, 56, '#f2c75a', INK, 4, 6), R(-44, -28, 18, 56, RED, INK, 4, 6),
-            R(-20, -20, 60, 40, '#fff8e6', RED_D, 3, 4)] + [C(-26, y, 2.2, INK) for y in (-18, -9, 0, 9, 18)]
+    # the stub narrow, so the white field with the numbers takes most of the ticket
+    return [R(-48, -34, 96, 68, '#f2c75a', INK, 4, 6), R(-48, -34, 10, 68, RED, INK, 3, 4),
+            R(-36, -28, 82, 56, '#fff8e6', RED_D, 3, 4)]
 
 def jackbox(state):
     els = [R(-36, -14, 72, 56, RED, INK, 4, 4), P([-36, -14, 36, -14, 36, 42, -36, 42], None),
@@ -140,7 +141,7 @@ def items_class():
                  'children': [child('thing5', defn=mirror_def(5, -40, -46, 44, 44)),
                               child('thing6', defn=mirror_def(6, -4, -46, 44, 44))]}
         elif n == 2:
-            d = {'art': [I(n), ltext('4536', [-20, -14, 60, 28], size=22, color=RED_D)]}
+            d = {'art': [I(n), ltext('4536', [-36, -28, 82, 56], size=23, color=RED_D)]}
         else:
             d = {'art': [I(n)]}
         ch.append(child(f'stobj{n}', defn=d))

@@ -1,5 +1,5 @@
 from dsl import *
-from glyphs import glyph
+from glyphs import glyph, medallion, flower_badge, rabbit_badge
 import items as IT
 
 classes = {}
@@ -29,7 +29,8 @@ def flower():
     openf = petals + [C(0, -120, 70, '#f6c84a', INK, 5)]
     ribbon = [R(-200, -170, 400, 100, CREAM, INK, 5, 14), P([-200, -160, -236, -150, -216, -120, -236, -90, -200, -80], CREAM, INK, 5),
               P([200, -160, 236, -150, 216, -120, 236, -90, 200, -80], CREAM, INK, 5)]
-    signs = [glyph(k, -144 + i * 96, -120, 0.95) for i, k in enumerate([2, 3, 4, 5])]
+    # the casket's badge at the ribbon's head: these signs are the casket's
+    signs = medallion(flower_badge(), -178, -120, 0.72) + [glyph(k, -76 + i * 84, -120, 0.88) for i, k in enumerate([2, 3, 4, 5])]
     box = [-270, -300, 540, 580]
     classes['FL_107'] = {
         'frames': 2,
@@ -120,7 +121,21 @@ def hoop(frame):
         for (t, a) in RING_NUMBERS:
             r = math.radians(a)
             els.append(C(round(200 * math.cos(r), 1), round(200 * math.sin(r), 1), 30, '#3b2a14', GOLD, 4))
+        els += reading_arrow()
     return els
+
+def reading_arrow():
+    """Where the rim's numbers start and which way they run: a dot under the first, an arrow
+    along the inside of the rim to the last."""
+    pt = lambda a, r: (round(r * math.cos(math.radians(a)), 1), round(r * math.sin(math.radians(a)), 1))
+    (x0, y0), (x1, y1) = pt(200, 140), pt(332, 140)
+    arc = f'M {x0} {y0} A 140 140 0 0 1 {x1} {y1}'
+    t = math.radians(332)
+    dx, dy = -math.sin(t), math.cos(t)  # the way round, at the arrow's end
+    nx, ny = math.cos(t), math.sin(t)
+    tip = (round(x1 + dx * 34, 1), round(y1 + dy * 34, 1))
+    head = [tip[0], tip[1], round(x1 + nx * 22, 1), round(y1 + ny * 22, 1), round(x1 - nx * 22, 1), round(y1 - ny * 22, 1)]
+    return [PATH(arc, None, INK, 18), PATH(arc, None, GOLD, 10), P(head, GOLD, INK, 4), C(x0, y0, 16, GOLD, INK, 4)]
 
 def hoop_class():
     box = [-240, -240, 480, 480]
@@ -210,13 +225,21 @@ def drum():
     }
 
 # ---------------- the juggler automaton (MAN_81) ----------------
-def juggler_body(arms):
+def juggler_body(arms, frame):
     # arms: (left hand pos, right hand pos)
     (lx, ly), (rx, ry) = arms
     els = [E(0, 282, 230, 20, SHADOW), R(-200, 120, 400, 160, WOOD, INK, 5, 10), R(-180, 140, 360, 120, WOOD_D, None, None, 8),
            C(0, 200, 34, GOLD, INK, 4), C(0, 200, 12, WOOD_D)]
-    # crank on the right side of the box
-    els += [R(196, 186, 40, 24, IRON, INK, 4, 6), L(236, 198, 236, 140, IRON_D, 12), R(226, 112, 56, 34, RED, INK, 4, 12)]
+    # the crank on the right side of the box: behind a brass shutter, marked with the two clubs
+    # the hands wait for, until both are given; then out, and turning while the act plays
+    if frame <= 2:
+        els += [R(192, 120, 84, 118, GOLD, INK, 4, 10), R(202, 130, 64, 98, GOLD_D, None, None, 6)]
+        els += [G(IT.club('#8a6a1c', '#8a6a1c'), 222 + i * 24, 180, 0, 0.7) for i in range(2)]
+        els += [C(198 + dx, 126 + dy, 4, IRON_D) for dx in (0, 72) for dy in (0, 106)]
+    else:
+        ang = math.radians(-90 + 90 * (frame - 3) if 4 <= frame <= 10 else -90)
+        kx, ky = round(236 + 58 * math.cos(ang), 1), round(198 + 58 * math.sin(ang), 1)
+        els += [R(196, 186, 40, 24, IRON, INK, 4, 6), L(236, 198, kx, ky, IRON_D, 12), C(kx, ky, 24, RED, INK, 4), C(236, 198, 8, GOLD, INK, 3)]
     # torso
     els += [PATH('M -110 130 L -90 -40 L 90 -40 L 110 130 Z', CREAM, INK, 5)]
     for i, col in enumerate([RED, TEAL, RED]):
@@ -253,22 +276,32 @@ def juggler_art(prefix_frames):
     art = []
     for f in range(1, 12):
         la, ra, clubs = JUGGLE[f]
-        els = juggler_body((la, ra))
-        for (it, x, y, r) in clubs:
-            els += club_at(it, x, y, r)
-        art.append(art_svg(f'juggler_{f}', box, els, frames=f))
+        art.append(art_svg(f'juggler_{f}', box, juggler_body((la, ra), f), frames=f))
     return art
+
+def juggler_clubs():
+    """The clubs, a child of both views of the juggler: frame f (1..11) the red club went into the
+    left hand first, frame 11 + f the blue one did (the level picks the frame)."""
+    box = [-300, -300, 600, 600]
+    art = []
+    for first, offset in ((5, 0), (6, 11)):
+        for f in range(2, 12):
+            clubs = [(it if first == 5 else 11 - it, x, y, r) for (it, x, y, r) in JUGGLE[f][2]]
+            els = sum((club_at(it, x, y, r) for (it, x, y, r) in clubs), [])
+            art.append(art_svg(f'juggler_clubs_{"red" if first == 5 else "blue"}_{f}', box, els, frames=f + offset))
+    return child('clubs', defn={'frames': 22, 'mouseEnabled': False, 'mouseChildren': False, 'art': art})
 
 def juggler():
     art = juggler_art(None)
     classes['MAN_81'] = {
         'frames': 11, 'art': art,
-        'children': [child('hitstobj2', defn=target_area(-254, -94, 128, 148, 40), frames=1),
+        'children': [juggler_clubs(),
+                     child('hitstobj2', defn=target_area(-254, -94, 128, 148, 40), frames=1),
                      child('hitstobj3', defn=target_area(126, -94, 128, 148, 40), frames=2),
                      child('zs1', defn=button_area(200, 96, 104, 132), frames=3),
                      child('thing10', defn=spot_def(10, -70, 20, 140, 110), frames=11)],
     }
-    classes['level3_juggler_view'] = {'frames': 11, 'art': [dict(a) for a in art]}
+    classes['level3_juggler_view'] = {'frames': 11, 'art': [dict(a) for a in art], 'children': [juggler_clubs()]}
 
 # ---------------- the lion (LION_110) ----------------
 def lion(frame):
@@ -466,7 +499,7 @@ def panels():
     # panel 2: the ticket, large
     classes['level3_ticket'] = {
         'art': [art_svg('ticket_big', [-300, -200, 600, 400], big_item(lambda: IT.ticket(), 6)),
-                ltext('4  5  3  6', [-120, -50, 360, 100], size=76, color=RED_D)],
+                ltext('4 5 3 6', [-220, -70, 500, 140], size=90, color=RED_D)],
     }
     # panel 3: the jack-in-the-box
     jb = {}
@@ -477,12 +510,18 @@ def panels():
                                            C(0, -28, 11, CREAM, INK, 3), P([-10, -36, 0, -50, 10, -36], PURPLE, INK, 3)], 4.2)
     jack7 = big_item(lambda: IT.jackbox(7), 4.2)
     B5 = [-260, -290, 520, 560]
+    def turns(n):
+        # four lamps beside the box, lit from the bottom up: one for each turn of the crank, the
+        # fourth springs it
+        return [R(-246, -70, 60, 270, WOOD_D, INK, 4, 30)] + \
+               [C(-216, 165 - i * 66, 20, '#ffd34a' if i < n else '#4a3a22', INK, 4) for i in range(4)]
     classes['machboox_85'] = {
         'frames': 7,
-        'art': [art_svg('jackbox_big_1', B5, jb[1], frames=1), art_svg('jackbox_big_2', B5, jb[2], frames=2),
-                art_svg('jackbox_big_3', B5, jb[3], frames=3), art_svg('jackbox_big_4', B5, big_item(lambda: IT.jackbox(1), 4.2), frames=4),
-                art_svg('jackbox_big_5', B5, lid5, frames=5), art_svg('jackbox_big_6', B5, jack6, frames=6),
-                art_svg('jackbox_big_7', B5, jack7, frames=7)],
+        'art': [art_svg('jackbox_big_1', B5, jb[1] + turns(0), frames=1), art_svg('jackbox_big_2', B5, jb[2] + turns(1), frames=2),
+                art_svg('jackbox_big_3', B5, jb[3] + turns(2), frames=3),
+                art_svg('jackbox_big_4', B5, big_item(lambda: IT.jackbox(1), 4.2) + turns(3), frames=4),
+                art_svg('jackbox_big_5', B5, lid5 + turns(4), frames=5), art_svg('jackbox_big_6', B5, jack6 + turns(4), frames=6),
+                art_svg('jackbox_big_7', B5, jack7 + turns(4), frames=7)],
         'children': [child('zs1', defn=button_area(120, -70, 190, 270), frames=[1, 4]),
                      child('thing9', defn=spot_def(9, 50, -240, 160, 140), frames=7)],
     }
@@ -495,13 +534,14 @@ def panels():
            E(-200, -146, 10, 42, '#f2b8c0'), E(-140, -146, 10, 42, '#f2b8c0'),
            C(-170, -40, 66, '#f4f0e8', INK, 5), C(-194, -52, 8, INK), C(-146, -52, 8, INK), P([-180, -28, -160, -28, -170, -16], '#f2a0b0'),
            L(-110, -10, -20, -60, INK, 22), L(-110, -10, -20, -60, '#f4f0e8', 14),
-           R(-30, -140, 440, 150, CREAM, INK, 6, 14)] + [glyph(k, 30 + i * 106, -65, 0.95) for i, k in enumerate([2, 3, 5, 4])]
+           R(-30, -140, 500, 150, CREAM, INK, 6, 14)] + medallion(rabbit_badge(), 44, -65, 0.8) + \
+          [glyph(k, 150 + i * 94, -65, 0.9) for i, k in enumerate([2, 3, 5, 4])]  # the drum's badge heads the card
     classes['magk_181'] = {
         'frames': 6,
         'art': [art_svg('hat_big_1', [-270, -320, 540, 560], hat[1], frames=1), art_svg('hat_big_2', [-270, -320, 540, 560], hat[2], frames=2),
                 art_svg('hat_big_3', [-270, -320, 540, 560], hat[3], frames=3), art_svg('hat_big_4', [-270, -320, 540, 560], hat[4], frames=4),
                 art_svg('hat_big_5', [-270, -320, 540, 560], hat[5], frames=5),
-                art_svg('hat_big_6', [-330, -320, 760, 560], rab, frames=6)],
+                art_svg('hat_big_6', [-380, -320, 800, 560], [G(rab, -50, 0)], frames=6)],
         'children': [child('zs1', defn=button_area(-140, -100, 280, 300), frames=[1, 5])],
     }
     # panel 5: the popcorn box with the clubs

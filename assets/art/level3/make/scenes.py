@@ -1,6 +1,6 @@
 from dsl import *
 import items as IT
-from glyphs import glyph
+from glyphs import glyph, medallion, flower_badge, hoop_badge, rabbit_badge
 
 FULL = [0, 0, 1280, 810]
 
@@ -58,10 +58,13 @@ def cabinet(x, y, w, h):
            R(x - 20 * s, k(0.15), w + 40 * s, h * 0.05, WOOD_L, INK, max(3, 5 * s), 8 * s),
            R(x + 40 * s, k(0.24), w - 80 * s, h * 0.40, '#3a2612', INK, max(3, 5 * s), 6 * s),
            R(x + 40 * s, k(0.61), w - 80 * s, h * 0.04, WOOD_L, INK, max(3, 4 * s))]
-    dw = (w - 100 * s) / 2
-    els += [R(x + 40 * s, k(0.68), dw, h * 0.28, WOOD_L, INK, max(3, 5 * s), 6 * s),
-            R(x + w / 2 + 10 * s, k(0.68), dw, h * 0.28, WOOD_L, INK, max(3, 5 * s), 6 * s),
-            C(x + w / 2 - 26 * s, k(0.82), max(4, 10 * s), GOLD, INK, 3), C(x + w / 2 + 26 * s, k(0.82), max(4, 10 * s), GOLD, INK, 3)]
+    # the base: one solid painted board (no doors, no knobs), a circus diamond band across it
+    els += [R(x + 40 * s, k(0.68), w - 80 * s, h * 0.28, WOOD_D, INK, max(3, 5 * s), 6 * s)]
+    n = 5
+    dw = (w - 120 * s) / n
+    for i in range(n):
+        cx, cy = x + 60 * s + dw * (i + 0.5), k(0.82)
+        els.append(P([cx - dw * 0.42, cy, cx, cy - h * 0.1, cx + dw * 0.42, cy, cx, cy + h * 0.1], RED if i % 2 == 0 else CREAM, INK, max(2, 3 * s)))
     els += [P(star_pts(x + w / 2, k(0.08), max(14, 40 * s), max(6, 18 * s)), GOLD, INK, 3)]
     return els
 
@@ -74,14 +77,7 @@ def small_cannon(x, y, s):
 
 def badge(els):
     """The picture on a lock's plate that says where its combination is found."""
-    return [C(190, 330, 84, GOLD, INK, 6), C(190, 330, 70, CREAM, GOLD_D, 4), G(els, 190, 330)]
-
-def flower_badge():
-    petals = [G([E(0, -26, 14, 22, '#e26a9a', INK, 3)], 0, 0, a) for a in range(0, 360, 45)]
-    return petals + [C(0, 0, 16, '#f6c84a', INK, 3)]
-
-def hoop_badge():
-    return [C(0, 0, 44, '#dcc06c'), C(0, 0, 44, None, RED, 12), C(0, 0, 44, None, CREAM, 12).replace('/>', ' stroke-dasharray="14 14"/>')]
+    return medallion(els, 190, 330)
 
 def backgrounds():
     bgs = {}
@@ -114,7 +110,7 @@ def backgrounds():
     zig = []
     for i in range(14):
         zig += [-50 + i * 110, 60 if i % 2 == 0 else 600]
-    bgs['zoom17'] = [R(0, 0, 1280, 810, RED), PL(zig, GOLD, 16)] + badge([G(IT.tophat(6), 0, 6, 0, 1.1)]) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
+    bgs['zoom17'] = [R(0, 0, 1280, 810, RED), PL(zig, GOLD, 16)] + badge(rabbit_badge()) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
     bgs['zoom18'] = room(470)
     bgs['zoom19'] = room(500)
     bgs['zoom25'] = [R(0, 0, 1280, 810, '#5a1a14')]
