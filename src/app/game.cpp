@@ -22,7 +22,8 @@ Game::~Game() {
 }
 
 void Game::build(const GameOptions& options) {
-    library_ = loadLayouts(assetsDir() + "/layouts");
+    // A level's layout is read when the level is first built: start-up reads the shell's alone.
+    library_ = loadLayoutsDeferringLevels(assetsDir() + "/layouts");
     for (const auto& dir : options.extraLayoutDirs) {
         ClipLibrary extra = loadLayouts(dir);
         for (const auto& [name, def] : extra.all()) library_.add(def);

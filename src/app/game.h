@@ -43,6 +43,8 @@ public:
     Stage& stage() { return *stage_; }
     Mainclass& shell() { return *shell_; }
     const ClipLibrary& library() const { return library_; }
+    // Reads the level layouts not read yet (checks that look at every class).
+    void loadEveryLayout() { library_.loadDeferred(); }
     HeadlessPlatform* platform() { return platform_.get(); }  // headless only
     const Services& services() const { return services_; }
     const LevelCatalogue& levels() const { return catalogue_; }

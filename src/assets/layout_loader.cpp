@@ -411,28 +411,55 @@ ClipLibrary loadLayoutsFromString(const std::string& json, const std::string& so
     return library;
 }
 
-ClipLibrary loadLayouts(const std::string& folder) {
+namespace {
+
+std::vector<fs::path> layoutFiles(const std::string& folder) {
     std::error_code ec;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".json" && it->is_regular_file()) files.push_back(it->path());
     if (ec) throw std::runtime_error("layout folder " + folder + ": " + ec.message());
     std::sort(files.begin(), files.end());
+    return files;
+}
 
+// "level4" for level4.json; "" for a file that is not a level's.
+std::string levelClassOf(const fs::path& file) {
+    const std::string stem = file.stem().string();
+    if (stem.size() <= 5 || stem.compare(0, 5, "level") != 0) return {};
+    for (std::size_t i = 5; i < stem.size(); ++i)
+        if (stem[i] < '0' || stem[i] > '9') return {};
+    return stem;
+}
+
+ClipLibrary load(const std::string& folder, bool deferLevels) {
     ClipLibrary library;
     std::map<std::string, std::string> definedIn;
-    for (const fs::path& file : files) {
+    for (const fs::path& file : layoutFiles(folder)) {
         const std::string source = file.filename().string();
+        if (std::string level = levelClassOf(file); deferLevels && !level.empty()) {
+            library.defer(level, source, [file, source] {
+                auto defs = parseDocument(readFile(file), source);
+                return ClipLibrary::Defs(defs.begin(), defs.end());
+            });
+            continue;
+        }
         for (auto& def : parseDocument(readFile(file), source)) {
             auto [it, fresh] = definedIn.emplace(def->className, source);
             if (!fresh)
                 throw std::runtime_error(source + ": class " + def->className + ": already defined in " + it->second);
-            library.add(std::move(def));
+            library.add(std::move(def), source);
         }
     }
     checkNoLoops(library, [&](const std::string& name) { return definedIn[name]; });
     return library;
 }
+
+}  // namespace
+
+ClipLibrary loadLayouts(const std::string& folder) { return load(folder, false); }
+
+ClipLibrary loadLayoutsDeferringLevels(const std::string& folder) { return load(folder, true); }
 
 std::string installedAssetsDir(const std::string& exe) {
     if (exe.empty()) return {};

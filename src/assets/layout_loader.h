@@ -12,6 +12,11 @@ namespace lk {
 // Throws std::runtime_error naming the file, the class and what is wrong.
 ClipLibrary loadLayouts(const std::string& folder);
 
+// The same, but a level's file (`levelN.json`) is only listed: it is read and checked the first
+// time its class `levelN` is looked up, that is when the level is first built. The other files
+// (shell, room, puzzles) are read now. The game starts this way; the asset checks read all.
+ClipLibrary loadLayoutsDeferringLevels(const std::string& folder);
+
 // One layout document; `sourceName` stands for the file in error messages.
 ClipLibrary loadLayoutsFromString(const std::string& json, const std::string& sourceName);
 

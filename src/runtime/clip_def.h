@@ -2,6 +2,7 @@
 // on frame spans. Loaded from the layout files by assets/; the runtime builds clips from it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,21 +77,49 @@ struct ClipDef {
     bool playing = false;  // starts playing at creation (a looping animation)
 };
 
-// All layout classes by name.
+// All layout classes by name. A layout file may be deferred: it is read the first time the class
+// that stands for it is looked up (a level's file when the level is first built), once.
 class ClipLibrary {
 public:
+    using Defs = std::vector<std::shared_ptr<const ClipDef>>;
+
     // A class defined twice is an error (std::logic_error): one of the two would vanish unseen.
     void add(std::shared_ptr<const ClipDef> def);
+    // The same, remembering the file it came from for the messages about deferred files.
+    void add(std::shared_ptr<const ClipDef> def, const std::string& source) {
+        sourceOf_[def->className] = source;
+        add(std::move(def));
+    }
     // Puts a definition in place of the one of its name, or adds it (test fixtures only).
     void replace(std::shared_ptr<const ClipDef> def) { defs_[def->className] = std::move(def); }
-    std::shared_ptr<const ClipDef> find(const std::string& className) const {
-        auto it = defs_.find(className);
-        return it == defs_.end() ? nullptr : it->second;
+    // The classes of `source` are read by `load` when `trigger` is first looked up. `load` throws
+    // on a fault in the file; the file then stays deferred and the next look-up reports it again.
+    // A class of a deferred file already defined elsewhere: std::runtime_error naming both files.
+    void defer(const std::string& trigger, std::string source, std::function<Defs()> load);
+    // Reads every deferred file now (the asset checks look at every level's layout).
+    void loadDeferred() const;
+
+    // The class, reading its deferred file if `className` stands for one.
+    std::shared_ptr<const ClipDef> find(const std::string& className) const;
+    // Defined, or stands for a deferred file: found without reading anything.
+    bool provides(const std::string& className) const {
+        return defs_.count(className) != 0 || deferred_.count(className) != 0;
     }
+    // The classes read so far.
     const std::map<std::string, std::shared_ptr<const ClipDef>>& all() const { return defs_; }
 
 private:
-    std::map<std::string, std::shared_ptr<const ClipDef>> defs_;
+    struct Deferred {
+        std::string source;
+        std::function<Defs()> load;
+    };
+    void loadFile(const std::string& trigger) const;
+
+    // Reading a deferred file changes what a look-up sees, not what the library holds for its
+    // users, so it happens behind the const look-ups.
+    mutable std::map<std::string, std::shared_ptr<const ClipDef>> defs_;
+    mutable std::map<std::string, Deferred> deferred_;
+    mutable std::map<std::string, std::string> sourceOf_;  // class -> the file it came from
 };
 
 }  // namespace lk

@@ -59,7 +59,7 @@ std::vector<std::string> LevelCatalogue::faults(const Stage& stage) const {
             continue;
         }
         const bool behaviour = stage.hasBehaviour(e->className);
-        const bool layout = stage.library() && stage.library()->find(e->className);
+        const bool layout = stage.library() && stage.library()->provides(e->className);
         if (e->built && !behaviour && !layout)
             out.push_back("level " + std::to_string(n) + ": class " + e->className + " has neither a behaviour nor a layout");
         if (!e->built && behaviour)

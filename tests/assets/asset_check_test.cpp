@@ -8,6 +8,7 @@
 
 #include "app/game.h"
 #include "assets/layout_loader.h"
+#include "shell/mainclass.h"
 #include "support/layout_expectations.h"
 
 namespace lk {
@@ -41,12 +42,37 @@ TEST(AssetCheck, WhatTheCodeLooksUpIsInTheLayouts) {
     o.storePath = store;
     o.withShell = false;
     Game game(o);
+    game.loadEveryLayout();
     const ClipLibrary& lib = game.library();
     ASSERT_FALSE(game.stage().expectations().empty());
     EXPECT_EQ(test::expectationFaults(lib, game.stage().expectations()), std::vector<std::string>{});
     // Every registered behaviour has its look.
     for (const auto& [name, ctor] : game.stage().behaviours())
         EXPECT_TRUE(lib.find(name)) << "class " << name << " is registered but has no layout";
+    fs::remove(store);
+}
+
+// The game starts on the shell's layouts alone; a level's is read when the level is first built.
+TEST(AssetCheck, ALevelsLayoutIsReadWhenTheLevelIsFirstBuilt) {
+    std::string store = (fs::temp_directory_path() / "latchkey-asset-lazy.json").string();
+    fs::remove(store);
+    GameOptions o;
+    o.storePath = store;
+    Game game(o);
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(game.library().all().count("level" + std::to_string(n)), 0u) << "level " << n << " read at start";
+        EXPECT_TRUE(game.library().provides("level" + std::to_string(n)));
+    }
+    Mainclass& shell = game.shell();
+    game.wait(5000);
+    shell.selectCnt = 2;
+    shell.showScreen("levelpage");
+    shell.levelSelected(2);
+    game.wait(20);
+    ASSERT_NE(shell.bgClip(), nullptr);
+    EXPECT_EQ(shell.bgClip()->className(), "level2");
+    EXPECT_EQ(game.library().all().count("level2"), 1u);
+    EXPECT_EQ(game.library().all().count("level3"), 0u);
     fs::remove(store);
 }
 

@@ -444,6 +444,59 @@ TEST_F(LayoutFolderTest, AMissingFolderIsAnError) {
     EXPECT_NE(msg.find(dir_), std::string::npos) << msg;
 }
 
+TEST_F(LayoutFolderTest, ALevelFileIsReadOnceWhenItsLevelIsFirstLookedUp) {
+    write("shell.json", R"({"classes": {"Mainclass": {"frames": 6}}})");
+    write("level2.json", R"({"classes": {"level2": {"frames": 24}, "Key_2": {}}})");
+    write("level10.json", R"({"classes": {"level10": {}}})");
+    write("levels.json", R"({"classes": {"LevelButton": {}}})");  // not a level's file
+    ClipLibrary lib = loadLayoutsDeferringLevels(dir_);
+    EXPECT_EQ(lib.all().size(), 2u);  // Mainclass, LevelButton
+    EXPECT_TRUE(lib.provides("level2"));
+    EXPECT_FALSE(lib.provides("Key_2"));
+    EXPECT_EQ(lib.find("Key_2"), nullptr);  // only the level's own class reads its file
+    fs::remove(fs::path(dir_) / "level2.json");
+    ASSERT_THROW(lib.find("level2"), std::runtime_error);  // read now, not at start
+    write("level2.json", R"({"classes": {"level2": {"frames": 24}, "Key_2": {}}})");
+    ASSERT_NE(lib.find("level2"), nullptr);
+    EXPECT_EQ(lib.find("level2")->frames, 24);
+    EXPECT_NE(lib.find("Key_2"), nullptr);
+    fs::remove(fs::path(dir_) / "level2.json");
+    EXPECT_NE(lib.find("level2"), nullptr);  // once read, kept
+    EXPECT_EQ(lib.all().size(), 4u);
+    lib.loadDeferred();
+    EXPECT_NE(lib.find("level10"), nullptr);
+    EXPECT_EQ(lib.all().size(), 5u);
+}
+
+TEST_F(LayoutFolderTest, AFaultInALevelFileIsNamedWhenTheLevelIsFirstLookedUpAndEveryTimeAfter) {
+    const struct {
+        const char* name;
+        const char* level3;
+        const char* message;
+    } cases[] = {
+        {"broken_class", R"({"classes": {"level3": {"frames": 2, "labels": {"end": 3}}}})", "level3.json: class level3: "},
+        {"class_of_another_file", R"({"classes": {"level3": {}, "Door": {}}})",
+         "level3.json: class Door: already defined in a.json"},
+        {"not_json", "{", "level3.json: not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("a.json", R"({"classes": {"Door": {}}})");
+        write("level3.json", c.level3);
+        ClipLibrary lib = loadLayoutsDeferringLevels(dir_);  // the start is not held up by it
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                lib.find("level3");
+                ADD_FAILURE() << "no error";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+            }
+        }
+        EXPECT_THROW(lib.loadDeferred(), std::runtime_error);
+        EXPECT_NE(lib.find("Door"), nullptr);
+    }
+}
+
 TEST(AssetsDirTest, EnvironmentOverridesTheBuiltInFolder) {
     const char* before = std::getenv("LATCHKEY_ASSETS");
     const std::string saved = before ? before : "";

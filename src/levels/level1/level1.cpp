@@ -309,6 +309,9 @@ void Level1::enterCloseUp(std::string_view label) {
 void Level1::backTo(std::string_view label) {
     if (dummyObjMc != 0) {
         clearSelection();
+        // Nothing is in hand any more: its slot's frame goes too, or the faded item reads as
+        // still selected.
+        inventory_.fillnull();
         if (Clip* c = inventory_.itemClip(dummyObjMc)) {
             c->setAlpha(1);
             c->setGlow(fadedLook());
