@@ -204,7 +204,7 @@ TEST_F(Level5Test, TheWinningCupFollowsTheRandomSourceWhicheverCupGetsTheMarble)
             const int winner = playCup(cup);
             EXPECT_EQ(winner, expected) << "marble under cup " << cup;
             // The shuffle carried the marble's cup to the winner's place before the cups stopped.
-            const Level5::Offset end = level().cupOffset(cup, 2 + Level5::kSwaps * Level5::kSwapFrames - 1);
+            const Level5::Offset end = level().cupOffset(cup, Level5::kShuffleStart + Level5::kSwaps * Level5::kSwapFrames - 1);
             EXPECT_DOUBLE_EQ(end.x, (winner - cup) * Level5::kCupSpacing);
             if (winner == cup) break;
             // A wrong cup: the marble back in hand, the cups down, ready for another go.
@@ -231,16 +231,23 @@ TEST_F(Level5Test, EveryShuffleCarriesTheMarbleToTheWinnerAlongSwapsOfTwoCups) {
             const auto& swaps = level().shuffleSwaps();
             ASSERT_EQ(static_cast<int>(swaps.size()), Level5::kSwaps);
             for (std::size_t s = 1; s < swaps.size(); ++s) EXPECT_NE(swaps[s], swaps[s - 1]);
+            // First a beat with the three cups at home, where the marble went down.
+            for (int f = 2; f < Level5::kShuffleStart; ++f)
+                for (int k = 1; k <= 3; ++k) {
+                    EXPECT_EQ(level().cupOffset(k, f).x, 0) << "frame " << f;
+                    EXPECT_EQ(level().cupOffset(k, f).y, 0) << "frame " << f;
+                }
+            EXPECT_NE(level().cupOffset(swaps[0][0], Level5::kShuffleStart).x, 0);
             // At every frame the three cups stand at three different places of the row, and each
             // step moves at most two of them.
-            for (int f = 2; f < 2 + Level5::kSwaps * Level5::kSwapFrames; f += 5) {
+            for (int f = Level5::kShuffleStart; f < Level5::kShuffleStart + Level5::kSwaps * Level5::kSwapFrames; f += 5) {
                 double x[3];
                 for (int k = 1; k <= 3; ++k) x[k - 1] = k * Level5::kCupSpacing + level().cupOffset(k, f).x;
                 EXPECT_NE(x[0], x[1]);
                 EXPECT_NE(x[1], x[2]);
                 EXPECT_NE(x[0], x[2]);
             }
-            const int last = 2 + Level5::kSwaps * Level5::kSwapFrames - 1;
+            const int last = Level5::kShuffleStart + Level5::kSwaps * Level5::kSwapFrames - 1;
             EXPECT_DOUBLE_EQ(level().cupOffset(from, last).x, (winner - from) * Level5::kCupSpacing);
             EXPECT_NEAR(level().cupOffset(from, last).y, 0, 1e-9);
         }
@@ -318,8 +325,31 @@ TEST_F(Level5Test, TheExitDoorWaitsForItsSwitchAndTheEndRecordsNothing) {
 }
 
 // The checks every room level takes from its walkthrough, played from its own store.
+// The room's pictures of the close-ups' props, frame by frame of the prop as its scene is built.
+std::vector<test::Depiction> roomPictures() {
+    std::vector<test::Depiction> out = {
+        {.decor = "deco_door", .prop = "place16", .frames = {{1, {1}}, {2, {2}}, {4, {4}}, {10, {3}}}},
+        // no bars before the door opens (frame 3, once the switch is pressed, is none either)
+        {.decor = "deco_bars", .prop = "place16", .frames = {{1, {1}}, {2, {1}}, {4, {1, 3}}, {10, {2, 3}}}},
+        {.decor = "deco_case", .prop = "place15", .frames = {{1, {1}}, {5, {2}}, {6, {3, 4}}}},
+        {.decor = "deco_safe", .prop = "safe", .frames = {{1, {1}}, {2, {2}}}},
+        {.decor = "deco_wardrobe", .prop = "place14", .frames = {{1, {1}}, {42, {2}}}},
+        {.decor = "deco_slot", .prop = "place12", .frames = {{1, {1}}, {57, {2}}, {72, {1}}}},
+    };
+    for (int n = 1; n <= 4; ++n) {
+        const std::string socket = "place" + std::to_string(n + 3);
+        // the gear once given, the lamp once the socket has opened
+        out.push_back({.decor = "deco_gear" + std::to_string(n), .prop = socket,
+                       .frames = {{1, {1}}, {2, {2}}, {4, {2}}, {10, {2}}, {11, {2}}}});
+        out.push_back({.decor = "deco_lamp" + std::to_string(n), .prop = socket,
+                       .frames = {{1, {1}}, {2, {1}}, {4, {1}}, {10, {2}}, {11, {2}}}});
+    }
+    return out;
+}
+
 class Level5Check : public test::RoomLevelCheck {
 protected:
+    Level5Check() { depictions = roomPictures(); }
     GameOptions options(const std::string& storePath) override {
         std::filesystem::copy_file(std::string(LATCHKEY_TEST_DIR) + "/scripts/level5_walkthrough.store.json", storePath,
                                    std::filesystem::copy_options::overwrite_existing);
@@ -351,6 +381,18 @@ TEST_F(Level5Check, AllViewsOfEachPropAgreeInEveryStateOfThePlayThrough) {
     // orb, a separate instance, stays open: the one pair of views that may differ.
     std::erase_if(faults, [](const std::string& f) { return f.rfind("prop place1 ", 0) == 0; });
     EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+TEST_F(Level5Check, ARoomPictureAheadOfItsCloseUpIsCaught) {
+    // The room's first lamp lit by the bolt alone, while the socket has not yet opened in its
+    // close-up: the picture would tell the player more than the machine shows.
+    for (auto& d : depictions)
+        if (d.decor == "deco_lamp1") d.frames[4] = {2};
+    playThrough("scripts/level5_walkthrough.lk");
+    const std::vector<std::string> faults = viewFaults(5);
+    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [](const std::string& f) {
+        return f.rfind("picture deco_lamp1 shows frame 1 while place4 stands at frame 4 in zoom9", 0) == 0;
+    })) << ::testing::PrintToString(faults);
 }
 
 }  // namespace

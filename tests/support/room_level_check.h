@@ -36,6 +36,15 @@ inline std::vector<std::string> closeUpsWithoutRow(const ClipLibrary& library, c
     return out;
 }
 
+// A picture of a prop drawn with frames of its own in another scene (the room's lamp of a
+// close-up's socket): while `prop` stands at frame f as its scene is built, `decor` shows one of
+// `frames[f]`. viewFaults holds each to its prop in every state; a frame of the prop left out of
+// the map is a fault too, so a new state of the prop needs its picture said.
+struct Depiction {
+    std::string decor, prop;
+    std::map<int, std::set<int>> frames;
+};
+
 class RoomLevelCheck : public ScriptedGameTest {
 protected:
     using FlagState = std::map<std::string, bool>;
@@ -82,12 +91,20 @@ protected:
         for (const FlagState& state : states_) {
             std::map<std::string, std::map<std::string, int>> frames;  // group -> scene -> frame
             std::map<std::string, std::set<std::string>> scenesOf;     // name -> scenes it stands in
+            std::map<std::string, int> builtAt;  // name -> its frame as its scene was built, before it played
+            std::map<std::string, std::string> builtIn;
+            std::map<std::string, int> restsAt;  // name -> its frame at rest where first seen
             // The state once, then the scenes in order: what an entry sets (a one-time event) holds
             // for the scenes after it, as in play.
             for (const auto& [name, value] : state) level->setFlag(name, value);
             for (int f = 1; f <= level->totalFrames(); ++f) {
                 level->gotoAndStop(f);
                 const std::string scene = level->currentLabel();
+                for (const auto& c : level->children())
+                    if (!c->name().empty() && !builtAt.count(c->name())) {
+                        builtAt[c->name()] = c->currentFrame();
+                        builtIn[c->name()] = scene;
+                    }
                 WeakRef<Clip> alive = level->weak();
                 settle();
                 if (!alive.get() || game().shell().bgClip() != level) {
@@ -102,6 +119,7 @@ protected:
                     if (c->name().empty()) continue;
                     const std::string group = groupOf.count(c->name()) ? groupOf[c->name()] : c->name();
                     frames[group][scene + ":" + c->name()] = c->currentFrame();
+                    restsAt.emplace(c->name(), c->currentFrame());
                     scenesOf[group].insert(scene);
                     if (!c->className().empty() && !levelWide.count(c->name())) {
                         standsAs_[c->className()][group].insert(scene);
@@ -126,6 +144,19 @@ protected:
                 std::string text = "prop " + group + " disagrees with flags {" + describe(state) + "}:";
                 for (const auto& [where, frame] : seen) text += " " + where + "=" + std::to_string(frame);
                 out.push_back(text);
+            }
+            // A picture of a prop with frames of its own (a lamp of the room standing for a
+            // close-up's socket) shows what the prop shows as the player meets it: the scenes
+            // are built in order, the main view first, before any close-up's entry moved on.
+            for (const Depiction& d : depictions) {
+                if (!restsAt.count(d.decor) || !builtAt.count(d.prop)) continue;
+                const int propFrame = builtAt[d.prop];
+                const int decorFrame = restsAt[d.decor];
+                auto want = d.frames.find(propFrame);
+                if (want != d.frames.end() && want->second.count(decorFrame)) continue;
+                out.push_back("picture " + d.decor + " shows frame " + std::to_string(decorFrame) + " while " + d.prop +
+                              " stands at frame " + std::to_string(propFrame) + " in " + builtIn[d.prop] +
+                              " with flags {" + describe(state) + "}");
             }
         }
         // One prop, one name: a class standing in several scenes under names no looks row joins
@@ -186,6 +217,9 @@ protected:
     }
 
     const std::vector<FlagState>& states() const { return states_; }
+
+    // The level's pictures of props with frames of their own, held to their props by viewFaults.
+    std::vector<Depiction> depictions;
 
     // Layout classes of the level that stand for distinct props of the same kind in several
     // scenes (two identical drawers): viewFaults does not take them for one prop's views.

@@ -78,8 +78,9 @@ def zoombtn(name,x,y,w,h,frames=None,badge=None):
     bx,by=badge if badge else (x+w-10,y+10)
     return {'name':name,'def':{'art':[rect(x,y,w,h,stroke='#f6e7c9aa',sw=3,r=18),hitbox(x,y,w,h)]+magnifier(bx,by)},**({'frames':frames} if frames is not None else {})}
 def star(cx,cy,r1,r2,n=5,rot=-90):
-    pts=[cx,cy]
-    for i in range(2*n+1):
+    # the outline only: a centre point in the ring would draw a stroke from the middle to a tip
+    pts=[]
+    for i in range(2*n):
         r=r1 if i%2==0 else r2; a=math.radians(rot+i*180/n)
         pts+= [cx+r*math.cos(a), cy+r*math.sin(a)]
     return pts
@@ -89,8 +90,8 @@ def ngon(cx,cy,r,n,rot=-90):
         a=math.radians(rot+i*360/n); pts+=[cx+r*math.cos(a),cy+r*math.sin(a)]
     return pts
 def gear(cx,cy,r,teeth=8,rot=0,fill=METAL,stroke=METAL_D):
-    pts=[cx,cy]
-    for i in range(teeth*4+1):
+    pts=[]
+    for i in range(teeth*4):
         a=math.radians(rot+i*360/(teeth*4)); rr=r if (i%4) in (0,1) else r*0.78
         pts+=[cx+rr*math.cos(a),cy+rr*math.sin(a)]
     return poly(pts,fill,stroke,4)
@@ -151,6 +152,12 @@ def ITEMS_AT(n,cx,cy,s):
 def picture(n,cx,cy,s=1.0):  # an item picture (not a pick-up spot)
     return {'name':f'thing{n}','def':{'art':ITEMS_AT(n,cx,cy,s)},'mouseEnabled':False}
 
+def window(x,y,w,h,fw=6):
+    """The garden window, the same in every view: its frame, sky, grass, sun and crossbars."""
+    return [rect(x,y,w,h,'#e0d2b0','#6e3b1c',fw,r=8),rect(x+fw+4,y+fw+4,w-2*fw-8,h-2*fw-8,SKY),
+            rect(x+fw+4,y+h*0.65,w-2*fw-8,h*0.35-fw-4,GRASS),circ(x+w*0.78,y+h*0.3,h*0.12,'#fff1a8'),
+            line(x+w/2,y+fw+4,x+w/2,y+h-fw-4,'#e0d2b0',max(6,fw*1.2)),line(x+fw+4,y+h*0.5,x+w-fw-4,y+h*0.5,'#e0d2b0',max(6,fw*1.2))]
+
 # ================= scene clips =================
 def halfdisc(cx,cy,r,top=True,n=24):
     pts=[cx,cy]
@@ -205,7 +212,16 @@ C['ballcopy_1106']={'frames':6,'art':heart,'children':[
 
 # ---- gear sockets: br_1020, Symbol1copy17_1024, rb3_1026, rb4_1028 (11 frames) ----
 SOCKETS=[('br_1020',8,4,5,'5'),('Symbol1copy17_1024',10,6,7,'7'),('rb3_1026',11,8,9,'9'),('rb4_1028',9,10,11,'2')]
-for cls,g,ta,tb,digit in SOCKETS:
+AMBER='#ffb020'
+def busyBand(cx, f):
+    """Drawn by the socket at x cx while it opens: chevrons running along the machine's foot."""
+    x0,x1,y0=90-cx,1090-cx,238
+    o=[rect(x0,y0,x1-x0,30,'#1a1d22',r=8)]
+    for k in range(-1,26):
+        x=x0+k*40+(f-4)*13
+        if x0<=x<=x1-30: o.append(poly([x,y0+4,x+16,y0+4,x+30,y0+15,x+16,y0+26,x,y0+26,x+14,y0+15],AMBER))
+    return [e|{'frames':f} for e in o]
+for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
     kind,col=GEARS[g]
     a=[rect(-110,-222,220,460,SHADOW),rect(-110,-230,220,460,METAL_D,'#3b3f47',5,r=16),
        rect(-84,-214,168,128,CREAM,'#3b3f47',4,r=10)]
@@ -226,8 +242,9 @@ for cls,g,ta,tb,digit in SOCKETS:
         # the bolt: standing out until the wrench drives it home
         if f<=2: a+=[rect(-22,112,44,34,METAL_D,frames=f)]+[e|{'frames':f} for e in hexnut(0,112,38)]
         else: a+=[circ(0,140,30,METAL,METAL_D,4,frames=f),line(-14,140,14,140,METAL_D,6,frames=f)]
-        lamp=GREEN if f in (10,11) else '#4a3a36'
+        lamp=GREEN if f in (10,11) else (AMBER if 4<=f<=9 and f%2==0 else '#4a3a36')
         a.append(circ(0,206,16,lamp,'#1a1d22',3,frames=f))
+        if 4<=f<=9: a+=busyBand(220+i*250,f)
     C[cls]={'frames':11,'art':a,'children':[
         dchild(f'hitstobj{ta}',[hitbox(-75,-65,150,150)],frames=[1,1]),
         dchild(f'hitstobj{tb}',[hitbox(-55,90,110,100)],frames=[2,2]),
@@ -309,7 +326,7 @@ def case(f):
         # inside: the prize box on its shelf, the cup tray below
         o+=[rect(-195,-20,390,12,'#7a8f4c'),rect(-170,-150,150,110,'#8a4b2a',INK,4,r=8)]
         if f in (6,7): o+=[rect(-176,-190,162,40,'#a85c34',INK,4,r=8),rect(-160,-130,130,70,'#2a160b',r=6)]
-        else: o+=[rect(-176,-170,162,40,'#a85c34',INK,4,r=8),poly(star(-95,-95,22,10),BRASS,BRASS_D,3)]
+        else: o+=[rect(-176,-170,162,40,'#a85c34',INK,4,r=8),rect(-176,-170,22,22,BRASS_D),rect(-36,-170,22,22,BRASS_D)]
         tx = 0 if f!=6 else 40
         if f!=7:
             o+=[rect(-60+tx,150,250,20,'#c9ccd2','#6b717c',3,r=6)]
@@ -334,12 +351,13 @@ C['Symbol1copy16_1001']={'frames':7,'art':cs,'children':[
 
 # the prize box inside (pc, "zoom34") and its second view in "zoom32" (bbdd)
 C['fxhgt_1132']={'frames':2,'art':[rect(-150,-70,300,170,'#8a4b2a',INK,5,r=12),
-    rect(-160,-110,320,70,'#a85c34',INK,5,r=12,frames=1),poly(star(0,15,52,22),BRASS,BRASS_D,4,frames=1),
+    rect(-160,-110,320,70,'#a85c34',INK,5,r=12,frames=1),rect(-160,-110,40,40,BRASS_D,frames=1),rect(120,-110,40,40,BRASS_D,frames=1),
     rect(-160,-200,320,70,'#a85c34',INK,5,r=12,frames=2),rect(-130,-50,260,130,'#2a160b',r=8,frames=2)],
     'children':[pickup(12,0,15,1.6)|{'frames':[2,2]}]}
 C['bbdd_1118']={'frames':2,'children':[pickup(12,0,0,0.9)|{'frames':[2,2]}]}
 # the key's hook in the wardrobe's left compartment; the key is never there once the wardrobe is open
-C['ftuyi_1115']={'art':[rect(-8,-60,16,30,METAL,METAL_D,3),poly([-4,-32,4,-32,4,-8,14,0,10,6,0,-2,-4,-8],METAL,METAL_D,3)],
+# a dull wooden peg of the compartment, not a thing to take
+C['ftuyi_1115']={'art':[rect(-8,-60,16,30,'#4a2814','#2a160b',3),poly([-4,-32,4,-32,4,-8,14,0,10,6,0,-2,-4,-8],'#4a2814','#2a160b',3)],
     'children':[pickup(4,0,40,0.9)]}
 
 # ---- the cups ----
@@ -376,7 +394,9 @@ def door(f, bars=None):
         if f==1: o+=[rect(hx-8,-10,56,56,'#23262b',INK,4,r=8),rect(hx+8,6,24,24,INK)]
         else: o+=[e for e in handle(hx+20,18,0.9)]
         # the bolt across the top: shot into the frame until the wrench draws it
-        if f<=2: o+=[rect(-40,-290,80,60,METAL,METAL_D,4,r=6)]+hexnut(0,-238,26)
+        # (its nut comes out for the wrench once the handle is on: before, a smooth cap)
+        if f==1: o+=[rect(-40,-290,80,60,METAL,METAL_D,4,r=6),circ(0,-238,22,METAL_D,'#3b3f47',4)]
+        elif f==2: o+=[rect(-40,-290,80,60,METAL,METAL_D,4,r=6)]+hexnut(0,-238,26)
         else: o+=[rect(-40,-250,80,30,METAL,METAL_D,4,r=6)]
     return o
 dr=[]
@@ -392,11 +412,13 @@ bars+= [rect(-150,-140,300,14,RED,'#7a1f18',3,frames=1),rect(-150,120,300,14,RED
 C['level5_bars']={'frames':2,'art':bars}
 
 # ---- the switch by the door: Symbol4copy3_1018 (3 frames) ----
-sw=[rect(-52,-62,104,130,SHADOW),rect(-52,-70,104,130,'#3b3f47','#23262b',5,r=12),
-    circ(0,-40,16,'#4a3a36','#1a1d22',3,frames=1),circ(0,-40,16,BRASS,BRASS_D,3,frames=2),circ(0,-40,16,GREEN,'#1a1d22',3,frames=3),
-    rect(-28,-10,56,56,'#6d727c','#23262b',4,r=10,frames=1),
-    rect(-32,-14,64,64,BRASS,BRASS_D,5,r=12,frames=2),poly([-12,4,12,4,0,-10],INK,frames=2),
-    rect(-28,0,56,46,'#2f8a52','#1a1d22',4,r=10,frames=3)]
+sw=[rect(-52,-62,104,130,SHADOW),rect(-52,-70,104,130,'#2b2e34','#17191d',5,r=12),
+    rect(-40,-58,80,36,'#17191d',r=8),
+    circ(0,-40,13,'#33302e','#111',3,frames=1),rect(-30,-8,60,56,'#22252a','#17191d',3,r=10,frames=1),
+    circ(0,-40,22,'#ffe08a88',frames=2),circ(0,-40,14,'#ffd24a',BRASS_D,3,frames=2),
+    rect(-40,-18,80,76,'#ffe08a66',r=16,frames=2),rect(-34,-12,68,64,BRASS,BRASS_D,5,r=12,frames=2),
+    rect(-26,-4,52,48,'#f3c766',BRASS_D,3,r=10,frames=2),
+    circ(0,-40,14,GREEN,'#1a1d22',3,frames=3),rect(-30,4,60,46,'#2f8a52','#1a1d22',4,r=10,frames=3)]
 C['Symbol4copy3_1018']={'frames':3,'art':sw,'children':[dchild('zs1',[hitbox(-50,-68,100,126)],frames=[2,2])]}
 
 # ================= decor of the main view =================
@@ -426,14 +448,20 @@ def refr(art,f):
 
 C['level5_deco_wardrobe']={'frames':2,'art':refr(scaled(framesOf(wr,1),0.5,0,0),1)+refr(scaled(framesOf(wr,42),0.5,0,0),2)}
 C['level5_deco_case']={'frames':4,'art':refr(scaled(framesOf(cs,1),0.4,0,0),1)+refr(scaled(framesOf(cs,5),0.4,0,0),2)
-    +refr(scaled(framesOf(cs,6)+handle(-95,-100,0.9),0.4,0,0),3)+refr(scaled(framesOf(cs,7),0.4,0,0),4)}
+    +refr(scaled(framesOf(cs,6)+handle(-95,-100,0.9),0.4,0,0),3)+refr(scaled(framesOf(cs,6),0.4,0,0),4)}  # 4: the handle taken
 C['level5_deco_marble']={'frames':3,'art':refr(scaled(marble(),0.45,0,0),2)}
 C['level5_deco_knob']={'frames':3,'art':refr(scaled(knob(),0.45,0,0),2)}
 C['level5_deco_safe']={'frames':2,'art':refr(scaled(framesOf(C['BB2_1043']['art'],1),0.28,0,0),1)+refr(scaled(framesOf(C['BB2_1043']['art'],2),0.28,0,0),2)}
+for n,kind in ((8,'square'),(10,'circle'),(11,'star'),(9,'triangle')):
+    C[f'level5_deco_gear{n}']={'frames':2,'art':refr(gearIcon(n,0,0,0.42),2)}
+# the room's cabinet, once its shutter is up: the slot glows, a coin drawn going into it (the coin
+# goes in from the room; the close-up's cabinet takes only the crank)
+C['level5_deco_slot']={'frames':2,'art':refr([rect(-40,-14,80,28,'#ffe08a66',r=10),rect(-32,-8,64,16,None,'#ffd24a',3,r=6)]
+    +scaled(coin(),0.42,0,-46)+[rect(-4,-30,8,10,'#ffd24a'),poly([-10,-22,10,-22,0,-14],'#ffd24a')],2)}
 C['level5_deco_lamp']={'frames':2,'art':[circ(0,0,11,'#4a3a36','#1a1d22',3,frames=1),circ(0,0,11,GREEN,'#1a1d22',3,frames=2)]}
 dd=[]
-for f,df in enumerate([1,2,10],start=1): dd+=refr(scaled(door(df),0.42,0,0),f)
-C['level5_deco_door']={'frames':3,'art':dd}
+for f,df in enumerate([1,2,10,3],start=1): dd+=refr(scaled(door(df),0.42,0,0),f)
+C['level5_deco_door']={'frames':4,'art':dd}
 C['level5_deco_bars']={'frames':3,'art':refr(scaled(bars,0.42,0,0),2)}
 
 # ================= the level =================
@@ -456,21 +484,21 @@ def room_wall(label, wall=WALL, floor_y=None):
 # ---- bg1, the main view ----
 room_wall('bg1',floor_y=540)
 A('bg1',[  # the shelf, the hook, the machine, the window, the orb's pedestal, the plaque by the cabinet
-    rect(320,214,160,14,WOOD_L,WOOD_D,3),rect(350,160,70,54,'#c94b3a','#6e2018',3,r=6),rect(365,150,40,12,'#6e2018'),
-    rect(430,174,26,40,'#9fd3ef','#3b6f8f',3,r=6),
+    rect(320,214,160,14,WOOD_L,WOOD_D,3),rect(330,160,70,54,'#c94b3a','#6e2018',3,r=6),rect(345,150,40,12,'#6e2018'),
+    rect(408,174,24,40,'#9fd3ef','#3b6f8f',3,r=6),rect(438,182,22,32,'#e8b04a','#9c6b1d',3,r=6),
     circ(505,148,7,METAL_D),
     rect(330,285,140,150,'#6d727c','#3b3f47',4,r=10)]
     +[glyph(k,350+i*33,330,11,'#1a1d22',METAL_L,3) for i,k in enumerate(['square','circle','star','triangle'])]
     +[rect(345,360,110,30,'#4d525b',r=6),
-    rect(762,42,176,146,'#e0d2b0','#6e3b1c',6,r=6),rect(772,52,156,126,SKY),rect(772,138,156,40,GRASS),circ(890,86,18,'#fff1a8'),
-    line(850,52,850,178,'#e0d2b0',6),line(772,115,928,115,'#e0d2b0',6),
+    ]+window(762,42,176,146)+[
     poly([800,560,920,560,900,480,820,480],'#6d727c','#3b3f47',4),rect(780,548,160,16,'#4d525b',r=4)])
 K('bg1',hotspot('hit1',320,118,160,112,None))
 K('bg1',hotspot('hit4',320,278,160,168,None))
 K('bg1',hotspot('hit14',756,36,188,158,None))
 K('bg1',hotspot('hit5',956,166,138,138,None))
-K('bg1',hotspot('hit7',38,250,130,192,None)); K('bg1',hotspot('hit8',172,250,130,192,None))
-K('bg1',hotspot('hit9',38,448,130,92,None)); K('bg1',hotspot('hit10',172,448,130,92,None))
+# the wardrobe's halves meet under its keyhole, so a press on the keyhole opens the close-up too
+K('bg1',hotspot('hit7',38,250,132,192,None)); K('bg1',hotspot('hit8',170,250,132,192,None))
+K('bg1',hotspot('hit9',38,448,132,92,None)); K('bg1',hotspot('hit10',170,448,132,92,None))
 K('bg1',hotspot('hit11',556,416,188,188,None))
 K('bg1',hotspot('hit13',1108,268,156,264,None))
 K('bg1',hotspot('hit6',538,132,204,152,None)); K('bg1',hotspot('hit12',538,286,204,88,None))
@@ -480,7 +508,9 @@ for nm,cls,x,y in (('deco_wardrobe','level5_deco_wardrobe',170,390),('deco_marbl
                    ('deco_bars','level5_deco_bars',1186,400)):
     K('bg1',ch(nm,cls,x,y,mouseEnabled=False,mouseChildren=False))
 for i in range(4): K('bg1',ch(f'deco_lamp{i+1}','level5_deco_lamp',350+i*33,412,mouseEnabled=False))
+for i,n in enumerate((8,10,11,9)): K('bg1',ch(f'deco_gear{i+1}',f'level5_deco_gear{n}',350+i*33,330,mouseEnabled=False))
 K('bg1',ch('place12','Symbol2copy6_1030',640,250,scaleX=0.5,scaleY=0.5))
+K('bg1',ch('deco_slot','level5_deco_slot',640,239,mouseEnabled=False,mouseChildren=False))
 # the orb's two halves lead to its two bolts; its heart, once open, is a button of the orb itself
 K('bg1',hotspot('hit2',760,246,192,135,None)); K('bg1',hotspot('hit3',760,381,192,134,None))
 K('bg1',ch('place1','ball_1009',860,380,scaleX=0.5,scaleY=0.5))
@@ -492,17 +522,15 @@ K('bg1',pickup(13,170,206,0.9))
 # ---- zoom2: the shelf and the hook ----
 room_wall('zoom2')
 A('zoom2',[rect(120,420,1000,34,WOOD_L,WOOD_D,5),rect(160,454,30,60,WOOD_D),rect(1050,454,30,60,WOOD_D),
-    rect(220,250,260,170,'#c94b3a','#6e2018',6,r=14),rect(270,220,160,34,'#6e2018',r=10),rect(320,320,60,30,METAL,METAL_D,3,r=6),
+    rect(220,250,260,170,'#c94b3a','#6e2018',6,r=14),rect(270,220,160,34,'#6e2018',r=10),
     rect(560,290,90,130,'#9fd3ef','#3b6f8f',5,r=14),rect(690,320,80,100,'#e8b04a','#9c6b1d',5,r=12),
     circ(960,150,16,METAL_D),rect(952,150,16,60,METAL,METAL_D,3)])
 K('zoom2',pickup(1,960,300,1.8,170))
 
 # ---- zoom3 and zoom5: the orb from either side (one orb clip between them) ----
 for label,side in (('zoom3',-1),('zoom5',1)):
-    room_wall(label, WALL if side<0 else WALL_L, floor_y=600)
-    A(label,[poly([500,600,780,600,740,540,540,540],'#6d727c','#3b3f47',5)])
-    if side<0: A(label,[rect(60,80,260,220,'#e0d2b0','#6e3b1c',8,r=8),rect(74,94,232,192,SKY),rect(74,230,232,56,GRASS)])
-    else: A(label,[rect(960,90,240,240,'#6d727c','#3b3f47',8,r=12),circ(1080,210,40,METAL_L,METAL_D,5)])
+    room_wall(label, floor_y=600)
+    A(label,[poly([500,600,780,600,740,540,540,540],'#6d727c','#3b3f47',5)]+window(60,80,260,220,8))
 kids.append(ch('place1','ball_1009',640,320,frames=[F['zoom3'],F['zoom5']]))
 
 # ---- zoom6: the safe's dial lock ----
@@ -549,12 +577,21 @@ K('zoom19',{'name':'zss1','def':{'art':[rect(950,200,150,110,BRASS,BRASS_D,6,r=1
     line(985,240,1065,240,BRASS_D,5),line(985,262,1045,262,BRASS_D,5),hitbox(940,190,170,130)]+magnifier(1090,205)}})
 
 # ---- zoom24: the plate inside the cabinet's drawer: the way out ----
-A('zoom24',[rect(0,0,1280,810,WOOD_D),rect(140,80,1000,500,BRASS,BRASS_D,10,r=24),rect(170,110,940,440,'#f3d08a',r=16)]
-    +scaled(handle(),1.3,280,330)+[text('+',340,290,60,80,60,INK)]+scaled(wrench(0,0,1,-35),1.2,450,330)
-    +[poly([520,320,570,320,570,300,610,330,570,360,570,340,520,340],INK)]
-    +scaled(C['Symbol4copy3_1018']['art'][:2]+[e for e in C['Symbol4copy3_1018']['art'] if e.get('frames')==2],1.3,700,340)
-    +[poly([780,320,830,320,830,300,870,330,830,360,830,340,780,340],INK)]
-    +scaled(door(10),0.55,990,330))
+def arrow(x,y):  # a small ink arrow pointing right, from x at height y
+    return [rect(x,y-9,44,18,INK),poly([x+40,y-28,x+74,y,x+40,y+28],INK)]
+def arrowDown(x,y):  # a small ink arrow pointing down onto x, y
+    return [rect(x-7,y-44,14,30,INK),poly([x-20,y-18,x+20,y-18,x,y],INK)]
+def swArt(f): return [e for e in C['Symbol4copy3_1018']['art'] if e.get('frames') in (None,f)]
+# the steps in order: the handle onto the door's square socket, the wrench on the door's bolt,
+# the lit button of the box beside the door, the door open
+A('zoom24',[rect(0,0,1280,810,WOOD_D),rect(60,80,1160,500,BRASS,BRASS_D,10,r=24),rect(90,110,1100,440,'#f3d08a',r=16)]
+    +scaled(door(1),0.6,215,330)+scaled(handle(),0.6,295,240)+arrowDown(281,318)
+    +arrow(335,330)
+    +scaled(door(2),0.6,520,330)+scaled(wrench(0,0,1,-35),0.8,600,130)+arrowDown(560,170)
+    +arrow(640,330)
+    +scaled(swArt(2),1.3,800,340)
+    +arrow(890,330)
+    +scaled(door(10),0.6,1065,330))
 
 # ---- zoom25: the wardrobe ----
 room_wall('zoom25',floor_y=600)

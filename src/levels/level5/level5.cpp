@@ -80,6 +80,8 @@ RoomConfig Level5::tables() {
     c.looks = {
         {.views = {"place12"}, .flag = "use12", .frame = 57},  // the cabinet's shutter up
         {.views = {"place12"}, .flag = "use13", .frame = 72},  // its drawer out
+        {.views = {"deco_slot"}, .flag = "use12", .frame = 2},  // the room's coin slot, lit while it waits
+        {.views = {"deco_slot"}, .flag = "use13", .frame = 1},
         {.views = {"deco_wardrobe"}, .flag = "use14", .frame = 2},
         {.views = {"deco_marble", "deco_knob"}, .flag = "use14", .frame = 2},  // seen in the open wardrobe
         {.views = {"deco_marble"}, .flag = "th7", .frame = 3},                  // until taken
@@ -88,11 +90,16 @@ RoomConfig Level5::tables() {
         {.views = {"deco_case"}, .flag = "open14", .frame = 3},  // the prize box open on the handle
         {.views = {"deco_case"}, .flag = "th12", .frame = 4},    // and empty
         {.views = {"deco_safe"}, .flag = "open4", .frame = 2},
-        {.views = {"deco_lamp1"}, .flag = "use5", .frame = 2},  // one lamp per bolt driven home
-        {.views = {"deco_lamp2"}, .flag = "use7", .frame = 2},
-        {.views = {"deco_lamp3"}, .flag = "use9", .frame = 2},
-        {.views = {"deco_lamp4"}, .flag = "use11", .frame = 2},
+        {.views = {"deco_gear1"}, .flag = "use4", .frame = 2},  // each gear in its socket
+        {.views = {"deco_gear2"}, .flag = "use6", .frame = 2},
+        {.views = {"deco_gear3"}, .flag = "use8", .frame = 2},
+        {.views = {"deco_gear4"}, .flag = "use10", .frame = 2},
+        {.views = {"deco_lamp1"}, .flag = "open5", .frame = 2},  // one lamp per socket opened, as in its close-up
+        {.views = {"deco_lamp2"}, .flag = "open6", .frame = 2},
+        {.views = {"deco_lamp3"}, .flag = "open7", .frame = 2},
+        {.views = {"deco_lamp4"}, .flag = "open8", .frame = 2},
         {.views = {"deco_door"}, .flag = "use16", .frame = 2},  // the handle on
+        {.views = {"deco_door"}, .flag = "use17", .frame = 4},  // the bolt drawn
         {.views = {"deco_door"}, .flag = "open12", .frame = 3},  // open
         {.views = {"deco_bars"}, .flag = "open12", .frame = 2},  // barred in its doorway
         {.views = {"deco_bars"}, .flag = "open13", .frame = 3},  // until the switch is pressed
@@ -186,7 +193,8 @@ RoomConfig Level5::tables() {
          .props = {{.clip = "place12", .frame = 2, .play = true}}, .flag = "use12"},
         // Only the room's view of the cabinet takes the coin.
         {.items = {kCoin}, .target = 13, .when = {.scene = "bg1"},
-         .props = {{.clip = "place12", .frame = 58, .play = true}}, .flag = "use13"},
+         .props = {{.clip = "place12", .frame = 58, .play = true}}, .flag = "use13",
+         .then = [](RoomLevel& l) { l.applyLooks("deco_slot"); }},  // the slot's glow goes out with the coin
         {.items = {kKey}, .target = 14, .when = {.scene = "zoom25"},
          .props = {{.clip = "place14", .frame = 2, .play = true}}, .flag = "use14", .advert = true},
         {.items = {kKnob}, .target = 15, .when = {.scene = "zoom32"}, .props = {{.clip = "place15", .frame = 2}},
@@ -248,19 +256,19 @@ Level5::Offset Level5::cupOffset(int cup, int frame) const {
     // Each cup's place in the row after each swap; a swap moves two cups along opposite arcs.
     double pos = cup;
     int at = cup;
-    const int step = (frame - 2) / kSwapFrames;
+    const int step = (frame - kShuffleStart) / kSwapFrames;
     for (int s = 0; s < static_cast<int>(swaps_.size()); ++s) {
         const auto& p = swaps_[static_cast<std::size_t>(s)];
         const bool moves = at == p[0] || at == p[1];
         const int dest = at == p[0] ? p[1] : at == p[1] ? p[0] : at;
-        if (frame >= 2 && s == step && moves) {
-            const double t = static_cast<double>(frame - 2 - s * kSwapFrames + 1) / kSwapFrames;
+        if (frame >= kShuffleStart && s == step && moves) {
+            const double t = static_cast<double>(frame - kShuffleStart - s * kSwapFrames + 1) / kSwapFrames;
             const double eased = (1 - std::cos(t * std::numbers::pi)) / 2;
             pos = at + (dest - at) * eased;
             const double arc = std::sin(t * std::numbers::pi) * kCupLift;
             return {(pos - cup) * kCupSpacing, dest > at ? -arc : arc};
         }
-        if (frame < 2 || s >= step) break;
+        if (frame < kShuffleStart || s >= step) break;
         at = dest;
         pos = at;
     }

@@ -38,9 +38,12 @@ inline constexpr int kCups = 3;
 class Level5 : public RoomLevel {
 public:
     static constexpr const char* kClass = "level5";
-    // Frames of a cup's shuffle: swaps of kSwapFrames each from frame 2, then rest at home.
+    // Frames of a cup's shuffle: the cups stand still at home from frame 2 (a beat in which the
+    // player sees where the marble went down), then swaps of kSwapFrames each from kShuffleStart,
+    // then rest at home.
     static constexpr int kSwaps = 3;
     static constexpr int kSwapFrames = 20;
+    static constexpr int kShuffleStart = 10;
     static constexpr double kCupSpacing = 300;  // stage units between neighbouring cups
     static constexpr double kCupLift = 70;      // how far a cup swings out of the row while it swaps
 

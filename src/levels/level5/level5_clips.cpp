@@ -186,6 +186,7 @@ private:
         c.setPos(o.x, o.y);
     }
 };
+static_assert(Level5::kShuffleStart + Level5::kSwaps * Level5::kSwapFrames <= 70, "the swaps end before the shortest shuffle");
 using CO1_1123 = CupShuffle<70>;
 using CO2_1127 = CupShuffle<71>;
 
