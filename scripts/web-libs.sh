@@ -4,7 +4,7 @@
 # build is quick. Prints the prefix on its last line.
 set -euo pipefail
 export NODE_PATH=/usr/share/nodejs
-base=${LATCHKEY_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/latchkey-web}
+base=${LATCHKEY_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/latchkey-web}
 # Each version of this recipe builds into a folder of its own, and one build runs at a time:
 # two checkouts building at once, or an older one, never spoil each other's libraries.
 cache=$base/r3
