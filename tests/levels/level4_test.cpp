@@ -14,6 +14,7 @@
 #include "runtime/stage.h"
 #include "shell/mainclass.h"
 #include "support/room_level_check.h"
+#include "support/scripted_game_test.h"
 
 namespace lk {
 namespace {
@@ -21,39 +22,19 @@ namespace {
 namespace fs = std::filesystem;
 using namespace level4;
 
-class Level4Test : public ::testing::Test {
+class Level4Test : public test::ScriptedGameTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        store_ = (fs::temp_directory_path() / ("latchkey-level4-" + std::to_string(::getpid()) + "-" +
-                                               info->name() + ".json"))
-                     .string();
-        fs::remove(store_);
-        GameOptions o;
-        o.storePath = store_;
+    GameOptions options(const std::string& storePath) override {
+        GameOptions o = ScriptedGameTest::options(storePath);
         o.seed = 7;
-        game_ = std::make_unique<Game>(o);
-        auto_ = std::make_unique<Automation>(*game_, [](const std::string&) { return std::string(); });
-        ok("wait 4500");
-        ok("tap play_btn");
-        ok("wait 1100");
-        ok("tap levl4");
-        ok("wait 20");
+        return o;
+    }
+    void SetUp() override {
+        ScriptedGameTest::SetUp();
+        ok("wait 4500\ntap play_btn\nwait 1100\ntap levl4\nwait 20");
         ASSERT_EQ(get("scene"), "bg1");
     }
-    void TearDown() override {
-        auto_.reset();
-        game_.reset();
-        fs::remove(store_);
-    }
 
-    std::string run(const std::string& line) { return auto_->run(line).value_or("<none>"); }
-    void ok(const std::string& line) { EXPECT_EQ(run(line), "ok") << line; }
-    // The value of PATH, or the error text.
-    std::string get(const std::string& path) {
-        std::string r = run("get " + path);
-        return r.rfind("ok ", 0) == 0 ? r.substr(3) : r;
-    }
     Level4& level() { return dynamic_cast<Level4&>(*game_->shell().bgClip()); }
     // Puts item n into the storage device as its pick-up spot would.
     void give(int n) {
@@ -80,10 +61,6 @@ protected:
         ok("tap hitstobj11");
     }
     std::string slot(int k) { return get("storagedevice.pos" + std::to_string(k) + ".objectId"); }
-
-    std::string store_;
-    std::unique_ptr<Game> game_;
-    std::unique_ptr<Automation> auto_;
 };
 
 TEST_F(Level4Test, EveryCloseUpOfTheLayoutHasItsSceneRow) {
