@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/sdl/soft_blit.h"
 #include "runtime/clip.h"
 
 namespace lk {
@@ -88,6 +89,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsRoot) : r_(re
     quarters_.resize(kMaxArcSegments + 1);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r_, &info) == 0) {
+        software_ = SDL_strcmp(info.name, "software") == 0;
         if (info.max_texture_width > 0) maxTexW_ = info.max_texture_width;
         if (info.max_texture_height > 0) maxTexH_ = info.max_texture_height;
         // The renderer lists the format it draws in first; pictures are converted to it once.
@@ -145,6 +147,7 @@ bool SdlRenderer::beginCanvas() {
             SDL_Window* window = SDL_RenderGetWindow(r_);
             direct_ = window ? SDL_GetWindowSurface(window) : nullptr;
             drawingCanvas_ = true;
+            if (direct_) chooseSoft(direct_);
         }
         return kept;
     }
@@ -257,7 +260,7 @@ namespace {
 // One row of pixels blended towards a colour: each byte scaled by mul and divided by 255 (the
 // exact quotient, by shifts, for every product of two bytes), then the colour's share added.
 // Sixteen bytes (four pixels) a step, so that the compiler does a step at a time.
-__attribute__((optimize("tree-vectorize"))) void blendRow(std::uint8_t* row, int count, const std::uint16_t mul[4],
+__attribute__((optimize("tree-vectorize"), target_clones("avx2", "default"))) void blendRow(std::uint8_t* row, int count, const std::uint16_t mul[4],
                                                           const std::uint8_t add[4]) {
     std::uint16_t m[16];
     std::uint8_t a[16];
@@ -403,14 +406,14 @@ SdlRenderer::Round SdlRenderer::rounded(const SDL_FRect& r, double rx, double ry
     return s;
 }
 
-void SdlRenderer::fillRows(const Round& shape, const Round* hole) {
-    // The exact outline sampled at each pixel row's centre, a pixel in when its centre is
-    // (snap decides the ties): a row is one or two spans, and a run of rows with the same
-    // spans is one rectangle, so the straight parts of a shape cost a rectangle or two.
-    auto rows = [](const Round& s, int& y0, int& y1) {
-        y0 = int(snap(s.top - s.ry));
-        y1 = int(snap(s.bottom + s.ry));
-    };
+// The exact outline sampled at each pixel row's centre, a pixel in when its centre is (snap
+// decides the ties): rows [y0, y1) of the shape, and one or two spans [l, r) on each.
+void SdlRenderer::rowRange(const Round& s, int& y0, int& y1) {
+    y0 = int(snap(s.top - s.ry));
+    y1 = int(snap(s.bottom + s.ry));
+}
+
+int SdlRenderer::rowSpans(const Round& shape, const Round* hole, int h0, int h1, int y, double out[4]) {
     auto span = [](const Round& s, double yc, double& l, double& r) {
         const double dy = std::max({s.top - yc, yc - s.bottom, 0.0});
         const double t = s.ry > 0 ? dy / s.ry : 0;
@@ -418,30 +421,79 @@ void SdlRenderer::fillRows(const Round& shape, const Round* hole) {
         l = snap(s.left - dx);
         r = snap(s.right + dx);
     };
+    const double yc = y + 0.5;
+    double l, r;
+    span(shape, yc, l, r);
+    int n = 0;
+    if (hole && y >= h0 && y < h1) {
+        double hl, hr;
+        span(*hole, yc, hl, hr);
+        hl = std::clamp(hl, l, r);
+        hr = std::clamp(hr, hl, r);
+        if (hl > l) out[n++] = l, out[n++] = hl;
+        if (r > hr) out[n++] = hr, out[n++] = r;
+    } else if (r > l) {
+        out[n++] = l;
+        out[n++] = r;
+    }
+    return n;
+}
+
+void SdlRenderer::fillShape(const Round& shape, const Round* hole, Color c) {
+    if (!(soft_ && direct_ && fillSpans(shape, hole, c))) {
+        fillRows(shape, hole);
+        flush(c);
+    }
+}
+
+bool SdlRenderer::fillSpans(const Round& shape, const Round* hole, Color c) {
+    const Uint32 format = direct_->format->format;
+    const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    if ((!withAlpha && format != SDL_PIXELFORMAT_RGB888) || SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
+    SDL_RenderFlush(r_);
+    if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) return false;
+    SDL_Rect bounds{0, 0, direct_->w, direct_->h};
+    if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) bounds = {0, 0, 0, 0};
     int y0, y1, h0 = 0, h1 = 0;
-    rows(shape, y0, y1);
-    if (hole) rows(*hole, h0, h1);
+    rowRange(shape, y0, y1);
+    if (hole) rowRange(*hole, h0, h1);
+    y0 = std::max(y0, bounds.y);
+    y1 = std::min(y1, bounds.y + bounds.h);
+    // Blended as blendRects blends: SDL's own values.
+    const unsigned a = c.a, inva = 255 - a;
+    const std::uint32_t solid = 0xff000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+    const std::uint8_t add[4] = {std::uint8_t(c.b * a / 255), std::uint8_t(c.g * a / 255), std::uint8_t(c.r * a / 255),
+                                 std::uint8_t(withAlpha ? a : 0)};
+    const std::uint16_t mul[4] = {std::uint16_t(inva), std::uint16_t(inva), std::uint16_t(inva),
+                                  std::uint16_t(withAlpha ? inva : 0)};
+    double row[4];
+    for (int y = y0; y < y1; ++y) {
+        const int n = rowSpans(shape, hole, h0, h1, y, row);
+        auto* pixels = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch);
+        for (int i = 0; i < n; i += 2) {
+            const int l = std::max(int(row[i]), bounds.x), r = std::min(int(row[i + 1]), bounds.x + bounds.w);
+            if (r <= l) continue;
+            if (a == 255) std::fill(pixels + l, pixels + r, solid);
+            else blendRow(reinterpret_cast<std::uint8_t*>(pixels + l), r - l, mul, add);
+        }
+    }
+    if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
+    return true;
+}
+
+void SdlRenderer::fillRows(const Round& shape, const Round* hole) {
+    // A run of rows with the same spans is one rectangle, so the straight parts of a shape
+    // cost a rectangle or two.
+    int y0, y1, h0 = 0, h1 = 0;
+    rowRange(shape, y0, y1);
+    if (hole) rowRange(*hole, h0, h1);
     double run[4] = {0, 0, 0, 0}, row[4];
     int runCount = 0, runStart = y0;
     auto close = [&](int y) {
         for (int i = 0; i < runCount; i += 2) addRect(run[i], runStart, run[i + 1], y);
     };
     for (int y = y0; y < y1; ++y) {
-        const double yc = y + 0.5;
-        double l, r;
-        span(shape, yc, l, r);
-        int n = 0;
-        if (hole && y >= h0 && y < h1) {
-            double hl, hr;
-            span(*hole, yc, hl, hr);
-            hl = std::clamp(hl, l, r);
-            hr = std::clamp(hr, hl, r);
-            if (hl > l) row[n++] = l, row[n++] = hl;
-            if (r > hr) row[n++] = hr, row[n++] = r;
-        } else if (r > l) {
-            row[n++] = l;
-            row[n++] = r;
-        }
+        const int n = rowSpans(shape, hole, h0, h1, y, row);
         if (n == runCount && std::equal(row, row + n, run)) continue;
         close(y);
         std::copy(row, row + n, run);
@@ -472,8 +524,7 @@ void SdlRenderer::fillRect(const Rect& r, Color c, double radius) {
     if (c.a == 0 || r.empty()) return;
     updateScale();
     const double rad = std::max(radius, 0.0);
-    fillRows(rounded(toPixels(r), rad * sx_, rad * sy_, 0, 0), nullptr);
-    flush(c);
+    fillShape(rounded(toPixels(r), rad * sx_, rad * sy_, 0, 0), nullptr, c);
 }
 
 void SdlRenderer::fillRectAround(const Rect& r, Color c, double radius, const Rect& hole) {
@@ -481,8 +532,7 @@ void SdlRenderer::fillRectAround(const Rect& r, Color c, double radius, const Re
     updateScale();
     const double rad = std::max(radius, 0.0);
     const Round cut = rounded(toPixels(hole), 0, 0, 0, 0);
-    fillRows(rounded(toPixels(r), rad * sx_, rad * sy_, 0, 0), hole.empty() ? nullptr : &cut);
-    flush(c);
+    fillShape(rounded(toPixels(r), rad * sx_, rad * sy_, 0, 0), hole.empty() ? nullptr : &cut, c);
 }
 
 void SdlRenderer::strokeRect(const Rect& r, Color c, double width, double radius) {
@@ -493,8 +543,7 @@ void SdlRenderer::strokeRect(const Rect& r, Color c, double width, double radius
     const double hx = std::max(width * sx_, 1.0) / 2, hy = std::max(width * sy_, 1.0) / 2;
     const double rx = std::max(radius, 0.0) * sx_, ry = std::max(radius, 0.0) * sy_;
     const Round hole = rounded(px, rx, ry, -hx, -hy);
-    fillRows(rounded(px, rx, ry, hx, hy), &hole);
-    flush(c);
+    fillShape(rounded(px, rx, ry, hx, hy), &hole, c);
 }
 
 void SdlRenderer::fillEllipse(const Rect& r, Color c) {
@@ -502,8 +551,7 @@ void SdlRenderer::fillEllipse(const Rect& r, Color c) {
     updateScale();
     // An ellipse is a rounded rectangle all corner.
     const SDL_FRect px = toPixels(r);
-    fillRows(rounded(px, px.w / 2.0, px.h / 2.0, 0, 0), nullptr);
-    flush(c);
+    fillShape(rounded(px, px.w / 2.0, px.h / 2.0, 0, 0), nullptr, c);
 }
 
 void SdlRenderer::strokeEllipse(const Rect& r, Color c, double width) {
@@ -512,8 +560,7 @@ void SdlRenderer::strokeEllipse(const Rect& r, Color c, double width) {
     const SDL_FRect px = toPixels(r);
     const double hx = std::max(width * sx_, 1.0) / 2, hy = std::max(width * sy_, 1.0) / 2;
     const Round hole = rounded(px, px.w / 2.0, px.h / 2.0, -hx, -hy);
-    fillRows(rounded(px, px.w / 2.0, px.h / 2.0, hx, hy), &hole);
-    flush(c);
+    fillShape(rounded(px, px.w / 2.0, px.h / 2.0, hx, hy), &hole, c);
 }
 
 void SdlRenderer::fillPolygon(const std::vector<Point>& pts, Color c) {
@@ -618,7 +665,7 @@ const SdlRenderer::Entry* SdlRenderer::acquire(Families& families, const std::st
             Entry* best = nullptr;
             double bestDistance = std::numeric_limits<double>::infinity();
             for (auto& [k, e] : fam.sizes) {
-                if (!e.tex) continue;
+                if (!e.made()) continue;
                 double distance = std::abs(std::log((k.first + 1.0) / (size.first + 1.0))) +
                                   std::abs(std::log((k.second + 1.0) / (size.second + 1.0)));
                 if (distance < bestDistance) {
@@ -637,6 +684,8 @@ const SdlRenderer::Entry* SdlRenderer::acquire(Families& families, const std::st
     Made m = make();
     Entry& e = fam.sizes[size];
     e.tex = m.tex;
+    e.surf = m.surf;
+    e.owner = m.owner;
     e.w = m.w;
     e.h = m.h;
     e.key = size;
@@ -645,18 +694,25 @@ const SdlRenderer::Entry* SdlRenderer::acquire(Families& families, const std::st
     e.lastUsedMs = nowMs_;
     fam.lastMade = frame_;
     fam.deferred.erase(size);
-    if (e.tex) bytes_ += std::size_t(e.w) * std::size_t(e.h) * 4;
+    if (e.made()) bytes_ += std::size_t(e.w) * std::size_t(e.h) * 4;
     enforceBudget();
     return &e;
 }
 
+void SdlRenderer::freeMade(SDL_Texture* tex, SDL_Surface* surf, SDL_Surface* owner) {
+    if (tex) SDL_DestroyTexture(tex);
+    if (surf) SDL_FreeSurface(surf);
+    if (owner) SDL_FreeSurface(owner);
+}
+
 void SdlRenderer::dropEntry(Entry& e) {
-    if (e.tex) {
-        SDL_DestroyTexture(e.tex);
+    if (e.made()) {
+        freeMade(e.tex, e.surf, e.owner);
         bytes_ -= std::min(bytes_, std::size_t(e.w) * std::size_t(e.h) * 4);
         ++stats_.evicted;
     }
     e.tex = nullptr;
+    e.surf = e.owner = nullptr;
 }
 
 template <class Pred>
@@ -686,7 +742,7 @@ void SdlRenderer::enforceBudget() {
     for (Families* fams : {&images_, &texts_})
         for (auto& [key, fam] : *fams)
             for (auto& [size, e] : fam.sizes)
-                if (e.tex && e.lastUsed < frame_) candidates.emplace_back(e.lastUsedMs, &e);
+                if (e.made() && e.lastUsed < frame_) candidates.emplace_back(e.lastUsedMs, &e);
     std::sort(candidates.begin(), candidates.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     std::unordered_set<const Entry*> doomed;
@@ -749,8 +805,7 @@ void SdlRenderer::releaseTextures() {
     dropCanvas();
     for (Families* fams : {&images_, &texts_}) {
         for (auto& [key, fam] : *fams)
-            for (auto& [size, e] : fam.sizes)
-                if (e.tex) SDL_DestroyTexture(e.tex);
+            for (auto& [size, e] : fam.sizes) freeMade(e.tex, e.surf, e.owner);
         fams->clear();
     }
     bytes_ = 0;
@@ -761,7 +816,7 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     s.textures = 0;
     for (const Families* fams : {&images_, &texts_})
         for (const auto& [key, fam] : *fams)
-            for (const auto& [size, e] : fam.sizes) s.textures += e.tex ? 1 : 0;
+            for (const auto& [size, e] : fam.sizes) s.textures += e.made() ? 1u : 0u;
     s.bytes = bytes_;
     return s;
 }
@@ -827,7 +882,6 @@ SdlRenderer::Made SdlRenderer::loadImage(const std::string& path, bool svg, int 
     }
     if (!s) return {};
     Made m = toTexture(s);
-    SDL_FreeSurface(s);
     // Opaque only while every size made of it was: an edge may come out soft at another size.
     if (m.opaque && !translucent_.count(path)) {
         opaque_.insert(path);
@@ -839,9 +893,12 @@ SdlRenderer::Made SdlRenderer::loadImage(const std::string& path, bool svg, int 
 }
 
 SdlRenderer::Made SdlRenderer::toTexture(SDL_Surface* s) {
-    SDL_Surface* own = s;
-    if (s->format->format != format_) {
-        if (s->format->format == SDL_PIXELFORMAT_ABGR8888 && format_ == SDL_PIXELFORMAT_ARGB8888 &&
+    // Pictures for soft_blit are ARGB8888 whatever the target: it reads alpha from the top byte.
+    const Uint32 want = soft_ ? Uint32(SDL_PIXELFORMAT_ARGB8888) : format_;
+    SDL_Surface* own = s;     // the pixels in `want`
+    SDL_Surface* owner = nullptr;  // holds them when `own` is a view of `s`
+    if (s->format->format != want) {
+        if (s->format->format == SDL_PIXELFORMAT_ABGR8888 && want == SDL_PIXELFORMAT_ARGB8888 &&
             SDL_LockSurface(s) == 0) {
             // What the SVG rasteriser gives, with red and blue swapped in place: a whole-stage
             // picture is not held twice while it is made.
@@ -852,12 +909,16 @@ SdlRenderer::Made SdlRenderer::toTexture(SDL_Surface* s) {
                     row[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
                 }
             }
-            own = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, format_);
+            own = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, want);
             SDL_UnlockSurface(s);
+            if (own) owner = s;
         } else {
-            own = SDL_ConvertSurfaceFormat(s, format_, 0);
+            own = SDL_ConvertSurfaceFormat(s, want, 0);
         }
-        if (!own) own = s;
+        if (!own) {
+            own = s;
+            owner = nullptr;
+        }
     }
     Made m;
     m.w = own->w;
@@ -876,12 +937,48 @@ SdlRenderer::Made SdlRenderer::toTexture(SDL_Surface* s) {
         }
         SDL_UnlockSurface(own);
     }
+    if (soft_ && own->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(own)) {
+        if (!m.opaque)
+            soft::premultiply({static_cast<std::uint8_t*>(own->pixels), own->w, own->h, own->pitch});
+        m.surf = own;
+        m.owner = owner;
+        if (own != s && !owner) SDL_FreeSurface(s);
+        return m;
+    }
     m.tex = SDL_CreateTextureFromSurface(r_, own);
     if (own != s) SDL_FreeSurface(own);
+    SDL_FreeSurface(s);
     if (!m.tex) return {};
     SDL_SetTextureBlendMode(m.tex, m.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(m.tex, SDL_ScaleModeLinear);
     return m;
+}
+
+void SdlRenderer::chooseSoft(SDL_Surface* target) {
+    const Uint32 f = target ? target->format->format : 0;
+    const bool soft = software_ && (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);
+    if (soft == soft_) return;
+    // Pictures made for the other way of drawing are of no use to this one.
+    for (Families* fams : {&images_, &texts_}) {
+        for (auto& [key, fam] : *fams)
+            for (auto& [size, e] : fam.sizes) freeMade(e.tex, e.surf, e.owner);
+        fams->clear();
+    }
+    bytes_ = 0;
+    soft_ = soft;
+}
+
+void SdlRenderer::drawSoft(const Entry& e, const SDL_Rect& px, std::uint8_t alpha) {
+    if (!direct_ || !soft_) return;
+    // What SDL has queued lands first, as it would in its own order.
+    SDL_RenderFlush(r_);
+    if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) return;
+    const soft::Pixels dst{static_cast<std::uint8_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch};
+    const soft::Pixels src{static_cast<std::uint8_t*>(e.surf->pixels), e.surf->w, e.surf->h, e.surf->pitch};
+    const soft::Box clip = clipOn_ ? soft::Box{clip_.x, clip_.y, clip_.w, clip_.h} : soft::Box{0, 0, dst.w, dst.h};
+    if (px.w == src.w && px.h == src.h) soft::draw(src, dst, px.x, px.y, clip, alpha, e.opaque);
+    else soft::drawScaled(src, dst, {px.x, px.y, px.w, px.h}, clip, alpha);
+    if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
 }
 
 void SdlRenderer::drawMissing(const std::string& path, const SDL_Rect& px, double alpha) {
@@ -914,11 +1011,15 @@ void SdlRenderer::image(const std::string& path, const Rect& dst, double alpha) 
         size = {std::max(1, int(px.w * k)), std::max(1, int(px.h * k))};
     }
     const Entry* e = acquire(images_, path, size, [&] { return loadImage(path, svg, size.first, size.second); });
-    if (!e || !e->tex) {
+    if (!e || !e->made()) {
         drawMissing(path, px, alpha);
         return;
     }
     const std::uint8_t a = toByte(255 * alpha);
+    if (e->surf) {
+        drawSoft(*e, px, a);
+        return;
+    }
     SDL_SetTextureAlphaMod(e->tex, a);
     SDL_SetTextureBlendMode(e->tex, e->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(r_, e->tex, nullptr, &px);
@@ -1036,19 +1137,22 @@ void SdlRenderer::text(const std::string& s, const TextStyle& style, const Rect&
                 if (surf) {
                     ++stats_.textRendered;
                     made = toTexture(surf);
-                    SDL_FreeSurface(surf);
                 }
                 return made;
             });
-            if (e && e->tex) {
+            if (e && e->made()) {
                 const double k = e->key.first == px ? 1.0 : double(px) / e->key.first;
                 const double w = e->w * k, h = e->h * k;
                 double x = b.x;
                 if (style.align == "center") x = b.x + (b.w - w) / 2;
                 else if (style.align == "right") x = b.x + b.w - w;
                 SDL_FRect dst{float(std::round(x)), float(std::round(y)), float(w), float(h)};
-                SDL_SetTextureAlphaMod(e->tex, a);
-                SDL_RenderCopyF(r_, e->tex, nullptr, &dst);
+                if (e->surf) {
+                    drawSoft(*e, {int(dst.x), int(dst.y), int(std::lround(w)), int(std::lround(h))}, a);
+                } else {
+                    SDL_SetTextureAlphaMod(e->tex, a);
+                    SDL_RenderCopyF(r_, e->tex, nullptr, &dst);
+                }
             }
         }
         start = next;

@@ -56,6 +56,7 @@ public:
     void setDirectTarget(SDL_Surface* surface) {
         direct_ = surface;
         ownDirect_ = surface != nullptr;
+        chooseSoft(surface);
     }
 
     // A window's back buffer is undefined after a present, so a frame that redraws only what
@@ -88,13 +89,18 @@ public:
 
 private:
     using Size = std::pair<int, int>;
+    // A picture is a texture, or with the software renderer a premultiplied surface of ours
+    // (`surf`, its pixels perhaps held by `owner`) that soft_blit draws straight into the target.
     struct Entry {
         SDL_Texture* tex = nullptr;
+        SDL_Surface* surf = nullptr;
+        SDL_Surface* owner = nullptr;
         int w = 0, h = 0;  // texture size, px
         Size key;          // the size it was made for
         std::uint64_t lastUsed = 0;  // frame
         std::uint64_t lastUsedMs = 0;
         bool opaque = false;  // every pixel opaque: drawn without blending
+        bool made() const { return tex || surf; }
     };
     struct Family {
         std::map<Size, Entry> sizes;
@@ -104,6 +110,8 @@ private:
     using Families = std::unordered_map<std::string, Family>;
     struct Made {
         SDL_Texture* tex = nullptr;
+        SDL_Surface* surf = nullptr;
+        SDL_Surface* owner = nullptr;
         int w = 0, h = 0;
         bool opaque = false;
     };
@@ -145,6 +153,13 @@ private:
     // `r` with corner radii (rx, ry), grown by (dx, dy) (shrunk when negative).
     static Round rounded(const SDL_FRect& r, double rx, double ry, double dx, double dy);
     void fillRows(const Round& shape, const Round* hole);  // as rectangles, leaving out `hole`
+    static void rowRange(const Round& s, int& y0, int& y1);
+    // The spans of row y, as pairs of pixel edges in `out`; how many edges.
+    static int rowSpans(const Round& shape, const Round* hole, int h0, int h1, int y, double out[4]);
+    // The shape less `hole` in `c`: written straight into direct_ row by row (only the rows
+    // inside the clip) where it can be, else as rectangles through SDL.
+    void fillShape(const Round& shape, const Round* hole, Color c);
+    bool fillSpans(const Round& shape, const Round* hole, Color c);
     void roundCap(Pt centre, double radius, double angle, Color c);
     SDL_FRect toPixels(const Rect& r) const;
 
@@ -154,8 +169,15 @@ private:
     // Drops every texture `drop` picks, with the families it empties.
     template <class Pred>
     void dropWhere(Pred&& drop);
-    // A texture of the surface in the target's own pixel format, so that drawing it is a copy.
+    // A texture of the surface in the target's own pixel format, so that drawing it is a copy;
+    // with the software renderer, the surface itself, premultiplied. Takes `s` over.
     Made toTexture(SDL_Surface* s);
+    static void freeMade(SDL_Texture* tex, SDL_Surface* surf, SDL_Surface* owner);
+    // Whether pictures are drawn by soft_blit into `target`: the software renderer's surface,
+    // in a layout the loops know. When that changes, every picture made so far is made again.
+    void chooseSoft(SDL_Surface* target);
+    // Draws a premultiplied picture into direct_ at px (stretched when the sizes differ).
+    void drawSoft(const Entry& e, const SDL_Rect& px, std::uint8_t alpha);
     void enforceBudget();
     void sweep();
 
@@ -169,6 +191,8 @@ private:
     SDL_Texture* canvas_ = nullptr;
     SDL_Surface* direct_ = nullptr;  // see setDirectTarget; or the window's, while a frame is drawn
     bool ownDirect_ = false;         // direct_ was named by setDirectTarget
+    bool software_ = false;          // SDL's software renderer
+    bool soft_ = false;              // pictures are drawn by soft_blit (see chooseSoft)
     bool clipOn_ = false;
     SDL_Rect clip_{};
     int canvasW_ = 0, canvasH_ = 0;

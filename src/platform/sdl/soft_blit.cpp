@@ -1,0 +1,145 @@
+#include "platform/sdl/soft_blit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace lk::soft {
+
+namespace {
+
+// x / 255 rounded to nearest, exact for every product of two bytes.
+constexpr std::uint32_t div255(std::uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+constexpr std::uint32_t channel(std::uint32_t p, int k) { return (p >> (8 * k)) & 0xffu; }
+
+#if defined(__SSE2__)
+inline __m128i div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Every byte of four pixels times m / 255.
+inline __m128i fade4(__m128i s, __m128i m) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), m));
+    const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), m));
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Four premultiplied pixels over four others.
+inline __m128i over4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i inv = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
+    const __m128i pair = _mm_or_si128(inv, _mm_slli_epi32(inv, 16));  // each pixel's 255 - alpha, twice
+    const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(pair, pair)));
+    const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(pair, pair)));
+    return _mm_add_epi8(_mm_packus_epi16(lo, hi), s);
+}
+#endif
+
+void blendRow(const std::uint32_t* s, std::uint32_t* d, int n, std::uint8_t alpha) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alphaMask = _mm_set1_epi32(int(0xff000000u));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i m = _mm_set1_epi16(alpha);
+    for (; i + 4 <= n; i += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i a = _mm_and_si128(p, alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;  // all clear
+        if (alpha == 255) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff) {  // all solid
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), p);
+                continue;
+            }
+        } else {
+            p = fade4(p, m);
+        }
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), over4(p, q));
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] >> 24) d[i] = over(s[i], d[i], alpha);
+}
+
+}  // namespace
+
+std::uint32_t over(std::uint32_t s, std::uint32_t d, std::uint8_t alpha) {
+    if (alpha != 255) {
+        std::uint32_t f = 0;
+        for (int k = 0; k < 4; ++k) f |= div255(channel(s, k) * alpha) << (8 * k);
+        s = f;
+    }
+    const std::uint32_t inv = 255 - (s >> 24);
+    std::uint32_t out = 0;
+    for (int k = 0; k < 4; ++k) out |= (channel(s, k) + div255(channel(d, k) * inv)) << (8 * k);
+    return out;
+}
+
+void premultiply(const Pixels& p) {
+    for (int y = 0; y < p.h; ++y) {
+        std::uint32_t* row = p.row(y);
+        for (int x = 0; x < p.w; ++x) {
+            const std::uint32_t v = row[x], a = v >> 24;
+            if (a == 255) continue;
+            row[x] = a << 24 | div255(channel(v, 2) * a) << 16 | div255(channel(v, 1) * a) << 8 | div255(channel(v, 0) * a);
+        }
+    }
+}
+
+void draw(const Pixels& src, const Pixels& dst, int x, int y, const Box& clip, std::uint8_t alpha, bool opaque) {
+    if (alpha == 0) return;
+    const int x0 = std::max({x, clip.x, 0}), x1 = std::min({x + src.w, clip.x + clip.w, dst.w});
+    const int y0 = std::max({y, clip.y, 0}), y1 = std::min({y + src.h, clip.y + clip.h, dst.h});
+    if (x1 <= x0 || y1 <= y0) return;
+    const int n = x1 - x0;
+    for (int row = y0; row < y1; ++row) {
+        const std::uint32_t* s = src.row(row - y) + (x0 - x);
+        std::uint32_t* d = dst.row(row) + x0;
+        if (opaque && alpha == 255) std::memcpy(d, s, std::size_t(n) * 4);
+        else blendRow(s, d, n, alpha);
+    }
+}
+
+void drawScaled(const Pixels& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha) {
+    if (alpha == 0 || src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) return;
+    const int x0 = std::max({to.x, clip.x, 0}), x1 = std::min({to.x + to.w, clip.x + clip.w, dst.w});
+    const int y0 = std::max({to.y, clip.y, 0}), y1 = std::min({to.y + to.h, clip.y + clip.h, dst.h});
+    // Where a target pixel's centre falls in the source, in 1/256 px, and its two neighbours.
+    auto sample = [](int i, int size, int span, int& a, int& b, std::uint32_t& f) {
+        const long long at = ((2LL * i + 1) * size * 256) / (2LL * span) - 128;
+        const long long clamped = std::clamp<long long>(at, 0, (size - 1) * 256LL);
+        a = int(clamped >> 8);
+        b = std::min(a + 1, size - 1);
+        f = std::uint32_t(clamped & 255);
+    };
+    for (int y = y0; y < y1; ++y) {
+        int sy0, sy1;
+        std::uint32_t fy;
+        sample(y - to.y, src.h, to.h, sy0, sy1, fy);
+        const std::uint32_t *r0 = src.row(sy0), *r1 = src.row(sy1);
+        std::uint32_t* d = dst.row(y);
+        for (int x = x0; x < x1; ++x) {
+            int sx0, sx1;
+            std::uint32_t fx;
+            sample(x - to.x, src.w, to.w, sx0, sx1, fx);
+            std::uint32_t p = 0;
+            for (int k = 0; k < 4; ++k) {
+                const std::uint32_t top = channel(r0[sx0], k) * (256 - fx) + channel(r0[sx1], k) * fx;
+                const std::uint32_t bottom = channel(r1[sx0], k) * (256 - fx) + channel(r1[sx1], k) * fx;
+                p |= ((top * (256 - fy) + bottom * fy + 32768) >> 16) << (8 * k);
+            }
+            if (p >> 24) d[x] = over(p, d[x], alpha);
+        }
+    }
+}
+
+}  // namespace lk::soft

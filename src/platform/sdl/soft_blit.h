@@ -1,0 +1,37 @@
+// Pictures drawn straight into a 32-bit software surface, for the software renderer: SDL's own
+// copy converts, blends straight alpha and runs a pixel at a time, many times slower than the
+// loops here. Pictures are kept premultiplied by their alpha, so that drawing one is a single
+// multiply per byte, four pixels a step, with runs of clear or solid pixels skipped or copied.
+#pragma once
+
+#include <cstdint>
+
+namespace lk::soft {
+
+// 32-bit pixels with alpha in the top byte (SDL's ARGB8888, or RGB888 whose top byte no one
+// reads); `pitch` in bytes.
+struct Pixels {
+    std::uint8_t* data = nullptr;
+    int w = 0, h = 0, pitch = 0;
+    std::uint32_t* row(int y) const { return reinterpret_cast<std::uint32_t*>(data + y * pitch); }
+};
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Each pixel's colour multiplied by its alpha, rounded.
+void premultiply(const Pixels& p);
+
+// `src` (premultiplied) over `dst` with its top left at (x, y), only inside `clip`, faded by
+// `alpha` (255: as it is). `opaque` says every source pixel is solid: then it is a copy.
+void draw(const Pixels& src, const Pixels& dst, int x, int y, const Box& clip, std::uint8_t alpha, bool opaque);
+
+// `src` stretched over `to` (bilinear, on the premultiplied values), only inside `clip`: for a
+// picture drawn at another size than it was made for, which happens while it is animated.
+void drawScaled(const Pixels& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha);
+
+// One pixel as draw() blends it (the reference the tests hold the fast loops to).
+std::uint32_t over(std::uint32_t src, std::uint32_t dst, std::uint8_t alpha);
+
+}  // namespace lk::soft
