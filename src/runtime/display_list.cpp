@@ -23,6 +23,8 @@ constexpr std::size_t kResync = 48;
 constexpr std::size_t kMaxCovers = 16;
 // Below this many square units an op is drawn whole even where a panel hides most of it.
 constexpr double kStripMinArea = 20000;
+// A layer is kept when the ops it holds show over at least this share of the stage.
+constexpr double kLayerWorth = 0.5;
 
 Rect grown(const Rect& r, double dx, double dy) { return {r.x - dx, r.y - dy, r.w + 2 * dx, r.h + 2 * dy}; }
 Rect grown(const Rect& r, double d) { return grown(r, d, d); }
@@ -264,14 +266,14 @@ void DisplayList::setClip(const Rect* r) {
 
 // ---- replaying ----
 
-void DisplayList::replay(Renderer& target, const Rect& area) const {
-    const std::size_t n = ops_.size();
+void DisplayList::plan(const Rect& area, std::size_t begin, std::size_t end, std::vector<char>& draw,
+                       std::vector<int>& hole) const {
     // Walking back from the top: what each op leaves visible, and whether an opaque op drawn
     // later hides it all.
-    std::vector<char> draw(n, 0);
-    std::vector<int> hole(n, -1);
+    draw.assign(end, 0);
+    hole.assign(end, -1);
     std::vector<std::size_t> covers;  // indices of ops whose covers meet `area`
-    for (std::size_t k = n; k-- > 0;) {
+    for (std::size_t k = end; k-- > begin;) {
         const DrawOp& op = ops_[k];
         const Rect seen = op.bounds.intersected(area);
         if (seen.empty()) continue;
@@ -317,6 +319,28 @@ void DisplayList::replay(Renderer& target, const Rect& area) const {
             }
         }
     }
+}
+
+double DisplayList::shownArea(std::size_t end) const {
+    std::vector<char> draw;
+    std::vector<int> hole;
+    plan(kStageRect, 0, ops_.size(), draw, hole);
+    double total = 0;
+    for (std::size_t k = 0; k < std::min(end, ops_.size()); ++k) {
+        if (!draw[k]) continue;
+        const Rect seen = ops_[k].bounds;
+        total += areaOf(seen);
+        if (hole[k] >= 0) total -= areaOf(ops_[std::size_t(hole[k])].cover.intersected(seen));
+    }
+    return total;
+}
+
+void DisplayList::replay(Renderer& target, const Rect& area, std::size_t begin, std::size_t end) const {
+    end = std::min(end, ops_.size());
+    if (begin >= end) return;
+    std::vector<char> draw;
+    std::vector<int> hole;
+    plan(area, begin, end, draw, hole);
 
     bool clipped = false;
     Rect current;
@@ -343,7 +367,7 @@ void DisplayList::replay(Renderer& target, const Rect& area) const {
             case DrawOp::Kind::Glow: target.glow(op.box, op.glow, op.alpha); break;
         }
     };
-    for (std::size_t k = 0; k < n; ++k) {
+    for (std::size_t k = begin; k < end; ++k) {
         if (!draw[k]) continue;
         const DrawOp& op = ops_[k];
         const Rect reach = op.limited ? op.limit.intersected(area) : area;
@@ -427,8 +451,47 @@ void Painter::diff(const std::vector<DrawOp>& was, const std::vector<DrawOp>& no
     for (; j < m; ++j) addDamage(now[j].bounds);
 }
 
+void Painter::dropLayer(Renderer& target) {
+    if (layer_.empty()) return;
+    layer_.clear();
+    target.dropLayer();
+}
+
+void Painter::paintAll(const DisplayList& next, Renderer& target) {
+    const std::vector<DrawOp>& ops = next.ops();
+    const Rect all = kStageRect;
+    if (!layer_.empty() && target.restoreLayer()) {
+        next.replay(target, all, layer_.size());
+        return;
+    }
+    layer_.clear();
+    // Drawn whole a second time running over the same bottom ops (a slide, a fade, a window
+    // shown again and again): those ops go into a layer, if enough of them shows to be worth
+    // a copy of the stage.
+    std::size_t still = 0;
+    if (lastWasAll_) {
+        const std::vector<DrawOp>& was = last_.ops();
+        while (still < ops.size() && still < was.size() && ops[still] == was[still]) ++still;
+    }
+    if (layers_ && still > 0 && next.shownArea(still) >= kLayerWorth * areaOf(kStageRect)) {
+        next.replay(target, all, 0, still);
+        if (target.keepLayer()) layer_.assign(ops.begin(), ops.begin() + std::ptrdiff_t(still));
+        else layers_ = false;  // not on this target, then
+        next.replay(target, all, still);
+        return;
+    }
+    next.replay(target, all);
+}
+
 void Painter::paint(DisplayList& next, Renderer& target, bool full) {
     damage_.clear();
+    // The layer holds while the ops it was drawn from still open the frame; else it goes.
+    if (!layer_.empty()) {
+        const std::vector<DrawOp>& ops = next.ops();
+        bool holds = ops.size() >= layer_.size();
+        for (std::size_t k = 0; holds && k < layer_.size(); ++k) holds = ops[k] == layer_[k];
+        if (!holds) dropLayer(target);
+    }
     bool newScene = false;
     if (full || !valid_) {
         damage_.push_back(kStageRect);
@@ -446,7 +509,11 @@ void Painter::paint(DisplayList& next, Renderer& target, bool full) {
             if (op.kind == DrawOp::Kind::Image) pictures.push_back(op.str);
         target.sceneChanged(pictures);
     }
-    for (const Rect& d : damage_) next.replay(target, grown(d, kMargin).intersected(kStageRect));
+    const bool all = damage_.size() == 1 && inside(kStageRect, damage_.front());
+    if (all) paintAll(next, target);
+    else
+        for (const Rect& d : damage_) next.replay(target, grown(d, kMargin).intersected(kStageRect));
+    lastWasAll_ = all;
     valid_ = true;
     std::swap(last_, next);
 }

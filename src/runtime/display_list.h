@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,16 @@ public:
     void glow(const Rect& r, const Glow& g, double alpha) override;
     void setClip(const Rect* r) override;
 
-    // Draws ops on `target`, only what may show inside `area`.
-    void replay(Renderer& target, const Rect& area) const;
+    // Draws ops [begin, end) on `target` (all of them by default), only what may show inside
+    // `area`: as if nothing else were drawn, so ops before `begin` are not hidden by later ones.
+    void replay(Renderer& target, const Rect& area, std::size_t begin = 0, std::size_t end = SIZE_MAX) const;
+    // Of ops [0, end), the area that shows on the stage once every op is drawn.
+    double shownArea(std::size_t end) const;
 
 private:
+    // Which ops of [begin, end) show inside `area` (draw), and which of those are drawn only
+    // round the cover of a later one (hole: its index, or -1).
+    void plan(const Rect& area, std::size_t begin, std::size_t end, std::vector<char>& draw, std::vector<int>& hole) const;
     DrawOp& push(DrawOp::Kind kind, const Rect& reach);
     void finish(DrawOp& op);
 
@@ -75,12 +82,22 @@ public:
     // The rectangles the last paint drew, stage units.
     const std::vector<Rect>& damage() const { return damage_; }
 
+    // How many of the ops `next` starts with are kept drawn in the target's layer (0: none).
+    std::size_t layered() const { return layer_.size(); }
+
 private:
     void diff(const std::vector<DrawOp>& was, const std::vector<DrawOp>& now);
     void addDamage(const Rect& r);
+    // The whole stage: from the layer where it still holds, else every op, keeping a new layer
+    // when the whole stage is drawn frame after frame over still bottom layers.
+    void paintAll(const DisplayList& next, Renderer& target);
+    void dropLayer(Renderer& target);
 
     DisplayList last_;
     bool valid_ = false;
+    bool lastWasAll_ = false;      // the last paint drew the whole stage
+    bool layers_ = true;           // the target can keep a layer, as far as is known
+    std::vector<DrawOp> layer_;    // the ops the target's layer holds drawn
     std::vector<Rect> damage_;
 };
 

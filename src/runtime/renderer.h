@@ -51,6 +51,14 @@ public:
     // Before a frame that redraws most of the stage (a new scene), with the pictures it draws:
     // the others may go before the new ones are made.
     virtual void sceneChanged(const std::vector<std::string>& pictures) { (void)pictures; }
+
+    // A layer: a copy of the whole picture as drawn so far, put back later in one go, so that
+    // the still layers under a changing top are not drawn again each time the whole stage is.
+    // keepLayer() is false where the target cannot keep one; restoreLayer() is false when the
+    // copy no longer fits the target (it was resized): then the layer is gone.
+    virtual bool keepLayer() { return false; }
+    virtual bool restoreLayer() { return false; }
+    virtual void dropLayer() {}
 };
 
 // Records nothing and draws nothing: for tests that need a renderer.

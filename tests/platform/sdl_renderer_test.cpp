@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_video.h"
 #include "runtime/clip.h"
+#include "runtime/display_list.h"
 
 namespace lk {
 namespace {
@@ -472,6 +473,51 @@ TEST(SdlRendererDirectTest, TranslucentFillsBlendedIntoTheSurfaceMatchSdlsOwn) {
                               static_cast<Uint8*>(surfaces[1]->pixels) + y * surfaces[1]->pitch, 1280 * 4) != 0;
     EXPECT_EQ(differ, 0) << "rows that differ";
     for (auto* s : surfaces) SDL_FreeSurface(s);
+}
+
+TEST(SdlRendererDirectTest, WholeFramesDrawnOverALayerMatchFramesDrawnFromNothing) {
+    // A slide: still stripes and a dim layer, an opaque panel and a disc moving over them.
+    // One painter keeps the still part in a layer; a new one draws each frame from nothing.
+    auto frame = [](DisplayList& list, int f) {
+        list.clear({0, 0, 0, 255});
+        for (int i = 0; i < 32; ++i)
+            list.fillRect({40.0 * i, 0, 40, 810}, {Uint8(i * 8), Uint8(255 - i * 8), Uint8(i * 37 % 256), 255}, 0);
+        list.fillRect({0, 0, 1280, 810}, {10, 15, 26, 120}, 0);
+        list.fillRect({100.0 + 90 * f, 200, 500, 400}, {200, 180, 150, 255}, 24);
+        list.fillEllipse({700.0 - 60 * f, 100, 160, 160}, {232, 176, 74, 147});
+    };
+    SDL_Surface* surfaces[2];
+    SDL_Renderer* sdl[2];
+    for (int k = 0; k < 2; ++k) {
+        surfaces[k] = SDL_CreateRGBSurfaceWithFormat(0, 1280, 810, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl[k] = SDL_CreateSoftwareRenderer(surfaces[k]);
+        ASSERT_NE(sdl[k], nullptr);
+    }
+    {
+        SdlRenderer layered(sdl[0], ""), fresh(sdl[1], "");
+        layered.setDirectTarget(surfaces[0]);
+        fresh.setDirectTarget(surfaces[1]);
+        Painter keeper;
+        for (int f = 0; f < 5; ++f) {
+            DisplayList a(&layered), b(&fresh);
+            frame(a, f);
+            frame(b, f);
+            layered.beginFrame();
+            keeper.paint(a, layered, true);
+            fresh.beginFrame();
+            Painter().paint(b, fresh, true);
+            long differ = 0;
+            for (int y = 0; y < 810; ++y)
+                differ += std::memcmp(static_cast<Uint8*>(surfaces[0]->pixels) + y * surfaces[0]->pitch,
+                                      static_cast<Uint8*>(surfaces[1]->pixels) + y * surfaces[1]->pitch, 1280 * 4) != 0;
+            EXPECT_EQ(differ, 0) << "rows that differ in frame " << f;
+        }
+        EXPECT_EQ(keeper.layered(), 34u);  // the clear, the stripes and the dim
+    }
+    for (int k = 0; k < 2; ++k) {
+        SDL_DestroyRenderer(sdl[k]);
+        SDL_FreeSurface(surfaces[k]);
+    }
 }
 
 }  // namespace

@@ -32,8 +32,19 @@ public:
     Rect textExtent(const std::string&, const TextStyle&, const Rect& box) override { return box; }
     bool imageOpaque(const std::string& path) const override { return path.rfind("opaque", 0) == 0; }
     void sceneChanged(const std::vector<std::string>& p) override { scenePictures = p; ++scenes; }
+    bool keepLayer() override {
+        kept += layers;
+        return layers;
+    }
+    bool restoreLayer() override {
+        restored += layers;
+        return layers;
+    }
+    void dropLayer() override { ++dropped; }
 
     std::vector<Call> calls;
+    bool layers = false;  // whether it can keep a layer
+    int kept = 0, restored = 0, dropped = 0;
     std::vector<std::string> scenePictures;
     int scenes = 0;
 
@@ -185,6 +196,53 @@ TEST(PainterTest, AfterInvalidateTheWholeStageIsDrawn) {
     painter.paint(frame, t);
     EXPECT_EQ(t.calls.size(), 8u);
     EXPECT_EQ(t.scenes, 0);  // the same scene, drawn again: nothing to let go
+}
+
+TEST(PainterTest, WholeStageFramesOverStillBottomOpsDrawThoseOnceIntoALayer) {
+    // Frames drawn whole one after another (a slide), with only the top op moving.
+    for (const bool layers : {true, false}) {
+        Target t;
+        t.layers = layers;
+        Painter painter;
+        DisplayList frame(&t);
+        std::vector<std::size_t> drawn;
+        for (int f = 0; f < 4; ++f) {
+            t.calls.clear();
+            frame.reset(&t);
+            scene(frame, f == 3 ? 20 : 0);  // the fourth moves a bottom op too
+            frame.image("prop.svg", {100.0 + 10 * f, 100, 50, 50}, 1);
+            painter.paint(frame, t, true);
+            drawn.push_back(t.calls.size());
+        }
+        if (layers) {
+            // Once seen still twice running, the bottom ops go into a layer, which then stands
+            // for them, until one of them changes: then it goes, everything is drawn, and the
+            // ops below the one that changed make the next layer.
+            EXPECT_EQ(drawn, (std::vector<std::size_t>{9, 9, 1, 9}));
+            EXPECT_EQ(t.kept, 2);
+            EXPECT_EQ(painter.layered(), 4u);
+            EXPECT_EQ(t.restored, 1);
+            EXPECT_EQ(t.dropped, 1);
+        } else {
+            EXPECT_EQ(drawn, (std::vector<std::size_t>{9, 9, 9, 9}));
+            EXPECT_EQ(painter.layered(), 0u);
+        }
+    }
+}
+
+TEST(PainterTest, NoLayerIsKeptOfBottomOpsThatBarelyShow) {
+    // A new scene drawn whole twice running whose only still ops lie under its own backdrop.
+    Target t;
+    t.layers = true;
+    Painter painter;
+    DisplayList frame(&t);
+    for (int f = 0; f < 3; ++f) {
+        frame.reset(&t);
+        frame.fillRect({0, 0, 400, 300}, kOpaque, 0);
+        frame.image("opaque_closeup" + std::to_string(f) + ".svg", kStageRect, 1);
+        painter.paint(frame, t, true);
+    }
+    EXPECT_EQ(t.kept, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "platform/sdl/soft_blit.h"
@@ -34,7 +35,14 @@ int arcSegments(double r, double angle, int minimum) {
 
 // Shapes land on pixel corners: the software renderer cuts vertices to whole pixels anyway,
 // and rounding rather than truncating keeps them symmetric and their pieces flush.
-double snap(double v) { return std::floor(v + 0.5); }
+double snap(double v) {
+    // floor(v + 0.5) without the library call that baseline x86-64 makes of std::floor: it is
+    // done for every row of every shape.
+    const double w = v + 0.5;
+    if (!(std::abs(w) < 4.5e15)) return std::floor(w);
+    const double t = double(static_cast<long long>(w));
+    return t > w ? t - 1 : t;
+}
 
 bool sameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
@@ -260,14 +268,24 @@ namespace {
 // One row of pixels blended towards a colour: each byte scaled by mul and divided by 255 (the
 // exact quotient, by shifts, for every product of two bytes), then the colour's share added.
 // Sixteen bytes (four pixels) a step, so that the compiler does a step at a time.
-__attribute__((optimize("tree-vectorize"), target_clones("avx2", "default"))) void blendRow(std::uint8_t* row, int count, const std::uint16_t mul[4],
-                                                          const std::uint8_t add[4]) {
+struct Tint {
+    Tint(const std::uint16_t mul[4], const std::uint8_t add[4]) {
+        for (int j = 0; j < 16; ++j) {
+            m[j] = mul[j & 3];
+            a[j] = add[j & 3];
+        }
+    }
     std::uint16_t m[16];
     std::uint8_t a[16];
-    for (int j = 0; j < 16; ++j) {
-        m[j] = mul[j & 3];
-        a[j] = add[j & 3];
-    }
+};
+
+__attribute__((optimize("tree-vectorize"), target_clones("avx2", "default"))) void blendRow(std::uint8_t* row, int count,
+                                                                                          const Tint& tint) {
+    // Copies of the pattern, which the row cannot alias: kept in registers.
+    std::uint16_t m[16];
+    std::uint8_t a[16];
+    std::memcpy(m, tint.m, sizeof m);
+    std::memcpy(a, tint.a, sizeof a);
     auto blend = [](std::uint8_t p, std::uint16_t k, std::uint8_t plus) {
         const std::uint16_t v = std::uint16_t(p * k);
         return std::uint8_t(((v + 1 + (v >> 8)) >> 8) + plus);
@@ -276,7 +294,7 @@ __attribute__((optimize("tree-vectorize"), target_clones("avx2", "default"))) vo
     int i = 0;
     for (; i + 16 <= bytes; i += 16)
         for (int j = 0; j < 16; ++j) row[i + j] = blend(row[i + j], m[j], a[j]);
-    for (; i < bytes; ++i) row[i] = blend(row[i], m[i & 3], a[i & 3]);
+    for (; i < bytes; ++i) row[i] = blend(row[i], m[i & 15], a[i & 15]);
 }
 
 }  // namespace
@@ -298,6 +316,7 @@ bool SdlRenderer::blendRects(Color c) {
                                   std::uint16_t(inva), std::uint16_t(little ? (withAlpha ? inva : 0) : inva)};
     const std::uint8_t add[4] = {std::uint8_t(little ? b : (withAlpha ? a : 0)), std::uint8_t(little ? g : r),
                                  std::uint8_t(little ? r : g), std::uint8_t(little ? (withAlpha ? a : 0) : b)};
+    const Tint tint(mul, add);
     SDL_Rect bounds{0, 0, direct_->w, direct_->h};
     if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) bounds = {0, 0, 0, 0};
     for (const SDL_FRect& f : rects_) {
@@ -305,7 +324,7 @@ bool SdlRenderer::blendRects(Color c) {
         if (!SDL_IntersectRect(&px, &bounds, &px)) continue;
         for (int y = px.y; y < px.y + px.h; ++y) {
             Uint8* row = static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch + 4 * px.x;
-            blendRow(row, px.w, mul, add);
+            blendRow(row, px.w, tint);
         }
     }
     if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
@@ -415,6 +434,11 @@ void SdlRenderer::rowRange(const Round& s, int& y0, int& y1) {
 
 int SdlRenderer::rowSpans(const Round& shape, const Round* hole, int h0, int h1, int y, double out[4]) {
     auto span = [](const Round& s, double yc, double& l, double& r) {
+        if (yc >= s.top && yc <= s.bottom) {  // between the corners: the full width
+            l = snap(s.left - s.rx);
+            r = snap(s.right + s.rx);
+            return;
+        }
         const double dy = std::max({s.top - yc, yc - s.bottom, 0.0});
         const double t = s.ry > 0 ? dy / s.ry : 0;
         const double dx = s.rx * std::sqrt(std::max(0.0, 1 - t * t));
@@ -466,15 +490,35 @@ bool SdlRenderer::fillSpans(const Round& shape, const Round* hole, Color c) {
                                  std::uint8_t(withAlpha ? a : 0)};
     const std::uint16_t mul[4] = {std::uint16_t(inva), std::uint16_t(inva), std::uint16_t(inva),
                                   std::uint16_t(withAlpha ? inva : 0)};
+    const Tint tint(mul, add);
+    // Between its corners a shape's rows are all alike: [first, last] of a shape's rows whose
+    // centres lie there.
+    auto straight = [](const Round& s, int& first, int& last) {
+        first = int(std::ceil(s.top - 0.5));
+        last = int(std::floor(s.bottom - 0.5));
+    };
+    int s0, s1, t0 = 0, t1 = -1;
+    straight(shape, s0, s1);
+    if (hole) straight(*hole, t0, t1);
     double row[4];
-    for (int y = y0; y < y1; ++y) {
+    for (int y = y0; y < y1;) {
         const int n = rowSpans(shape, hole, h0, h1, y, row);
-        auto* pixels = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch);
-        for (int i = 0; i < n; i += 2) {
-            const int l = std::max(int(row[i]), bounds.x), r = std::min(int(row[i + 1]), bounds.x + bounds.w);
-            if (r <= l) continue;
-            if (a == 255) std::fill(pixels + l, pixels + r, solid);
-            else blendRow(reinterpret_cast<std::uint8_t*>(pixels + l), r - l, mul, add);
+        // How many rows on these spans are the same.
+        int until = y + 1;
+        if (y >= s0 && y <= s1) {
+            until = std::min(s1 + 1, y1);
+            if (hole && y < h0) until = std::min(until, h0);
+            else if (hole && y < h1) until = y >= t0 && y <= t1 ? std::min({until, t1 + 1, h1}) : y + 1;
+        }
+        const int l = n ? std::max(int(row[0]), bounds.x) : 0, r = n ? std::min(int(row[1]), bounds.x + bounds.w) : 0;
+        const int l2 = n > 2 ? std::max(int(row[2]), bounds.x) : 0, r2 = n > 2 ? std::min(int(row[3]), bounds.x + bounds.w) : 0;
+        for (; y < until; ++y) {
+            auto* pixels = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch);
+            for (const auto& [from, to] : {std::pair{l, r}, std::pair{l2, r2}}) {
+                if (to <= from) continue;
+                if (a == 255) std::fill(pixels + from, pixels + to, solid);
+                else blendRow(reinterpret_cast<std::uint8_t*>(pixels + from), to - from, tint);
+            }
         }
     }
     if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
@@ -773,6 +817,39 @@ void SdlRenderer::sceneChanged(const std::vector<std::string>& pictures) {
     }
 }
 
+bool SdlRenderer::keepLayer() {
+    if (!software_ || !direct_ || SDL_MUSTLOCK(direct_)) return false;
+    SDL_RenderFlush(r_);
+    if (layer_ && (layer_->w != direct_->w || layer_->h != direct_->h || layer_->format->format != direct_->format->format))
+        dropLayer();
+    if (!layer_) layer_ = SDL_CreateRGBSurfaceWithFormat(0, direct_->w, direct_->h, 32, direct_->format->format);
+    if (!layer_) return false;
+    const std::size_t row = std::size_t(direct_->w) * 4;
+    for (int y = 0; y < direct_->h; ++y)
+        std::memcpy(static_cast<Uint8*>(layer_->pixels) + y * layer_->pitch,
+                    static_cast<const Uint8*>(direct_->pixels) + y * direct_->pitch, row);
+    return true;
+}
+
+bool SdlRenderer::restoreLayer() {
+    if (!layer_ || !direct_ || SDL_MUSTLOCK(direct_) || layer_->w != direct_->w || layer_->h != direct_->h ||
+        layer_->format->format != direct_->format->format) {
+        dropLayer();
+        return false;
+    }
+    SDL_RenderFlush(r_);
+    const std::size_t row = std::size_t(direct_->w) * 4;
+    for (int y = 0; y < direct_->h; ++y)
+        std::memcpy(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch,
+                    static_cast<const Uint8*>(layer_->pixels) + y * layer_->pitch, row);
+    return true;
+}
+
+void SdlRenderer::dropLayer() {
+    if (layer_) SDL_FreeSurface(layer_);
+    layer_ = nullptr;
+}
+
 void SdlRenderer::beginFrame() {
     ++frame_;
     const std::uint64_t now = SDL_GetTicks64();
@@ -803,6 +880,7 @@ void SdlRenderer::setClip(const Rect* r) {
 
 void SdlRenderer::releaseTextures() {
     dropCanvas();
+    dropLayer();
     for (Families* fams : {&images_, &texts_}) {
         for (auto& [key, fam] : *fams)
             for (auto& [size, e] : fam.sizes) freeMade(e.tex, e.surf, e.owner);

@@ -44,6 +44,9 @@ public:
     Rect textExtent(const std::string& text, const TextStyle& style, const Rect& box) override;
     bool imageOpaque(const std::string& path) const override { return opaque_.count(path) != 0; }
     void sceneChanged(const std::vector<std::string>& pictures) override;
+    bool keepLayer() override;
+    bool restoreLayer() override;
+    void dropLayer() override;
 
     // Call once per drawn frame: it ages the caches and drops textures unused for a while.
     // Textures are kept within a byte budget; past it the least recently drawn go first.
@@ -189,6 +192,7 @@ private:
 
     SDL_Renderer* r_;
     SDL_Texture* canvas_ = nullptr;
+    SDL_Surface* layer_ = nullptr;  // see keepLayer: a copy of direct_, software renderer only
     SDL_Surface* direct_ = nullptr;  // see setDirectTarget; or the window's, while a frame is drawn
     bool ownDirect_ = false;         // direct_ was named by setDirectTarget
     bool software_ = false;          // SDL's software renderer
