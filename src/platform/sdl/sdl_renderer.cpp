@@ -817,31 +817,39 @@ void SdlRenderer::sceneChanged(const std::vector<std::string>& pictures) {
     }
 }
 
+namespace {
+
+// The rows of one 32-bit picture onto another of the same size.
+void copyRows(SDL_Surface* to, const SDL_Surface* from) {
+    const std::size_t row = std::size_t(from->w) * 4;
+    for (int y = 0; y < from->h; ++y)
+        std::memcpy(static_cast<Uint8*>(to->pixels) + y * to->pitch,
+                    static_cast<const Uint8*>(from->pixels) + y * from->pitch, row);
+}
+
+bool sameShape(const SDL_Surface* a, const SDL_Surface* b) {
+    return a->w == b->w && a->h == b->h && a->format->format == b->format->format;
+}
+
+}  // namespace
+
 bool SdlRenderer::keepLayer() {
     if (!software_ || !direct_ || SDL_MUSTLOCK(direct_)) return false;
     SDL_RenderFlush(r_);
-    if (layer_ && (layer_->w != direct_->w || layer_->h != direct_->h || layer_->format->format != direct_->format->format))
-        dropLayer();
+    if (layer_ && !sameShape(layer_, direct_)) dropLayer();
     if (!layer_) layer_ = SDL_CreateRGBSurfaceWithFormat(0, direct_->w, direct_->h, 32, direct_->format->format);
     if (!layer_) return false;
-    const std::size_t row = std::size_t(direct_->w) * 4;
-    for (int y = 0; y < direct_->h; ++y)
-        std::memcpy(static_cast<Uint8*>(layer_->pixels) + y * layer_->pitch,
-                    static_cast<const Uint8*>(direct_->pixels) + y * direct_->pitch, row);
+    copyRows(layer_, direct_);
     return true;
 }
 
 bool SdlRenderer::restoreLayer() {
-    if (!layer_ || !direct_ || SDL_MUSTLOCK(direct_) || layer_->w != direct_->w || layer_->h != direct_->h ||
-        layer_->format->format != direct_->format->format) {
+    if (!layer_ || !direct_ || SDL_MUSTLOCK(direct_) || !sameShape(layer_, direct_)) {
         dropLayer();
         return false;
     }
     SDL_RenderFlush(r_);
-    const std::size_t row = std::size_t(direct_->w) * 4;
-    for (int y = 0; y < direct_->h; ++y)
-        std::memcpy(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch,
-                    static_cast<const Uint8*>(layer_->pixels) + y * layer_->pitch, row);
+    copyRows(direct_, layer_);
     return true;
 }
 
