@@ -510,9 +510,13 @@ void Painter::paint(DisplayList& next, Renderer& target, bool full) {
         target.sceneChanged(pictures);
     }
     const bool all = damage_.size() == 1 && inside(kStageRect, damage_.front());
-    if (all) paintAll(next, target);
-    else
+    if (all) {
+        paintAll(next, target);
+    } else {
+        // The run of whole frames is over: the layer's memory is better spent elsewhere.
+        dropLayer(target);
         for (const Rect& d : damage_) next.replay(target, grown(d, kMargin).intersected(kStageRect));
+    }
     lastWasAll_ = all;
     valid_ = true;
     std::swap(last_, next);

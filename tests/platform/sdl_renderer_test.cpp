@@ -411,6 +411,16 @@ TEST_F(SdlRendererTest, SavePngReportsAFolderThatIsNotThere) {
     std::string error;
     EXPECT_FALSE(video_->savePng((dir_ / "no" / "such" / "dir" / "x.png").string(), &error));
     EXPECT_FALSE(error.empty());
+    // A failed save leaves the picture as it was, as a good one does: the next frame draws
+    // only what changed over it.
+    sdl().beginFrame();
+    r().clear(kBgColor);
+    r().fillRect({100, 100, 300, 200}, {200, 40, 90, 255}, 20);
+    Picture first = shot();
+    EXPECT_FALSE(video_->savePng((dir_ / "no" / "x.png").string(), &error));
+    Picture second = shot();
+    for (int y = 0; y < first.height(); y += 7)
+        for (int x = 0; x < first.width(); x += 7) ASSERT_EQ(distance(first.at(x, y), second.at(x, y)), 0) << x << "," << y;
 }
 
 }  // namespace

@@ -221,8 +221,14 @@ TEST(PainterTest, WholeStageFramesOverStillBottomOpsDrawThoseOnceIntoALayer) {
             EXPECT_EQ(drawn, (std::vector<std::size_t>{9, 9, 1, 9}));
             EXPECT_EQ(t.kept, 2);
             EXPECT_EQ(painter.layered(), 4u);
+            // A frame that draws only what changed ends the run, and the layer with it.
+            frame.reset(&t);
+            scene(frame, 20);
+            frame.image("prop.svg", {150, 100, 50, 50}, 1);
+            painter.paint(frame, t);
+            EXPECT_EQ(painter.layered(), 0u);
+            EXPECT_EQ(t.dropped, 2);
             EXPECT_EQ(t.restored, 1);
-            EXPECT_EQ(t.dropped, 1);
         } else {
             EXPECT_EQ(drawn, (std::vector<std::size_t>{9, 9, 9, 9}));
             EXPECT_EQ(painter.layered(), 0u);

@@ -155,10 +155,48 @@ bool SdlVideo::savePng(const std::string& path, std::string* error) {
         SDL_FreeSurface(shot);
         shot = stage;
     }
-    // The stage is opaque: leave whatever alpha the renderer kept out of the file.
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(shot);
-    if (!rgb) return fail("cannot convert the picture");
+    // The stage is opaque: leave whatever alpha the renderer kept out of the file. Its 32-bit
+    // pixels are packed to 24 bits in place, row by row, and unpacked again once written: a
+    // shot costs no second picture of the stage.
+    const Uint32 f = shot->format->format;
+    const bool inPlace = SDL_BYTEORDER == SDL_LIL_ENDIAN && !SDL_MUSTLOCK(shot) &&
+                         (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* rgb = nullptr;
+    if (inPlace) {
+        for (int y = 0; y < shot->h; ++y) {
+            Uint8* row = static_cast<Uint8*>(shot->pixels) + y * shot->pitch;
+            for (int x = 0; x < shot->w; ++x) {  // B G R A in memory, to R G B; never ahead of the read
+                const Uint8 b = row[4 * x], g = row[4 * x + 1], r = row[4 * x + 2];
+                row[3 * x] = r;
+                row[3 * x + 1] = g;
+                row[3 * x + 2] = b;
+            }
+        }
+        rgb = SDL_CreateRGBSurfaceWithFormatFrom(shot->pixels, shot->w, shot->h, 24, shot->pitch, SDL_PIXELFORMAT_RGB24);
+    } else {
+        rgb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB24, 0);
+    }
+    auto done = [&] {
+        if (rgb) SDL_FreeSurface(rgb);
+        rgb = nullptr;
+        if (inPlace) {
+            for (int y = 0; y < shot->h; ++y) {
+                Uint8* row = static_cast<Uint8*>(shot->pixels) + y * shot->pitch;
+                for (int x = shot->w; x-- > 0;) {  // back to front: never over what is still to be read
+                    const Uint8 r = row[3 * x], g = row[3 * x + 1], b = row[3 * x + 2];
+                    row[4 * x] = b;
+                    row[4 * x + 1] = g;
+                    row[4 * x + 2] = r;
+                    row[4 * x + 3] = 255;
+                }
+            }
+        }
+        SDL_FreeSurface(shot);
+    };
+    if (!rgb) {
+        done();
+        return fail("cannot convert the picture");
+    }
     std::string openError;
     int fd = openOutputFile(path, openError);
     std::FILE* stream = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
@@ -166,12 +204,12 @@ bool SdlVideo::savePng(const std::string& path, std::string* error) {
     SDL_RWops* file = stream ? SDL_RWFromFP(stream, SDL_TRUE) : nullptr;
     if (!file) {
         if (stream) std::fclose(stream);
-        SDL_FreeSurface(rgb);
+        done();
         if (error) *error = openError.empty() ? "cannot write " + path : openError;
         return false;
     }
     int rc = IMG_SavePNG_RW(rgb, file, 0);
-    SDL_FreeSurface(rgb);
+    done();
     // Closing flushes: a full disk shows only there.
     if (SDL_RWclose(file) != 0) rc = -1;
     if (rc != 0) return fail(("cannot write " + path).c_str());
