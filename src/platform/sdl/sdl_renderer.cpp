@@ -279,8 +279,14 @@ struct Tint {
     std::uint8_t a[16];
 };
 
-__attribute__((optimize("tree-vectorize"), target_clones("avx2", "default"))) void blendRow(std::uint8_t* row, int count,
-                                                                                          const Tint& tint) {
+// On x86-64 a second copy for processors with AVX2, chosen when the program loads.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define LK_VECTOR_CLONES __attribute__((optimize("tree-vectorize"), target_clones("avx2", "default")))
+#else
+#define LK_VECTOR_CLONES
+#endif
+
+LK_VECTOR_CLONES void blendRow(std::uint8_t* row, int count, const Tint& tint) {
     // Copies of the pattern, which the row cannot alias: kept in registers.
     std::uint16_t m[16];
     std::uint8_t a[16];
