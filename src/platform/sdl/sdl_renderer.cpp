@@ -303,6 +303,11 @@ LK_VECTOR_CLONES void blendRow(std::uint8_t* row, int count, const Tint& tint) {
     for (; i < bytes; ++i) row[i] = blend(row[i], m[i & 15], a[i & 15]);
 }
 
+// One row of pixels set to a colour.
+LK_VECTOR_CLONES void fillRow(std::uint32_t* row, int count, std::uint32_t value) {
+    for (int i = 0; i < count; ++i) row[i] = value;
+}
+
 }  // namespace
 
 bool SdlRenderer::blendRects(Color c) {
@@ -522,7 +527,7 @@ bool SdlRenderer::fillSpans(const Round& shape, const Round* hole, Color c) {
             auto* pixels = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch);
             for (const auto& [from, to] : {std::pair{l, r}, std::pair{l2, r2}}) {
                 if (to <= from) continue;
-                if (a == 255) std::fill(pixels + from, pixels + to, solid);
+                if (a == 255) fillRow(pixels + from, to - from, solid);
                 else blendRow(reinterpret_cast<std::uint8_t*>(pixels + from), to - from, tint);
             }
         }
