@@ -241,6 +241,24 @@ TEST_F(SdlRendererTest, SvgDrawnIntoABoxOfAnotherShapeIsStretched) {
     EXPECT_TRUE(near(p.at(250, 490), {0, 0, 255}));
 }
 
+TEST_F(SdlRendererTest, ASoftPictureIsKeptAtItsShareAndStretchedAsItIsDrawn) {
+    std::ofstream(dir_ / "art" / "test" / "soft.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' data-raster=\"0.5\" width='1280' height='810'>"
+           "<rect width='640' height='810' fill='#ff0000'/><rect x='640' width='640' height='810' fill='#0000ff'/></svg>";
+    video_->beginFrame();
+    r().clear(kBgColor);
+    r().image("art/test/soft.svg", kStageRect, 1.0);
+    Picture p = shot();
+    for (int y : {0, 400, 809}) {
+        EXPECT_TRUE(near(p.at(0, y), {255, 0, 0}));
+        EXPECT_TRUE(near(p.at(600, y), {255, 0, 0}));
+        EXPECT_TRUE(near(p.at(680, y), {0, 0, 255}));
+        EXPECT_TRUE(near(p.at(1279, y), {0, 0, 255}));
+    }
+    // A quarter of the stage's pixels are kept, not the whole stage's.
+    EXPECT_LE(sdl().stats().bytes, std::size_t(640 * 405 * 4 + 4096));
+}
+
 TEST_F(SdlRendererTest, ImagePathsResolveUnderTheArtFolderToo) {
     video_->beginFrame();
     r().clear(kBgColor);

@@ -960,8 +960,11 @@ SdlRenderer::Made SdlRenderer::loadImage(const std::string& path, bool svg, int 
                 }
             }
             // Rasterised at a share of its box, or larger than it (another shape): stretched to
-            // the box once here, so that every frame copies it one to one.
-            if (s && (s->w != w || s->h != h) && w > 0 && h > 0) {
+            // the box once here, so that every frame copies it one to one. The software renderer
+            // keeps a soft picture at its share and stretches it as it draws: a quarter of the
+            // memory, and whole-stage frames over it come from a layer.
+            const bool keepShare = soft_ && share < 1;
+            if (s && !keepShare && (s->w != w || s->h != h) && w > 0 && h > 0) {
                 SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
                 if (fit && SDL_SoftStretchLinear(s, nullptr, fit, nullptr) == 0) {
                     SDL_FreeSurface(s);
@@ -1074,7 +1077,7 @@ void SdlRenderer::drawSoft(const Entry& e, const SDL_Rect& px, std::uint8_t alph
     const soft::Pixels src{static_cast<std::uint8_t*>(e.surf->pixels), e.surf->w, e.surf->h, e.surf->pitch};
     const soft::Box clip = clipOn_ ? soft::Box{clip_.x, clip_.y, clip_.w, clip_.h} : soft::Box{0, 0, dst.w, dst.h};
     if (px.w == src.w && px.h == src.h) soft::draw(src, dst, px.x, px.y, clip, alpha, e.opaque);
-    else soft::drawScaled(src, dst, {px.x, px.y, px.w, px.h}, clip, alpha);
+    else soft::drawScaled(src, dst, {px.x, px.y, px.w, px.h}, clip, alpha, e.opaque);
     if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
 }
 

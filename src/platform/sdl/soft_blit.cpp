@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -109,35 +110,41 @@ void draw(const Pixels& src, const Pixels& dst, int x, int y, const Box& clip, s
     }
 }
 
-void drawScaled(const Pixels& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha) {
+void drawScaled(const Pixels& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha, bool opaque) {
     if (alpha == 0 || src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) return;
     const int x0 = std::max({to.x, clip.x, 0}), x1 = std::min({to.x + to.w, clip.x + clip.w, dst.w});
     const int y0 = std::max({to.y, clip.y, 0}), y1 = std::min({to.y + to.h, clip.y + clip.h, dst.h});
-    // Where a target pixel's centre falls in the source, in 1/256 px, and its two neighbours.
-    auto sample = [](int i, int size, int span, int& a, int& b, std::uint32_t& f) {
+    if (x1 <= x0 || y1 <= y0) return;
+    // Where a target pixel's centre falls in the source, in 1/256 px: its two neighbours and
+    // the weight of the second.
+    struct Tap {
+        int a, b;
+        std::uint32_t f;
+    };
+    auto sample = [](int i, int size, int span) {
         const long long at = ((2LL * i + 1) * size * 256) / (2LL * span) - 128;
         const long long clamped = std::clamp<long long>(at, 0, (size - 1) * 256LL);
-        a = int(clamped >> 8);
-        b = std::min(a + 1, size - 1);
-        f = std::uint32_t(clamped & 255);
+        const int a = int(clamped >> 8);
+        return Tap{a, std::min(a + 1, size - 1), std::uint32_t(clamped & 255)};
     };
+    std::vector<Tap> across(std::size_t(x1 - x0));
+    for (int x = x0; x < x1; ++x) across[std::size_t(x - x0)] = sample(x - to.x, src.w, to.w);
+    // Two channels at once, each in 16 bits: (a * (256 - f) + b * f) / 256 per channel.
+    auto mix = [](std::uint32_t p, std::uint32_t q, std::uint32_t f) {
+        const std::uint32_t rb = (((p & 0x00ff00ffu) * (256 - f) + (q & 0x00ff00ffu) * f) >> 8) & 0x00ff00ffu;
+        const std::uint32_t ag = ((((p >> 8) & 0x00ff00ffu) * (256 - f) + ((q >> 8) & 0x00ff00ffu) * f)) & 0xff00ff00u;
+        return rb | ag;
+    };
+    const bool copy = opaque && alpha == 255;
     for (int y = y0; y < y1; ++y) {
-        int sy0, sy1;
-        std::uint32_t fy;
-        sample(y - to.y, src.h, to.h, sy0, sy1, fy);
-        const std::uint32_t *r0 = src.row(sy0), *r1 = src.row(sy1);
-        std::uint32_t* d = dst.row(y);
-        for (int x = x0; x < x1; ++x) {
-            int sx0, sx1;
-            std::uint32_t fx;
-            sample(x - to.x, src.w, to.w, sx0, sx1, fx);
-            std::uint32_t p = 0;
-            for (int k = 0; k < 4; ++k) {
-                const std::uint32_t top = channel(r0[sx0], k) * (256 - fx) + channel(r0[sx1], k) * fx;
-                const std::uint32_t bottom = channel(r1[sx0], k) * (256 - fx) + channel(r1[sx1], k) * fx;
-                p |= ((top * (256 - fy) + bottom * fy + 32768) >> 16) << (8 * k);
-            }
-            if (p >> 24) d[x] = over(p, d[x], alpha);
+        const Tap down = sample(y - to.y, src.h, to.h);
+        const std::uint32_t *r0 = src.row(down.a), *r1 = src.row(down.b);
+        std::uint32_t* d = dst.row(y) + x0;
+        for (const Tap& t : across) {
+            const std::uint32_t p = mix(mix(r0[t.a], r0[t.b], t.f), mix(r1[t.a], r1[t.b], t.f), down.f);
+            if (copy) *d = p;
+            else if (p >> 24) *d = over(p, *d, alpha);
+            ++d;
         }
     }
 }

@@ -28,8 +28,10 @@ void premultiply(const Pixels& p);
 void draw(const Pixels& src, const Pixels& dst, int x, int y, const Box& clip, std::uint8_t alpha, bool opaque);
 
 // `src` stretched over `to` (bilinear, on the premultiplied values), only inside `clip`: for a
-// picture drawn at another size than it was made for, which happens while it is animated.
-void drawScaled(const Pixels& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha);
+// picture drawn at another size than it was made for (while it is animated, or a soft picture
+// kept at a share of its size).
+void drawScaled(const Pixels& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha,
+                bool opaque = false);
 
 // One pixel as draw() blends it (the reference the tests hold the fast loops to).
 std::uint32_t over(std::uint32_t src, std::uint32_t dst, std::uint8_t alpha);
