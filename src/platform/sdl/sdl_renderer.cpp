@@ -24,6 +24,8 @@ constexpr std::size_t kByteBudget = std::size_t(24) << 20;
 constexpr int kMaxFontPx = 512;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxArcSegments = 256;
+// Spans this short are filled inline rather than by the vector loops.
+constexpr int kShortSpan = 8;
 
 // Enough segments for an arc of `angle` radians on radius `r` px that no chord strays more
 // than a quarter pixel from the curve (sagitta r * step^2 / 8).
@@ -268,6 +270,12 @@ namespace {
 // One row of pixels blended towards a colour: each byte scaled by mul and divided by 255 (the
 // exact quotient, by shifts, for every product of two bytes), then the colour's share added.
 // Sixteen bytes (four pixels) a step, so that the compiler does a step at a time.
+// One byte of a pixel blended towards a colour: scaled by k, divided by 255, plus the colour's share.
+inline std::uint8_t tintByte(std::uint8_t p, std::uint16_t k, std::uint8_t plus) {
+    const std::uint16_t v = std::uint16_t(p * k);
+    return std::uint8_t(((v + 1 + (v >> 8)) >> 8) + plus);
+}
+
 struct Tint {
     Tint(const std::uint16_t mul[4], const std::uint8_t add[4]) {
         for (int j = 0; j < 16; ++j) {
@@ -292,10 +300,7 @@ LK_VECTOR_CLONES void blendRow(std::uint8_t* row, int count, const Tint& tint) {
     std::uint8_t a[16];
     std::memcpy(m, tint.m, sizeof m);
     std::memcpy(a, tint.a, sizeof a);
-    auto blend = [](std::uint8_t p, std::uint16_t k, std::uint8_t plus) {
-        const std::uint16_t v = std::uint16_t(p * k);
-        return std::uint8_t(((v + 1 + (v >> 8)) >> 8) + plus);
-    };
+    auto blend = [](std::uint8_t p, std::uint16_t k, std::uint8_t plus) { return tintByte(p, k, plus); };
     const int bytes = 4 * count;
     int i = 0;
     for (; i + 16 <= bytes; i += 16)
@@ -527,8 +532,19 @@ bool SdlRenderer::fillSpans(const Round& shape, const Round* hole, Color c) {
             auto* pixels = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch);
             for (const auto& [from, to] : {std::pair{l, r}, std::pair{l2, r2}}) {
                 if (to <= from) continue;
-                if (a == 255) fillRow(pixels + from, to - from, solid);
-                else blendRow(reinterpret_cast<std::uint8_t*>(pixels + from), to - from, tint);
+                if (to - from <= kShortSpan) {
+                    // The sides of a stroke, the ends of a curve: a few pixels, done here.
+                    if (a == 255) {
+                        for (int x = from; x < to; ++x) pixels[x] = solid;
+                    } else {
+                        auto* bytes = reinterpret_cast<std::uint8_t*>(pixels + from);
+                        for (int i = 0; i < 4 * (to - from); ++i) bytes[i] = tintByte(bytes[i], mul[i & 3], add[i & 3]);
+                    }
+                } else if (a == 255) {
+                    fillRow(pixels + from, to - from, solid);
+                } else {
+                    blendRow(reinterpret_cast<std::uint8_t*>(pixels + from), to - from, tint);
+                }
             }
         }
     }
