@@ -15,38 +15,18 @@
 #include "shell/mainclass.h"
 #include "support/item_rule_check.h"
 #include "support/room_level_check.h"
+#include "support/room_level_test.h"
 
 namespace lk {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Level2Test : public test::ScriptedGameTest {
+class Level2Test : public test::RoomLevelTest<Level2> {
 protected:
-    GameOptions options(const std::string& storePath) override {
-        GameOptions o = ScriptedGameTest::options(storePath);
-        o.seed = 7;
-        return o;
-    }
-    void SetUp() override {
-        ScriptedGameTest::SetUp();
-        ok("wait 4500\ntap play_btn\nwait 1100");
-        ok("tap nextlevel");  // door 2 is on the page before the one a fresh install opens at
-        ok("wait 1000\ntap levl2\nwait 20");
-        ASSERT_EQ(get("scene"), "bg1");
-    }
-
-    Level2& level() { return dynamic_cast<Level2&>(*game_->shell().bgClip()); }
-    // Puts item n into the storage device as its pick-up spot would.
-    void give(int n) {
-        Clip spot;
-        spot.setName("thing" + std::to_string(n));
-        level().addstoragefunction(spot);
-    }
-    // From anywhere: back to the main view, then hotspot n.
-    void goVia(int hotspot) {
-        for (int i = 0; i < 4 && get("scene") != "bg1"; ++i) ok("tap back_btn");
-        ok("tap hit" + std::to_string(hotspot));
+    // Door 2 is on the page before the one a fresh install opens at.
+    std::string route() const override {
+        return "wait 4500\ntap play_btn\nwait 1100\ntap nextlevel\nwait 1000\ntap levl2\nwait 20";
     }
     std::vector<int> ballDeal() {
         std::vector<int> order;

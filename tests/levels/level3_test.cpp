@@ -10,6 +10,7 @@
 #include "levels/level3/level3.h"
 #include "shell/mainclass.h"
 #include "support/room_level_check.h"
+#include "support/room_level_test.h"
 #include "support/scripted_game_test.h"
 
 namespace lk {
@@ -17,29 +18,12 @@ namespace {
 
 using namespace level3;
 
-// Level three draws no random numbers: no seed to fix.
-class Level3Test : public test::ScriptedGameTest {
+class Level3Test : public test::RoomLevelTest<Level3> {
 protected:
-    void SetUp() override {
-        ScriptedGameTest::SetUp();
-        ok("wait 4500\ntap play_btn\nwait 1100\ntap levl3\nwait 20");  // on the page a fresh install opens at
-        ASSERT_EQ(get("scene"), "bg1");
-    }
+    // Door 3 is on the page a fresh install opens at.
+    std::string route() const override { return "wait 4500\ntap play_btn\nwait 1100\ntap levl3\nwait 20"; }
 
-    Level3& level() { return dynamic_cast<Level3&>(*game_->shell().bgClip()); }
-    // Puts item n into the storage device as its pick-up spot would.
-    void give(int n) {
-        Clip spot;
-        spot.setName("thing" + std::to_string(n));
-        level().addstoragefunction(spot);
-    }
     std::string slot(int n) { return get("storagedevice.pos" + std::to_string(n) + ".objectId"); }
-    // From anywhere: back to the main view, then hotspot n and the zoom-in buttons given.
-    void goVia(int hotspot, std::vector<std::string> buttons = {}) {
-        for (int i = 0; i < 6 && get("scene") != "bg1"; ++i) ok("tap back_btn");
-        ok("tap hit" + std::to_string(hotspot));
-        for (const auto& b : buttons) ok("tap " + b);
-    }
     // Turns the four dials of the lock shown from face 1 to `faces` (each press: the next face).
     void dial(const std::string& lock, const std::vector<int>& faces) {
         ok("wait 150");  // the dials take presses 100 ms after the lock is shown

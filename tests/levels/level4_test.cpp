@@ -14,6 +14,7 @@
 #include "runtime/stage.h"
 #include "shell/mainclass.h"
 #include "support/room_level_check.h"
+#include "support/room_level_test.h"
 #include "support/scripted_game_test.h"
 
 namespace lk {
@@ -22,31 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace level4;
 
-class Level4Test : public test::ScriptedGameTest {
+class Level4Test : public test::RoomLevelTest<Level4> {
 protected:
-    GameOptions options(const std::string& storePath) override {
-        GameOptions o = ScriptedGameTest::options(storePath);
-        o.seed = 7;
-        return o;
-    }
-    void SetUp() override {
-        ScriptedGameTest::SetUp();
-        ok("wait 4500\ntap play_btn\nwait 1100\ntap levl4\nwait 20");
-        ASSERT_EQ(get("scene"), "bg1");
-    }
-
-    Level4& level() { return dynamic_cast<Level4&>(*game_->shell().bgClip()); }
-    // Puts item n into the storage device as its pick-up spot would.
-    void give(int n) {
-        Clip spot;
-        spot.setName("thing" + std::to_string(n));
-        level().addstoragefunction(spot);
-    }
-    // From anywhere: back to the main view, then hotspot n.
-    void goVia(int hotspot) {
-        for (int i = 0; i < 6 && get("scene") != "bg1"; ++i) ok("tap back_btn");
-        ok("tap hit" + std::to_string(hotspot));
-    }
+    std::string route() const override { return "wait 4500\ntap play_btn\nwait 1100\ntap levl4\nwait 20"; }
     void openPanel(int item) {
         ok("tap stobj" + std::to_string(item));
         ok("wait 600");
