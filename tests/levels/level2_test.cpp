@@ -33,12 +33,7 @@ protected:
         for (int n = 1; n <= Level2::kBallTiles; ++n) order.push_back(std::stoi(get("puzz.s" + std::to_string(n) + ".frame")));
         return order;
     }
-    void solveSoll3() {
-        ok("wait 150");  // the dials take presses 100 ms after the lock is shown
-        for (int dial = 1; dial <= 4; ++dial)
-            for (int press = 0; press < dial; ++press) ok("tap soll3.s" + std::to_string(dial));
-        ok("wait 300");
-    }
+    void solveSoll3() { pressDials("soll3", {1, 2, 3, 4}); }
 
 };
 
@@ -71,15 +66,8 @@ TEST_F(Level2Test, RefusedItemsStayWhereTheyAreAndTheSelectionEnds) {
         SCOPED_TRACE(std::string("item ") + std::to_string(c.item) + " on " + c.target);
         goVia(c.hotspot);
         if (c.zoomIn) ok("tap zss1");
-        const std::string item = "stobj" + std::to_string(c.item);
-        ok("tap " + item);
-        EXPECT_EQ(get(item + ".glow"), "glow");
-        ok(std::string("tap ") + c.target);
-        EXPECT_EQ(get(std::string("level.") + c.flag), "false");
-        EXPECT_EQ(get("level.dummy"), "none");
-        EXPECT_EQ(get(item + ".glow"), "none");
-        EXPECT_EQ(get("storagedevice.pos" + std::to_string(c.slot) + ".objectId"), std::to_string(c.item));
-        EXPECT_EQ(get("storagedevice." + item + ".visible"), "true");
+        expectRefused(c.item, c.slot, c.target, c.flag);
+        EXPECT_EQ(get("storagedevice.stobj" + std::to_string(c.item) + ".visible"), "true");
     }
 
     // The cutters on the cage's wire as the main view shows it: the target is there, the rule is not.

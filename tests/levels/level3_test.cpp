@@ -3,6 +3,7 @@
 // targets, the mirror pictures of items not yet taken, and the removals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,13 +24,11 @@ protected:
     // Door 3 is on the page a fresh install opens at.
     std::string route() const override { return "wait 4500\ntap play_btn\nwait 1100\ntap levl3\nwait 20"; }
 
-    std::string slot(int n) { return get("storagedevice.pos" + std::to_string(n) + ".objectId"); }
     // Turns the four dials of the lock shown from face 1 to `faces` (each press: the next face).
     void dial(const std::string& lock, const std::vector<int>& faces) {
-        ok("wait 150");  // the dials take presses 100 ms after the lock is shown
-        for (std::size_t d = 0; d < faces.size(); ++d)
-            for (int press = 1; press < faces[d]; ++press) ok("tap " + lock + ".s" + std::to_string(d + 1));
-        ok("wait 300");
+        std::vector<int> presses;
+        for (int f : faces) presses.push_back(std::max(f - 1, 0));
+        pressDials(lock, presses);
     }
 
 };
@@ -60,15 +59,8 @@ TEST_F(Level3Test, RefusedItemsStayInTheirSlotsAndTheSelectionEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("item ") + std::to_string(c.item) + " on " + c.target);
         goVia(c.hotspot);
-        const std::string item = "stobj" + std::to_string(c.item);
-        ok("tap " + item);
-        EXPECT_EQ(get(item + ".glow"), "glow");
-        ok(std::string("tap ") + c.target);
-        EXPECT_EQ(get(std::string("level.") + c.flag), "false");
-        EXPECT_EQ(get("level.dummy"), "none");
-        EXPECT_EQ(get(item + ".glow"), "none");
-        EXPECT_EQ(slot(c.slot), std::to_string(c.item));
-        EXPECT_EQ(get("storagedevice." + item + ".visible"), "true");
+        expectRefused(c.item, c.slot, c.target, c.flag);
+        EXPECT_EQ(get("storagedevice.stobj" + std::to_string(c.item) + ".visible"), "true");
     }
     // The lion's refusal is a short shake, then it rests again with its target.
     EXPECT_EQ(get("place4.frame"), "2");

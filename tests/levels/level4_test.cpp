@@ -39,7 +39,6 @@ protected:
         ok("tap stobj" + std::to_string(n));
         ok("tap hitstobj11");
     }
-    std::string slot(int k) { return get("storagedevice.pos" + std::to_string(k) + ".objectId"); }
 };
 
 TEST_F(Level4Test, EveryCloseUpOfTheLayoutHasItsSceneRow) {
@@ -78,14 +77,7 @@ TEST_F(Level4Test, RefusedItemsStayWhereTheyAreAndTheSelectionEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("item ") + std::to_string(c.item) + " on " + c.target);
         goVia(c.hotspot);
-        const std::string item = "stobj" + std::to_string(c.item);
-        ok("tap " + item);
-        EXPECT_EQ(get(item + ".glow"), "glow");
-        ok(std::string("tap ") + c.target);
-        EXPECT_EQ(get(std::string("level.") + c.flag), "false");
-        EXPECT_EQ(get("level.dummy"), "none");
-        EXPECT_EQ(get(item + ".glow"), "none");
-        EXPECT_EQ(slot(c.slot), std::to_string(c.item));
+        expectRefused(c.item, c.slot, c.target, c.flag);
     }
     EXPECT_EQ(get("ads.interstitial"), "0");
 

@@ -41,6 +41,27 @@ protected:
         ok("tap hit" + std::to_string(hotspot));
         for (const auto& b : buttons) ok("tap " + b);
     }
+    // The item in storage slot n ("0" when it is empty).
+    std::string slot(int n) { return get("storagedevice.pos" + std::to_string(n) + ".objectId"); }
+    // Item n selected and tried on `target` in the scene shown: refused, it changes no flag, the
+    // selection ends and the item stays in its slot.
+    void expectRefused(int item, int inSlot, const std::string& target, const std::string& flag) {
+        const std::string name = "stobj" + std::to_string(item);
+        ok("tap " + name);
+        EXPECT_EQ(get(name + ".glow"), "glow");
+        ok("tap " + target);
+        EXPECT_EQ(get("level." + flag), "false");
+        EXPECT_EQ(get("level.dummy"), "none");
+        EXPECT_EQ(get(name + ".glow"), "none");
+        EXPECT_EQ(slot(inSlot), std::to_string(item));
+    }
+    // Presses the dials of `lock` (its buttons lock.s1, lock.s2, ...), presses[d] times dial d + 1.
+    void pressDials(const std::string& lock, const std::vector<int>& presses) {
+        ok("wait 150");  // the dials take presses 100 ms after the lock is shown
+        for (std::size_t d = 0; d < presses.size(); ++d)
+            for (int press = 0; press < presses[d]; ++press) ok("tap " + lock + ".s" + std::to_string(d + 1));
+        ok("wait 300");
+    }
 };
 
 }  // namespace lk::test
