@@ -141,7 +141,6 @@ private:
     WeakRef<Clip> backHeldBy_;
     mutable WeakRef<Mainclass> shell_;
     StorageDevice storage_;
-    bool bound_ = false;
 };
 
 // The number after a prefix in an instance name ("hitstobj19" after "hitstobj" gives 19); 0 when

@@ -76,13 +76,47 @@ async function stagePoint(page, name) {
   return { x: x * vp.width / STAGE_W, y: y * vp.height / STAGE_H };
 }
 
-// The walkthrough's moves on real time: its waits are slept, its checks are left to the end.
+// The game's clock, which runs on the page's frames: on a loaded machine it falls behind the
+// wall's.
+async function gameTime(page) {
+  const reply = await command(page, 'get time');
+  if (!reply.startsWith('ok ')) throw new Error(`get time: ${reply}`);
+  return Number(reply.slice(3));
+}
+
+// A script's wait is a wait on the game's clock, not the wall's.
+async function gameWait(page, ms) {
+  const until = (await gameTime(page)) + ms;
+  const end = Date.now() + 20 * ms + 10000;
+  while ((await gameTime(page)) < until) {
+    if (Date.now() > end) throw new Error(`the game's clock stood still for a wait of ${ms} ms`);
+    await sleep(15);
+  }
+}
+
+// The walkthrough's moves on the game's clock. Frames come when they come, so each check is
+// waited for (up to a second) before the next move, and a move on a thing that is not shown
+// yet is tried again until it is. Checks on the clock and the score are left out: the page's
+// seconds are not the script's seconds.
+const SETTLE_MS = 5000, CHECK_MS = 1000;
 async function play(page, file) {
   for (const raw of fs.readFileSync(file, 'utf8').split('\n')) {
     const line = raw.trim();
-    if (!line || line.startsWith('#') || line.startsWith('expect') || line.startsWith('get')) continue;
-    if (line.startsWith('wait ')) { await sleep(Number(line.slice(5)) + 30); continue; }
-    const reply = await command(page, line);
+    if (!line || line.startsWith('#') || line.startsWith('get')) continue;
+    if (line.startsWith('wait ')) { await gameWait(page, Number(line.slice(5))); continue; }
+    if (line.startsWith('expect')) {
+      if (/timeCount|gameScore/.test(line)) continue;
+      // Some checks catch a moment (the first frame of a door swinging open) that real frames
+      // may pass by; those are noted and the play goes on. The exit is what the test asks for.
+      await waitFor(page, line, 'ok', CHECK_MS);
+      continue;
+    }
+    const end = Date.now() + SETTLE_MS;
+    let reply = await command(page, line);
+    while (reply.startsWith('error no shown clip') && Date.now() < end) {
+      await sleep(50);
+      reply = await command(page, line);
+    }
     if (!reply.startsWith('ok')) throw new Error(`${line}: ${reply}`);
   }
 }
