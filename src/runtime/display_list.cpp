@@ -457,6 +457,24 @@ void Painter::dropLayer(Renderer& target) {
     target.dropLayer();
 }
 
+namespace {
+
+// The same pictures in the same order: another frame of one scene (a slide, a fade), not a
+// new scene.
+bool samePictures(const std::vector<DrawOp>& a, const std::vector<DrawOp>& b) {
+    auto i = a.begin(), j = b.begin();
+    for (;;) {
+        while (i != a.end() && i->kind != DrawOp::Kind::Image) ++i;
+        while (j != b.end() && j->kind != DrawOp::Kind::Image) ++j;
+        if (i == a.end() || j == b.end()) return i == a.end() && j == b.end();
+        if (i->str != j->str) return false;
+        ++i;
+        ++j;
+    }
+}
+
+}  // namespace
+
 void Painter::paintAll(const DisplayList& next, Renderer& target) {
     const std::vector<DrawOp>& ops = next.ops();
     const Rect all = kStageRect;
@@ -467,9 +485,10 @@ void Painter::paintAll(const DisplayList& next, Renderer& target) {
     layer_.clear();
     // Drawn whole a second time running over the same bottom ops (a slide, a fade, a window
     // shown again and again): those ops go into a layer, if enough of them shows to be worth
-    // a copy of the stage.
+    // a copy of the stage. Not when the pictures change: that is a new scene, which may be
+    // left at once (a tap from view to view), and whose new pictures are being made.
     std::size_t still = 0;
-    if (lastWasAll_) {
+    if (lastWasAll_ && samePictures(last_.ops(), ops)) {
         const std::vector<DrawOp>& was = last_.ops();
         while (still < ops.size() && still < was.size() && ops[still] == was[still]) ++still;
     }

@@ -96,6 +96,14 @@ const char* kHalvesSvg =
     "<rect x='0' y='0' width='100' height='100' fill='#ff0000'/>"
     "<rect x='100' y='0' width='100' height='100' fill='#0000ff'/></svg>";
 
+// Stripes a unit wide: no stretch of one colour to keep as a run, so its pixels are kept.
+std::string stripesSvg() {
+    std::string s = "<svg xmlns='http://www.w3.org/2000/svg' width='1200' height='600' viewBox='0 0 1200 600'>"
+                    "<rect x='-10' y='-10' width='1220' height='620' fill='#f0e0c0'/>";
+    for (int x = 0; x < 1200; x += 2) s += "<rect x='" + std::to_string(x) + "' width='1' height='600' fill='#203040'/>";
+    return s + "</svg>";
+}
+
 class SdlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,6 +112,7 @@ protected:
         dir_ = fs::temp_directory_path() / ("lk_sdl_renderer_" + std::to_string(getpid()));
         fs::create_directories(dir_ / "art" / "test");
         std::ofstream(dir_ / "art" / "test" / "halves.svg") << kHalvesSvg;
+        std::ofstream(dir_ / "art" / "test" / "stripes.svg") << stripesSvg();
         try {
             video_ = std::make_unique<SdlVideo>(SdlVideo::Options{SdlVideo::Mode::Headless, false, dir_.string()});
         } catch (const std::exception& e) {
@@ -448,14 +457,14 @@ namespace lk {
 namespace {
 
 TEST_F(SdlRendererTest, TexturesStayWithinTheirBudgetAndGoWithTheirScene) {
-    // Ten near whole-stage sizes of one picture, 3 MiB or more each, one a frame.
+    // Ten near whole-stage sizes of one picture, 2.7 MiB or more each, one a frame.
     for (int i = 0; i < 10; ++i) {
         video_->beginFrame();
-        r().image("test/halves.svg", {0, 0, 1200.0 + 20 * i, 600.0 + 10 * i}, 1);
+        r().image("test/stripes.svg", {0, 0, 1200.0 + 20 * i, 600.0 + 10 * i}, 1);
         EXPECT_LE(sdl().stats().bytes, std::size_t(24) << 20) << i;
     }
     EXPECT_GT(sdl().stats().evicted, 0);
-    EXPECT_TRUE(sdl().imageOpaque("test/halves.svg"));
+    EXPECT_TRUE(sdl().imageOpaque("test/stripes.svg"));
     // A new scene that draws other pictures: these go.
     sdl().sceneChanged({"test/other.svg"});
     EXPECT_EQ(sdl().stats().textures, 0u);

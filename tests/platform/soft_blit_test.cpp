@@ -74,6 +74,90 @@ TEST(SoftBlitTest, PicturesLandAsEachPixelBlendedAloneWithinTheClip) {
     }
 }
 
+// Flat art: stretches of one colour of every length (clear, solid, translucent), and between
+// them pixels of their own.
+Buffer flatArt(int w, int h, std::mt19937& rng) {
+    Buffer b = sprite(w, h, rng);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w;) {
+            const int n = 1 + int(rng() % 12);
+            if (rng() % 3 != 0) {
+                const std::uint32_t v = rng() % 4 == 0 ? 0u : b.at(x, y);
+                for (int i = x; i < std::min(x + n, w); ++i) b.at(i, y) = v;
+            }
+            x += n;
+        }
+    return b;
+}
+
+TEST(SoftBlitTest, PicturesKeptAsRunsDrawAsTheirPixelsDo) {
+    std::mt19937 rng(11);
+    struct Case {
+        int x, y;
+        Box clip;
+        std::uint8_t alpha;
+        bool solid;
+    };
+    const Case cases[] = {
+        {3, 2, {0, 0, 60, 40}, 255, false},   // whole
+        {-7, -3, {0, 0, 60, 40}, 255, false}, // hanging off the top left
+        {40, 25, {0, 0, 60, 40}, 255, false}, // and off the bottom right
+        {4, 4, {9, 6, 13, 5}, 255, false},    // cut by a clip, inside stretches
+        {2, 3, {0, 0, 60, 40}, 97, false},    // faded
+        {5, 1, {0, 0, 60, 40}, 255, true},    // solid: copies and fills
+        {5, 1, {7, 2, 30, 30}, 200, true},
+    };
+    for (const Case& c : cases) {
+        Buffer src = flatArt(31, 17, rng);
+        if (c.solid)
+            for (auto& p : src.pixels) p |= 0xff000000u;
+        const Runs runs = Runs::encode(src.view, std::size_t(1) << 20);
+        ASSERT_FALSE(runs.empty());
+        EXPECT_EQ(runs.opaque(), c.solid);
+        std::vector<std::uint32_t> row(31);
+        for (int y = 0; y < 17; ++y) {
+            runs.row(y, row.data());
+            EXPECT_EQ(row, std::vector<std::uint32_t>(src.view.row(y), src.view.row(y) + 31)) << "row " << y;
+        }
+        Buffer want = sprite(60, 40, rng), got = want;
+        draw(src.view, want.view, c.x, c.y, c.clip, c.alpha, c.solid);
+        draw(runs, got.view, c.x, c.y, c.clip, c.alpha);
+        EXPECT_EQ(got.pixels, want.pixels) << "at " << c.x << "," << c.y << " alpha " << int(c.alpha);
+        // Stretched, to a larger and a smaller box.
+        for (const Box to : {Box{c.x, c.y, 50, 29}, Box{c.x, c.y, 20, 9}}) {
+            Buffer wantS = sprite(60, 40, rng), gotS = wantS;
+            drawScaled(src.view, wantS.view, to, c.clip, c.alpha, c.solid);
+            drawScaled(runs, gotS.view, to, c.clip, c.alpha);
+            EXPECT_EQ(gotS.pixels, wantS.pixels) << "to " << to.w << "x" << to.h;
+        }
+    }
+}
+
+TEST(SoftBlitTest, RunsAreRefusedWhenTheyWouldTakeMoreThanAllowed) {
+    std::mt19937 rng(3);
+    const Buffer noise = sprite(64, 32, rng);
+    const std::size_t raw = 64 * 32 * 4;
+    EXPECT_TRUE(Runs::encode(noise.view, raw / 2).empty());
+    // One colour a row takes two words a row and the row's start.
+    Buffer flat(64, 32);
+    for (auto& p : flat.pixels) p = 0xff336699u;
+    const Runs runs = Runs::encode(flat.view, raw / 2);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.bytes(), (32 * 2 + 33) * 4u);
+}
+
+TEST(SoftBlitTest, AFrameKeptExactlyComesBackAsItWas) {
+    // A target's top byte may be anything: kept exactly, a pixel with none is not taken for clear.
+    std::mt19937 rng(8);
+    Buffer frame = flatArt(40, 12, rng);
+    for (auto& p : frame.pixels) p &= 0x00ffffffu;
+    const Runs runs = Runs::encode(frame.view, std::size_t(1) << 20, true);
+    ASSERT_FALSE(runs.empty());
+    Buffer back(40, 12);
+    for (int y = 0; y < 12; ++y) runs.row(y, back.view.row(y));
+    EXPECT_EQ(back.pixels, frame.pixels);
+}
+
 TEST(SoftBlitTest, BlendsRoundAsPremultipliedAlphaShould) {
     // Solid covers, clear leaves alone, half of white over black is mid grey, and a fade
     // scales colour and alpha alike.

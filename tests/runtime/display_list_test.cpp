@@ -236,6 +236,26 @@ TEST(PainterTest, WholeStageFramesOverStillBottomOpsDrawThoseOnceIntoALayer) {
     }
 }
 
+TEST(PainterTest, NoLayerIsKeptWhileEachWholeFrameBringsNewPictures) {
+    // View after view over the same room (taps from close-up to close-up): the room is still,
+    // but each frame is a new scene; a slide over the last of them is not.
+    Target t;
+    t.layers = true;
+    Painter painter;
+    DisplayList frame(&t);
+    const char* views[] = {"opaque_closeup.svg", "opaque_desk.svg", "opaque_shelf.svg", "opaque_shelf.svg"};
+    std::vector<std::size_t> layered;
+    for (int f = 0; f < 4; ++f) {
+        frame.reset(&t);
+        scene(frame, 0);
+        frame.image(views[f], {100.0 + 5 * f, 100, 500, 400}, 1);
+        painter.paint(frame, t, true);
+        layered.push_back(painter.layered());
+    }
+    EXPECT_EQ(layered, (std::vector<std::size_t>{0, 0, 0, 8}));
+    EXPECT_EQ(t.kept, 1);
+}
+
 TEST(PainterTest, NoLayerIsKeptOfBottomOpsThatBarelyShow) {
     // A new scene drawn whole twice running whose only still ops lie under its own backdrop.
     Target t;

@@ -757,15 +757,17 @@ const SdlRenderer::Entry* SdlRenderer::acquire(Families& families, const std::st
     e.tex = m.tex;
     e.surf = m.surf;
     e.owner = m.owner;
+    e.runs = std::move(m.runs);
     e.w = m.w;
     e.h = m.h;
+    e.bytes = e.runs ? e.runs->bytes() : std::size_t(e.w) * std::size_t(e.h) * 4;
     e.key = size;
     e.opaque = m.opaque;
     e.lastUsed = frame_;
     e.lastUsedMs = nowMs_;
     fam.lastMade = frame_;
     fam.deferred.erase(size);
-    if (e.made()) bytes_ += std::size_t(e.w) * std::size_t(e.h) * 4;
+    if (e.made()) bytes_ += e.bytes;
     enforceBudget();
     return &e;
 }
@@ -779,11 +781,12 @@ void SdlRenderer::freeMade(SDL_Texture* tex, SDL_Surface* surf, SDL_Surface* own
 void SdlRenderer::dropEntry(Entry& e) {
     if (e.made()) {
         freeMade(e.tex, e.surf, e.owner);
-        bytes_ -= std::min(bytes_, std::size_t(e.w) * std::size_t(e.h) * 4);
+        bytes_ -= std::min(bytes_, e.bytes);
         ++stats_.evicted;
     }
     e.tex = nullptr;
     e.surf = e.owner = nullptr;
+    e.runs.reset();
 }
 
 template <class Pred>
@@ -821,7 +824,7 @@ void SdlRenderer::enforceBudget() {
     for (const auto& [age, e] : candidates) {
         if (left <= kByteBudget / 10 * 8) break;
         doomed.insert(e);
-        left -= std::min(left, std::size_t(e->w) * std::size_t(e->h) * 4);
+        left -= std::min(left, e->bytes);
     }
     dropWhere([&](const Entry& e) { return doomed.count(&e) != 0; });
 }
@@ -1054,8 +1057,18 @@ SdlRenderer::Made SdlRenderer::toTexture(SDL_Surface* s) {
         SDL_UnlockSurface(own);
     }
     if (soft_ && own->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(own)) {
-        if (!m.opaque)
-            soft::premultiply({static_cast<std::uint8_t*>(own->pixels), own->w, own->h, own->pitch});
+        const soft::Pixels px{static_cast<std::uint8_t*>(own->pixels), own->w, own->h, own->pitch};
+        if (!m.opaque) soft::premultiply(px);
+        // Flat art is mostly long stretches of one colour: kept as runs when that takes at most
+        // half the pixels' bytes, it costs far less memory and draws as fills.
+        soft::Runs runs = soft::Runs::encode(px, std::size_t(own->w) * std::size_t(own->h) * 2);
+        if (!runs.empty()) {
+            m.runs = std::make_shared<const soft::Runs>(std::move(runs));
+            if (owner) SDL_FreeSurface(owner);
+            if (own != owner) SDL_FreeSurface(own);
+            if (own != s && s != owner) SDL_FreeSurface(s);
+            return m;
+        }
         m.surf = own;
         m.owner = owner;
         if (own != s && !owner) SDL_FreeSurface(s);
@@ -1090,10 +1103,15 @@ void SdlRenderer::drawSoft(const Entry& e, const SDL_Rect& px, std::uint8_t alph
     SDL_RenderFlush(r_);
     if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) return;
     const soft::Pixels dst{static_cast<std::uint8_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch};
-    const soft::Pixels src{static_cast<std::uint8_t*>(e.surf->pixels), e.surf->w, e.surf->h, e.surf->pitch};
     const soft::Box clip = clipOn_ ? soft::Box{clip_.x, clip_.y, clip_.w, clip_.h} : soft::Box{0, 0, dst.w, dst.h};
-    if (px.w == src.w && px.h == src.h) soft::draw(src, dst, px.x, px.y, clip, alpha, e.opaque);
-    else soft::drawScaled(src, dst, {px.x, px.y, px.w, px.h}, clip, alpha, e.opaque);
+    if (e.runs) {
+        if (px.w == e.runs->w() && px.h == e.runs->h()) soft::draw(*e.runs, dst, px.x, px.y, clip, alpha);
+        else soft::drawScaled(*e.runs, dst, {px.x, px.y, px.w, px.h}, clip, alpha);
+    } else {
+        const soft::Pixels src{static_cast<std::uint8_t*>(e.surf->pixels), e.surf->w, e.surf->h, e.surf->pitch};
+        if (px.w == src.w && px.h == src.h) soft::draw(src, dst, px.x, px.y, clip, alpha, e.opaque);
+        else soft::drawScaled(src, dst, {px.x, px.y, px.w, px.h}, clip, alpha, e.opaque);
+    }
     if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
 }
 
@@ -1132,7 +1150,7 @@ void SdlRenderer::image(const std::string& path, const Rect& dst, double alpha) 
         return;
     }
     const std::uint8_t a = toByte(255 * alpha);
-    if (e->surf) {
+    if (e->surf || e->runs) {
         drawSoft(*e, px, a);
         return;
     }
@@ -1263,7 +1281,7 @@ void SdlRenderer::text(const std::string& s, const TextStyle& style, const Rect&
                 if (style.align == "center") x = b.x + (b.w - w) / 2;
                 else if (style.align == "right") x = b.x + b.w - w;
                 SDL_FRect dst{float(std::round(x)), float(std::round(y)), float(w), float(h)};
-                if (e->surf) {
+                if (e->surf || e->runs) {
                     drawSoft(*e, {int(dst.x), int(dst.y), int(std::lround(w)), int(std::lround(h))}, a);
                 } else {
                     SDL_SetTextureAlphaMod(e->tex, a);

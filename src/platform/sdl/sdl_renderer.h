@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/soft_blit.h"
 #include "runtime/renderer.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -98,12 +100,14 @@ private:
         SDL_Texture* tex = nullptr;
         SDL_Surface* surf = nullptr;
         SDL_Surface* owner = nullptr;
+        std::shared_ptr<const soft::Runs> runs;  // a soft picture kept as runs instead of a surface
         int w = 0, h = 0;  // texture size, px
+        std::size_t bytes = 0;  // what it holds
         Size key;          // the size it was made for
         std::uint64_t lastUsed = 0;  // frame
         std::uint64_t lastUsedMs = 0;
         bool opaque = false;  // every pixel opaque: drawn without blending
-        bool made() const { return tex || surf; }
+        bool made() const { return tex || surf || runs; }
     };
     struct Family {
         std::map<Size, Entry> sizes;
@@ -115,6 +119,7 @@ private:
         SDL_Texture* tex = nullptr;
         SDL_Surface* surf = nullptr;
         SDL_Surface* owner = nullptr;
+        std::shared_ptr<const soft::Runs> runs;
         int w = 0, h = 0;
         bool opaque = false;
     };

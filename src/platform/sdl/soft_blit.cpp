@@ -45,6 +45,23 @@ inline __m128i over4(__m128i s, __m128i d) {
 }
 #endif
 
+// n copies of one pixel, four a store.
+inline void fill(std::uint32_t* d, std::uint32_t n, std::uint32_t v) {
+    std::uint32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v4 = _mm_set1_epi32(int(v));
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), v4);
+    }
+    if (i + 4 <= n) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v4);
+        i += 4;
+    }
+#endif
+    for (; i < n; ++i) d[i] = v;
+}
+
 void blendRow(const std::uint32_t* s, std::uint32_t* d, int n, std::uint8_t alpha) {
     int i = 0;
 #if defined(__SSE2__)
@@ -69,6 +86,102 @@ void blendRow(const std::uint32_t* s, std::uint32_t* d, int n, std::uint8_t alph
 #endif
     for (; i < n; ++i)
         if (s[i] >> 24) d[i] = over(s[i], d[i], alpha);
+}
+
+// A stretch of one premultiplied colour over `d`: a fill when it is solid.
+void fillRow(std::uint32_t v, std::uint32_t* d, int n, std::uint8_t alpha) {
+    if (alpha == 255 && (v >> 24) == 255) {
+        fill(d, std::uint32_t(n), v);
+        return;
+    }
+    // Faded once; then each pixel is the colour over what lies under it.
+    const std::uint32_t s = over(v, 0, alpha);
+    if (s == 0) return;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i s4 = _mm_set1_epi32(int(s));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), over4(s4, q));
+    }
+#endif
+    for (; i < n; ++i) d[i] = over(s, d[i], 255);
+}
+
+// A stretch's kind, in the top two bits of its first word; its length in the rest.
+enum : std::uint32_t { kClear = 0, kFill = 1, kOwn = 2, kSolid = 3 };
+constexpr std::uint32_t kLengthMask = (1u << 30) - 1;
+// Shorter stretches of one colour are kept among the pixels around them: a stretch of its own
+// costs two words and splits the pixels into two stretches.
+constexpr int kMinFill = 4;
+
+// Rows of a picture by number, `src.row` for pixels, decoded for runs (the last two kept: the
+// bilinear stretch reads rows in pairs, moving down).
+struct PixelRows {
+    const Pixels& p;
+    const std::uint32_t* operator()(int y) { return p.row(y); }
+};
+struct RunRows {
+    const Runs& r;
+    std::vector<std::uint32_t> buf[2];
+    int at[2] = {-1, -1};
+    int last = 0;
+    explicit RunRows(const Runs& runs) : r(runs) {
+        for (auto& b : buf) b.resize(std::size_t(runs.w()));
+    }
+    const std::uint32_t* operator()(int y) {
+        for (int i = 0; i < 2; ++i)
+            if (at[i] == y) {
+                last = i;
+                return buf[i].data();
+            }
+        last ^= 1;
+        r.row(y, buf[last].data());
+        at[last] = y;
+        return buf[last].data();
+    }
+};
+
+template <class Rows>
+void stretch(Rows& rows, int srcW, int srcH, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha,
+             bool opaque) {
+    if (alpha == 0 || srcW <= 0 || srcH <= 0 || to.w <= 0 || to.h <= 0) return;
+    const int x0 = std::max({to.x, clip.x, 0}), x1 = std::min({to.x + to.w, clip.x + clip.w, dst.w});
+    const int y0 = std::max({to.y, clip.y, 0}), y1 = std::min({to.y + to.h, clip.y + clip.h, dst.h});
+    if (x1 <= x0 || y1 <= y0) return;
+    // Where a target pixel's centre falls in the source, in 1/256 px: its two neighbours and
+    // the weight of the second.
+    struct Tap {
+        int a, b;
+        std::uint32_t f;
+    };
+    auto sample = [](int i, int size, int span) {
+        const long long at = ((2LL * i + 1) * size * 256) / (2LL * span) - 128;
+        const long long clamped = std::clamp<long long>(at, 0, (size - 1) * 256LL);
+        const int a = int(clamped >> 8);
+        return Tap{a, std::min(a + 1, size - 1), std::uint32_t(clamped & 255)};
+    };
+    std::vector<Tap> across(std::size_t(x1 - x0));
+    for (int x = x0; x < x1; ++x) across[std::size_t(x - x0)] = sample(x - to.x, srcW, to.w);
+    // Two channels at once, each in 16 bits: (a * (256 - f) + b * f) / 256 per channel.
+    auto mix = [](std::uint32_t p, std::uint32_t q, std::uint32_t f) {
+        const std::uint32_t rb = (((p & 0x00ff00ffu) * (256 - f) + (q & 0x00ff00ffu) * f) >> 8) & 0x00ff00ffu;
+        const std::uint32_t ag = ((((p >> 8) & 0x00ff00ffu) * (256 - f) + ((q >> 8) & 0x00ff00ffu) * f)) & 0xff00ff00u;
+        return rb | ag;
+    };
+    const bool copy = opaque && alpha == 255;
+    for (int y = y0; y < y1; ++y) {
+        const Tap down = sample(y - to.y, srcH, to.h);
+        const std::uint32_t* r0 = rows(down.a);
+        const std::uint32_t* r1 = rows(down.b);
+        std::uint32_t* d = dst.row(y) + x0;
+        for (const Tap& t : across) {
+            const std::uint32_t p = mix(mix(r0[t.a], r0[t.b], t.f), mix(r1[t.a], r1[t.b], t.f), down.f);
+            if (copy) *d = p;
+            else if (p >> 24) *d = over(p, *d, alpha);
+            ++d;
+        }
+    }
 }
 
 }  // namespace
@@ -111,42 +224,105 @@ void draw(const Pixels& src, const Pixels& dst, int x, int y, const Box& clip, s
 }
 
 void drawScaled(const Pixels& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha, bool opaque) {
-    if (alpha == 0 || src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) return;
-    const int x0 = std::max({to.x, clip.x, 0}), x1 = std::min({to.x + to.w, clip.x + clip.w, dst.w});
-    const int y0 = std::max({to.y, clip.y, 0}), y1 = std::min({to.y + to.h, clip.y + clip.h, dst.h});
+    PixelRows rows{src};
+    stretch(rows, src.w, src.h, dst, to, clip, alpha, opaque);
+}
+
+Runs Runs::encode(const Pixels& p, std::size_t maxBytes, bool exact) {
+    Runs r;
+    if (p.w <= 0 || p.h <= 0 || std::uint32_t(p.w) > kLengthMask) return r;
+    const std::size_t maxWords = maxBytes / 4;
+    r.rows_.reserve(std::size_t(p.h) + 1);
+    std::vector<std::uint32_t>& out = r.words_;
+    for (int y = 0; y < p.h; ++y) {
+        r.rows_.push_back(std::uint32_t(out.size()));
+        const std::uint32_t* s = p.row(y);
+        int pending = 0;  // where the pixels not yet put in a stretch begin
+        auto own = [&](int end) {
+            if (end <= pending) return;
+            bool solid = true;
+            for (int i = pending; i < end && solid; ++i) solid = (s[i] >> 24) == 255;
+            r.opaque_ = r.opaque_ && solid;
+            out.push_back(std::uint32_t(end - pending) | (solid ? kSolid : kOwn) << 30);
+            out.insert(out.end(), s + pending, s + end);
+        };
+        for (int x = 0; x < p.w;) {
+            const std::uint32_t v = s[x];
+            int e = x + 1;
+            while (e < p.w && s[e] == v) ++e;
+            const bool clear = !exact && (v >> 24) == 0;
+            if (clear || e - x >= kMinFill) {
+                own(x);
+                if (clear) {
+                    r.opaque_ = false;
+                    out.push_back(std::uint32_t(e - x) | kClear << 30);
+                } else {
+                    r.opaque_ = r.opaque_ && (v >> 24) == 255;
+                    out.push_back(std::uint32_t(e - x) | kFill << 30);
+                    out.push_back(v);
+                }
+                pending = e;
+            }
+            x = e;
+        }
+        own(p.w);
+        if (out.size() + r.rows_.size() + 1 > maxWords) return Runs{};
+    }
+    r.rows_.push_back(std::uint32_t(out.size()));
+    out.shrink_to_fit();
+    r.w_ = p.w;
+    r.h_ = p.h;
+    return r;
+}
+
+void Runs::row(int y, std::uint32_t* out) const {
+    const std::uint32_t* t = words_.data() + rows_[std::size_t(y)];
+    const std::uint32_t* end = words_.data() + rows_[std::size_t(y) + 1];
+    while (t < end) {
+        const std::uint32_t n = *t & kLengthMask, kind = *t >> 30;
+        ++t;
+        if (kind == kClear) {
+            fill(out, n, 0u);
+        } else if (kind == kFill) {
+            fill(out, n, *t++);
+        } else {
+            std::memcpy(out, t, std::size_t(n) * 4);
+            t += n;
+        }
+        out += n;
+    }
+}
+
+void draw(const Runs& src, const Pixels& dst, int x, int y, const Box& clip, std::uint8_t alpha) {
+    if (alpha == 0 || src.empty()) return;
+    const int x0 = std::max({x, clip.x, 0}), x1 = std::min({x + src.w_, clip.x + clip.w, dst.w});
+    const int y0 = std::max({y, clip.y, 0}), y1 = std::min({y + src.h_, clip.y + clip.h, dst.h});
     if (x1 <= x0 || y1 <= y0) return;
-    // Where a target pixel's centre falls in the source, in 1/256 px: its two neighbours and
-    // the weight of the second.
-    struct Tap {
-        int a, b;
-        std::uint32_t f;
-    };
-    auto sample = [](int i, int size, int span) {
-        const long long at = ((2LL * i + 1) * size * 256) / (2LL * span) - 128;
-        const long long clamped = std::clamp<long long>(at, 0, (size - 1) * 256LL);
-        const int a = int(clamped >> 8);
-        return Tap{a, std::min(a + 1, size - 1), std::uint32_t(clamped & 255)};
-    };
-    std::vector<Tap> across(std::size_t(x1 - x0));
-    for (int x = x0; x < x1; ++x) across[std::size_t(x - x0)] = sample(x - to.x, src.w, to.w);
-    // Two channels at once, each in 16 bits: (a * (256 - f) + b * f) / 256 per channel.
-    auto mix = [](std::uint32_t p, std::uint32_t q, std::uint32_t f) {
-        const std::uint32_t rb = (((p & 0x00ff00ffu) * (256 - f) + (q & 0x00ff00ffu) * f) >> 8) & 0x00ff00ffu;
-        const std::uint32_t ag = ((((p >> 8) & 0x00ff00ffu) * (256 - f) + ((q >> 8) & 0x00ff00ffu) * f)) & 0xff00ff00u;
-        return rb | ag;
-    };
-    const bool copy = opaque && alpha == 255;
-    for (int y = y0; y < y1; ++y) {
-        const Tap down = sample(y - to.y, src.h, to.h);
-        const std::uint32_t *r0 = src.row(down.a), *r1 = src.row(down.b);
-        std::uint32_t* d = dst.row(y) + x0;
-        for (const Tap& t : across) {
-            const std::uint32_t p = mix(mix(r0[t.a], r0[t.b], t.f), mix(r1[t.a], r1[t.b], t.f), down.f);
-            if (copy) *d = p;
-            else if (p >> 24) *d = over(p, *d, alpha);
-            ++d;
+    for (int row = y0; row < y1; ++row) {
+        const std::uint32_t* t = src.words_.data() + src.rows_[std::size_t(row - y)];
+        const std::uint32_t* end = src.words_.data() + src.rows_[std::size_t(row - y) + 1];
+        std::uint32_t* d = dst.row(row);
+        for (int at = x; t < end && at < x1;) {
+            const int n = int(*t & kLengthMask);
+            const std::uint32_t kind = *t >> 30;
+            ++t;
+            const int a = std::max(at, x0), b = std::min(at + n, x1);
+            if (b > a) {
+                if (kind == kFill) fillRow(*t, d + a, b - a, alpha);
+                else if (kind == kSolid && alpha == 255) std::memcpy(d + a, t + (a - at), std::size_t(b - a) * 4);
+                else if (kind != kClear) blendRow(t + (a - at), d + a, b - a, alpha);
+            }
+            if (kind == kFill) ++t;
+            else if (kind != kClear) t += n;
+            at += n;
         }
     }
+}
+
+void drawScaled(const Runs& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha) {
+    if (src.empty()) return;
+    RunRows rows(src);
+    stretch(rows, src.w(), src.h(), dst, to, clip, alpha, src.opaque());
 }
 
 }  // namespace lk::soft

@@ -4,7 +4,9 @@
 // multiply per byte, four pixels a step, with runs of clear or solid pixels skipped or copied.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace lk::soft {
 
@@ -32,6 +34,36 @@ void draw(const Pixels& src, const Pixels& dst, int x, int y, const Box& clip, s
 // kept at a share of its size).
 void drawScaled(const Pixels& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha,
                 bool opaque = false);
+
+// A premultiplied picture kept as runs, row by row: stretches of clear pixels (nothing stored),
+// of one colour (stored once) and of pixels of their own. Flat art, most of it long stretches of
+// one colour, takes a fraction of its pixels' bytes, and drawing a stretch of one colour is a fill.
+class Runs {
+public:
+    // The picture as runs, or an empty Runs (w() == 0) when they would take more than `maxBytes`.
+    // `exact`: every pixel kept as it is, none taken for clear by its alpha (a frame of a target
+    // whose top byte no one reads).
+    static Runs encode(const Pixels& p, std::size_t maxBytes, bool exact = false);
+
+    int w() const { return w_; }
+    int h() const { return h_; }
+    bool empty() const { return w_ == 0; }
+    bool opaque() const { return opaque_; }  // every pixel solid
+    std::size_t bytes() const { return (words_.size() + rows_.size()) * 4; }
+    // Row y's pixels into `out` (w() of them).
+    void row(int y, std::uint32_t* out) const;
+
+private:
+    friend void draw(const Runs&, const Pixels&, int, int, const Box&, std::uint8_t);
+    int w_ = 0, h_ = 0;
+    bool opaque_ = true;
+    std::vector<std::uint32_t> words_;  // per stretch: its kind and length, then its pixels
+    std::vector<std::uint32_t> rows_;   // where each row starts in words_, and the end
+};
+
+// The same as draw() and drawScaled() on the pixels the runs hold.
+void draw(const Runs& src, const Pixels& dst, int x, int y, const Box& clip, std::uint8_t alpha);
+void drawScaled(const Runs& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha);
 
 // One pixel as draw() blends it (the reference the tests hold the fast loops to).
 std::uint32_t over(std::uint32_t src, std::uint32_t dst, std::uint8_t alpha);
