@@ -5,7 +5,7 @@ set -euo pipefail
 # desktop checks need (a bare X server, its tools, picture comparison). clang-14 and
 # libclang-rt-14-dev build the libFuzzer targets (scripts/fuzz.sh).
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-          libsdl2-mixer-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
+          libstb-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
 for arg in "$@"; do
   case "$arg" in
     --web)

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Builds SDL2, FreeType, SDL2_ttf, SDL2_image (stb_image + nanosvg) and SDL2_mixer (stb_vorbis)
-# for WebAssembly from Debian's source packages, into a prefix kept outside the tree so a second
+# Builds SDL2, FreeType, SDL2_ttf and SDL2_image (stb_image + nanosvg) for WebAssembly from Debian's source packages, into a prefix kept outside the tree so a second
 # build is quick. Prints the prefix on its last line.
 set -euo pipefail
 export NODE_PATH=/usr/share/nodejs
 base=${LATCHKEY_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/latchkey-web}
 # Each version of this recipe builds into a folder of its own, and one build runs at a time:
 # two checkouts building at once, or an older one, never spoil each other's libraries.
-cache=$base/r3
+cache=$base/r4
 mkdir -p "$base"
 exec 9>"$base/lock"
 flock 9
@@ -28,10 +27,10 @@ echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri bo
 apt_opts=(-o "Dir::Etc::SourceList=$cache/apt/src.list" -o Dir::Etc::SourceParts=/dev/null
           -o "Dir::State::Lists=$cache/apt/lists")
 apt-get "${apt_opts[@]}" update -qq
-(cd "$dl" && apt-get "${apt_opts[@]}" source --download-only -qq libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype)
+(cd "$dl" && apt-get "${apt_opts[@]}" source --download-only -qq libsdl2 libsdl2-ttf libsdl2-image freetype)
 cd "$src"
 for f in "$dl"/libsdl2_*.orig.tar.* "$dl"/libsdl2-ttf_*.orig.tar.* "$dl"/libsdl2-image_*.orig.tar.* \
-         "$dl"/libsdl2-mixer_*.orig.tar.* "$dl"/freetype_*dfsg.orig.tar.xz; do
+         "$dl"/freetype_*dfsg.orig.tar.xz; do
   tar xf "$f"
 done
 
@@ -63,9 +62,6 @@ one image "$(echo "$src"/SDL2_image-2.*)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VE
   -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
   -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
   -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
-one mixer "$(echo "$src"/SDL2_mixer-2.*)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF \
-  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_CMD=OFF
 rm -rf "$src" "$build"
 touch "$stamp"
 echo "$prefix"

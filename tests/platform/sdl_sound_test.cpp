@@ -1,9 +1,10 @@
-// SDL_mixer music on the dummy driver, and with no device at all: one loop at a time, stopAll
+// Music on the dummy driver, and with no device at all: one loop at a time, stopAll
 // silences it, and musicPlaying tells what was asked either way. Also checks the game's loop.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 
 #include <climits>
 #include <cstdint>
@@ -101,38 +102,50 @@ TEST_F(SdlSoundTest, MusicPlayedOnceEnds) {
     EXPECT_EQ(sound.musicPlaying(), 0);
 }
 
+TEST_F(SdlSoundTest, MusicPlaysAsManyTimesAsAsked) {
+    SdlSound sound(dir_.string(), true);
+    if (!sound.deviceOpen()) GTEST_SKIP() << "no dummy audio device: " << SDL_GetError();
+    writeWav(dir_ / "music" / "blip.wav", 100);
+    sound.playMusic("blip", 3);
+    // The device plays in real time: a third of the way through it cannot be over.
+    SDL_Delay(150);
+    EXPECT_EQ(sound.musicPlaying(), 1);
+    for (int i = 0; i < 250 && sound.musicPlaying(); ++i) SDL_Delay(20);
+    EXPECT_EQ(sound.musicPlaying(), 0);
+}
+
 #ifdef LATCHKEY_TEST_DIR
 TEST(SdlMusicAsset, BgSoundIsACalmSixteenSecondLoop) {
     const fs::path file = fs::path(LATCHKEY_TEST_DIR) / ".." / "assets" / "music" / "bgSound.ogg";
     ASSERT_TRUE(fs::exists(file)) << file;
     EXPECT_LT(fs::file_size(file), 100u * 1024u);  // it goes into every package, the web one too
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
-    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
-    ASSERT_NE(chunk, nullptr) << Mix_GetError();
-    ASSERT_EQ(format, AUDIO_S16SYS);
-    const auto* s = reinterpret_cast<const std::int16_t*>(chunk->abuf);
-    const std::size_t n = chunk->alen / 2 / std::size_t(channels);  // frames
+    int channels = 0, freq = 0;
+    short* samples = nullptr;
+    const int n = stb_vorbis_decode_filename(file.string().c_str(), &channels, &freq, &samples);  // frames
+    ASSERT_GT(n, 0);
+    ASSERT_GT(channels, 0);
+    const short* s = samples;
     EXPECT_NEAR(double(n) / freq, 16, 0.5);
     // Seamless: the step from the last frame back to the first is like any other step.
     double meanStep = 0;
     int peak = 0;
-    for (std::size_t i = 1; i < n; ++i) {
+    for (std::size_t i = 1; i < std::size_t(n); ++i) {
         const std::size_t k = i * std::size_t(channels);
         meanStep += std::abs(s[k] - s[k - std::size_t(channels)]);
         peak = std::max(peak, std::abs(int(s[k])));
     }
     meanStep /= double(n - 1);
-    EXPECT_LT(std::abs(s[0] - s[(n - 1) * std::size_t(channels)]), 4 * meanStep + 200);
+    EXPECT_LT(std::abs(s[0] - s[std::size_t(n - 1) * std::size_t(channels)]), 4 * meanStep + 200);
     EXPECT_LT(peak, 32700);  // never clips
     EXPECT_GT(peak, 8000);   // and is not silent
-    Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    free(samples);
+
+    // And it plays: decoded as it goes, on the dummy device.
+    SdlSound sound((fs::path(LATCHKEY_TEST_DIR) / ".." / "assets").string(), true);
+    if (!sound.deviceOpen()) GTEST_SKIP() << "no dummy audio device: " << SDL_GetError();
+    sound.playMusic("bgSound", 0);
+    SDL_Delay(100);
+    EXPECT_EQ(sound.musicPlaying(), 1);
 }
 #endif
 

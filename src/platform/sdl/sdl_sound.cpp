@@ -1,12 +1,92 @@
 #include "platform/sdl/sdl_sound.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <climits>
 #include <cstdio>
+#include <vector>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 
 namespace lk {
+
+// OGG Vorbis decoded from the file's bytes as it plays, or a WAV's samples held whole.
+class SdlSound::Track {
+public:
+    ~Track() {
+        if (vorbis_) stb_vorbis_close(vorbis_);
+        if (wav_) SDL_FreeWAV(wav_);
+    }
+
+    static std::unique_ptr<Track> open(const std::string& file, std::string& error) {
+        auto t = std::unique_ptr<Track>(new Track);
+        const bool ogg = file.size() > 4 && SDL_strcasecmp(file.c_str() + file.size() - 4, ".ogg") == 0;
+        if (ogg) {
+            std::size_t size = 0;
+            void* data = SDL_LoadFile(file.c_str(), &size);
+            if (!data) {
+                error = SDL_GetError();
+                return nullptr;
+            }
+            t->bytes_.assign(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+            SDL_free(data);
+            int code = 0;
+            t->vorbis_ = stb_vorbis_open_memory(t->bytes_.data(), int(t->bytes_.size()), &code, nullptr);
+            if (!t->vorbis_) {
+                error = "not an OGG Vorbis file (error " + std::to_string(code) + ")";
+                return nullptr;
+            }
+            const stb_vorbis_info info = stb_vorbis_get_info(t->vorbis_);
+            t->format_ = AUDIO_S16SYS;
+            t->channels_ = info.channels;
+            t->rate_ = int(info.sample_rate);
+        } else {
+            SDL_AudioSpec spec{};
+            if (!SDL_LoadWAV(file.c_str(), &spec, &t->wav_, &t->wavLen_)) {
+                error = SDL_GetError();
+                return nullptr;
+            }
+            t->format_ = spec.format;
+            t->channels_ = spec.channels;
+            t->rate_ = spec.freq;
+        }
+        if (t->channels_ <= 0 || t->rate_ <= 0) {
+            error = "no samples";
+            return nullptr;
+        }
+        return t;
+    }
+
+    SDL_AudioFormat format() const { return format_; }
+    int channels() const { return channels_; }
+    int rate() const { return rate_; }
+
+    // Up to `max` bytes of samples into `out`; 0 at the end.
+    int read(Uint8* out, int max) {
+        if (vorbis_) {
+            const int frames = stb_vorbis_get_samples_short_interleaved(
+                vorbis_, channels_, reinterpret_cast<short*>(out), max / 2);
+            return frames * channels_ * 2;
+        }
+        const int n = int(SDL_min(Uint32(max), wavLen_ - at_));
+        SDL_memcpy(out, wav_ + at_, std::size_t(n));
+        at_ += Uint32(n);
+        return n;
+    }
+
+    void rewind() {
+        if (vorbis_) stb_vorbis_seek_start(vorbis_);
+        at_ = 0;
+    }
+
+private:
+    Track() = default;
+    std::vector<unsigned char> bytes_;  // the decoder reads from these
+    stb_vorbis* vorbis_ = nullptr;
+    Uint8* wav_ = nullptr;
+    Uint32 wavLen_ = 0, at_ = 0;
+    SDL_AudioFormat format_ = AUDIO_S16SYS;
+    int channels_ = 0, rate_ = 0;
+};
 
 SdlSound::SdlSound(std::string assetsRoot, bool headless) : root_(std::move(assetsRoot)) {
     if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -17,20 +97,26 @@ SdlSound::SdlSound(std::string assetsRoot, bool headless) : root_(std::move(asse
         return;
     }
     audioStarted_ = true;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        std::fprintf(stderr, "latchkey: cannot open the audio device (%s); playing silently\n", Mix_GetError());
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 2048;
+    want.callback = &SdlSound::feed;
+    want.userdata = this;
+    // Whatever the device takes: each track's samples are converted to it as they play.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (device_ == 0) {
+        std::fprintf(stderr, "latchkey: cannot open the audio device (%s); playing silently\n", SDL_GetError());
         return;
     }
-    deviceOpen_ = true;
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlSound::~SdlSound() {
-    if (deviceOpen_) {
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
-        for (auto& [asset, m] : cache_)
-            if (m) Mix_FreeMusic(m);
-        Mix_CloseAudio();
+    if (device_) {
+        SDL_CloseAudioDevice(device_);  // waits for the callback to return
+        halt();
     }
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -47,44 +133,97 @@ std::string SdlSound::fileOf(const std::string& asset) const {
     return stem + ".ogg";
 }
 
-Mix_Music* SdlSound::music(const std::string& asset) {
-    if (auto it = cache_.find(asset); it != cache_.end()) return it->second;
-    Mix_Music* m = Mix_LoadMUS(fileOf(asset).c_str());
-    if (!m && reported_.insert(asset).second)
-        std::fprintf(stderr, "latchkey: cannot load music '%s' (%s)\n", fileOf(asset).c_str(), Mix_GetError());
-    // Only successes are kept: a file that turns up later still gets its chance.
-    if (m) cache_[asset] = m;
-    return m;
+void SdlSound::halt() {
+    playing_ = false;
+    track_.reset();
+    if (stream_) SDL_FreeAudioStream(stream_);
+    stream_ = nullptr;
 }
 
 void SdlSound::playMusic(const std::string& asset, int loops) {
-    // SDL_mixer counts loops as plays, and -1 is endless; a count this large is endless anyway.
-    const int mixLoops = loops < 0 || loops >= (1 << 20) ? -1 : loops;
-    if (!deviceOpen_) {
-        SDL_RWops* rw = SDL_RWFromFile(fileOf(asset).c_str(), "rb");
+    // Plays in all: one for 0 or 1, endless for a count this large.
+    const int plays = loops < 0 || loops >= (1 << 20) ? -1 : SDL_max(loops, 1);
+    const std::string file = fileOf(asset);
+    if (!device_) {
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
         asked_ = rw ? 1 : 0;
         if (rw) SDL_RWclose(rw);
         else if (reported_.insert(asset).second)
-            std::fprintf(stderr, "latchkey: no music file '%s'\n", fileOf(asset).c_str());
+            std::fprintf(stderr, "latchkey: no music file '%s'\n", file.c_str());
         return;
     }
-    // Halting first also keeps Mix_PlayMusic from waiting on a fade: the old loop stops here.
-    Mix_HaltMusic();
-    Mix_Music* m = music(asset);
-    if (m && Mix_PlayMusic(m, mixLoops) != 0 && reported_.insert(asset).second)
-        std::fprintf(stderr, "latchkey: cannot play music '%s' (%s)\n", asset.c_str(), Mix_GetError());
+    // The old music stops here, whether or not the new one plays.
+    SDL_LockAudioDevice(device_);
+    halt();
+    SDL_UnlockAudioDevice(device_);
+    std::string error;
+    std::unique_ptr<Track> track = Track::open(file, error);
+    SDL_AudioStream* stream = track ? SDL_NewAudioStream(track->format(), Uint8(track->channels()), track->rate(),
+                                                         have_.format, have_.channels, have_.freq)
+                                    : nullptr;
+    if (track && !stream) error = SDL_GetError();
+    if (!stream) {
+        if (reported_.insert(asset).second)
+            std::fprintf(stderr, "latchkey: cannot load music '%s' (%s)\n", file.c_str(), error.c_str());
+        return;
+    }
+    SDL_LockAudioDevice(device_);
+    track_ = std::move(track);
+    stream_ = stream;
+    playsLeft_ = plays < 0 ? -1 : plays - 1;
+    playing_ = true;
+    SDL_UnlockAudioDevice(device_);
 }
 
 void SdlSound::stopAll() {
     asked_ = 0;
-    if (!deviceOpen_) return;
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
+    if (!device_) return;
+    SDL_LockAudioDevice(device_);
+    halt();
+    SDL_UnlockAudioDevice(device_);
 }
 
 int SdlSound::musicPlaying() const {
-    if (!deviceOpen_) return asked_;
-    return Mix_PlayingMusic() ? 1 : 0;
+    if (!device_) return asked_;
+    SDL_LockAudioDevice(device_);
+    const bool playing = playing_;
+    SDL_UnlockAudioDevice(device_);
+    return playing ? 1 : 0;
+}
+
+void SdlSound::feed(void* self, Uint8* out, int len) { static_cast<SdlSound*>(self)->fill(out, len); }
+
+void SdlSound::fill(Uint8* out, int len) {
+    SDL_memset(out, have_.silence, std::size_t(len));
+    if (!playing_) return;
+    Uint8 chunk[8192];
+    int got = 0;
+    bool rewound = false;  // a track with no samples at all must not spin here
+    while (got < len) {
+        const int n = SDL_AudioStreamGet(stream_, out + got, len - got);
+        if (n < 0) break;
+        got += n;
+        if (got >= len) break;
+        if (n > 0) rewound = false;
+        const int more = track_->read(chunk, int(sizeof chunk));
+        if (more > 0) {
+            if (SDL_AudioStreamPut(stream_, chunk, more) != 0) break;
+            rewound = false;
+            continue;
+        }
+        if ((playsLeft_ < 0 || playsLeft_ > 0) && !rewound) {
+            if (playsLeft_ > 0) --playsLeft_;
+            track_->rewind();
+            rewound = true;
+            continue;
+        }
+        // The last play is over: what the stream still holds, then silence.
+        SDL_AudioStreamFlush(stream_);
+        const int rest = SDL_AudioStreamGet(stream_, out + got, len - got);
+        if (rest > 0) got += rest;
+        if (SDL_AudioStreamAvailable(stream_) == 0) playing_ = false;
+        break;
+    }
 }
 
 }  // namespace lk
