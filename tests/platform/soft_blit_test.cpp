@@ -146,18 +146,6 @@ TEST(SoftBlitTest, RunsAreRefusedWhenTheyWouldTakeMoreThanAllowed) {
     EXPECT_EQ(runs.bytes(), (32 * 2 + 33) * 4u);
 }
 
-TEST(SoftBlitTest, AFrameKeptExactlyComesBackAsItWas) {
-    // A target's top byte may be anything: kept exactly, a pixel with none is not taken for clear.
-    std::mt19937 rng(8);
-    Buffer frame = flatArt(40, 12, rng);
-    for (auto& p : frame.pixels) p &= 0x00ffffffu;
-    const Runs runs = Runs::encode(frame.view, std::size_t(1) << 20, true);
-    ASSERT_FALSE(runs.empty());
-    Buffer back(40, 12);
-    for (int y = 0; y < 12; ++y) runs.row(y, back.view.row(y));
-    EXPECT_EQ(back.pixels, frame.pixels);
-}
-
 TEST(SoftBlitTest, BlendsRoundAsPremultipliedAlphaShould) {
     // Solid covers, clear leaves alone, half of white over black is mid grey, and a fade
     // scales colour and alpha alike.

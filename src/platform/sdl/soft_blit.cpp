@@ -228,48 +228,54 @@ void drawScaled(const Pixels& src, const Pixels& dst, const Box& to, const Box& 
     stretch(rows, src.w, src.h, dst, to, clip, alpha, opaque);
 }
 
-Runs Runs::encode(const Pixels& p, std::size_t maxBytes, bool exact) {
+Runs Runs::encode(const Pixels& p, std::size_t maxBytes) {
     Runs r;
     if (p.w <= 0 || p.h <= 0 || std::uint32_t(p.w) > kLengthMask) return r;
-    const std::size_t maxWords = maxBytes / 4;
-    r.rows_.reserve(std::size_t(p.h) + 1);
-    std::vector<std::uint32_t>& out = r.words_;
-    for (int y = 0; y < p.h; ++y) {
-        r.rows_.push_back(std::uint32_t(out.size()));
+    // One row's stretches, each handed over as its first word and the pixels it keeps.
+    auto stretches = [&](int y, auto&& put) {
         const std::uint32_t* s = p.row(y);
         int pending = 0;  // where the pixels not yet put in a stretch begin
         auto own = [&](int end) {
             if (end <= pending) return;
             bool solid = true;
             for (int i = pending; i < end && solid; ++i) solid = (s[i] >> 24) == 255;
-            r.opaque_ = r.opaque_ && solid;
-            out.push_back(std::uint32_t(end - pending) | (solid ? kSolid : kOwn) << 30);
-            out.insert(out.end(), s + pending, s + end);
+            put(std::uint32_t(end - pending) | (solid ? kSolid : kOwn) << 30, s + pending, end - pending);
         };
         for (int x = 0; x < p.w;) {
             const std::uint32_t v = s[x];
             int e = x + 1;
             while (e < p.w && s[e] == v) ++e;
-            const bool clear = !exact && (v >> 24) == 0;
+            const bool clear = (v >> 24) == 0;
             if (clear || e - x >= kMinFill) {
                 own(x);
-                if (clear) {
-                    r.opaque_ = false;
-                    out.push_back(std::uint32_t(e - x) | kClear << 30);
-                } else {
-                    r.opaque_ = r.opaque_ && (v >> 24) == 255;
-                    out.push_back(std::uint32_t(e - x) | kFill << 30);
-                    out.push_back(v);
-                }
+                if (clear) put(std::uint32_t(e - x) | kClear << 30, s, 0);
+                else put(std::uint32_t(e - x) | kFill << 30, s + x, 1);
                 pending = e;
             }
             x = e;
         }
         own(p.w);
-        if (out.size() + r.rows_.size() + 1 > maxWords) return Runs{};
+    };
+    // Counted first, so that the runs are made at their size: a whole-stage picture is being
+    // held while they are made, and a growing vector would hold up to three times as much.
+    const std::size_t maxWords = maxBytes / 4;
+    std::size_t words = std::size_t(p.h) + 1;
+    for (int y = 0; y < p.h && words <= maxWords; ++y)
+        stretches(y, [&](std::uint32_t, const std::uint32_t*, int n) { words += 1 + std::size_t(n); });
+    if (words > maxWords) return r;
+    r.rows_.reserve(std::size_t(p.h) + 1);
+    r.words_.reserve(words - (std::size_t(p.h) + 1));
+    for (int y = 0; y < p.h; ++y) {
+        r.rows_.push_back(std::uint32_t(r.words_.size()));
+        stretches(y, [&](std::uint32_t head, const std::uint32_t* px, int n) {
+            const std::uint32_t kind = head >> 30;
+            if (kind == kClear) r.opaque_ = false;
+            else if (kind == kOwn || (kind == kFill && (*px >> 24) != 255)) r.opaque_ = false;
+            r.words_.push_back(head);
+            r.words_.insert(r.words_.end(), px, px + n);
+        });
     }
-    r.rows_.push_back(std::uint32_t(out.size()));
-    out.shrink_to_fit();
+    r.rows_.push_back(std::uint32_t(r.words_.size()));
     r.w_ = p.w;
     r.h_ = p.h;
     return r;

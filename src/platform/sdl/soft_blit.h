@@ -41,9 +41,7 @@ void drawScaled(const Pixels& src, const Pixels& dst, const Box& to, const Box& 
 class Runs {
 public:
     // The picture as runs, or an empty Runs (w() == 0) when they would take more than `maxBytes`.
-    // `exact`: every pixel kept as it is, none taken for clear by its alpha (a frame of a target
-    // whose top byte no one reads).
-    static Runs encode(const Pixels& p, std::size_t maxBytes, bool exact = false);
+    static Runs encode(const Pixels& p, std::size_t maxBytes);
 
     int w() const { return w_; }
     int h() const { return h_; }
