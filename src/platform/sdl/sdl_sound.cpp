@@ -40,14 +40,14 @@ public:
             t->channels_ = info.channels;
             t->rate_ = int(info.sample_rate);
         } else {
-            SDL_AudioSpec spec{};
-            if (!SDL_LoadWAV(file.c_str(), &spec, &t->wav_, &t->wavLen_)) {
+            SDL_AudioSpec wavFormat{};
+            if (!SDL_LoadWAV(file.c_str(), &wavFormat, &t->wav_, &t->wavLen_)) {
                 error = SDL_GetError();
                 return nullptr;
             }
-            t->format_ = spec.format;
-            t->channels_ = spec.channels;
-            t->rate_ = spec.freq;
+            t->format_ = wavFormat.format;
+            t->channels_ = wavFormat.channels;
+            t->rate_ = wavFormat.freq;
         }
         if (t->channels_ <= 0 || t->rate_ <= 0) {
             error = "no samples";

@@ -12,6 +12,16 @@ namespace lk::soft {
 
 namespace {
 
+// What of a box lands on the target: inside the clip and the target, as [x0, x1) × [y0, y1).
+struct Span {
+    int x0, x1, y0, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+Span landing(const Box& b, const Box& clip, const Pixels& dst) {
+    return {std::max({b.x, clip.x, 0}), std::min({b.x + b.w, clip.x + clip.w, dst.w}), std::max({b.y, clip.y, 0}),
+            std::min({b.y + b.h, clip.y + clip.h, dst.h})};
+}
+
 // x / 255 rounded to nearest, exact for every product of two bytes.
 constexpr std::uint32_t div255(std::uint32_t x) {
     x += 128;
@@ -146,9 +156,9 @@ template <class Rows>
 void stretch(Rows& rows, int srcW, int srcH, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha,
              bool opaque) {
     if (alpha == 0 || srcW <= 0 || srcH <= 0 || to.w <= 0 || to.h <= 0) return;
-    const int x0 = std::max({to.x, clip.x, 0}), x1 = std::min({to.x + to.w, clip.x + clip.w, dst.w});
-    const int y0 = std::max({to.y, clip.y, 0}), y1 = std::min({to.y + to.h, clip.y + clip.h, dst.h});
-    if (x1 <= x0 || y1 <= y0) return;
+    const Span in = landing(to, clip, dst);
+    if (in.empty()) return;
+    const int x0 = in.x0, x1 = in.x1, y0 = in.y0, y1 = in.y1;
     // Where a target pixel's centre falls in the source, in 1/256 px: its two neighbours and
     // the weight of the second.
     struct Tap {
@@ -211,9 +221,9 @@ void premultiply(const Pixels& p) {
 
 void draw(const Pixels& src, const Pixels& dst, int x, int y, const Box& clip, std::uint8_t alpha, bool opaque) {
     if (alpha == 0) return;
-    const int x0 = std::max({x, clip.x, 0}), x1 = std::min({x + src.w, clip.x + clip.w, dst.w});
-    const int y0 = std::max({y, clip.y, 0}), y1 = std::min({y + src.h, clip.y + clip.h, dst.h});
-    if (x1 <= x0 || y1 <= y0) return;
+    const Span in = landing({x, y, src.w, src.h}, clip, dst);
+    if (in.empty()) return;
+    const int x0 = in.x0, x1 = in.x1, y0 = in.y0, y1 = in.y1;
     const int n = x1 - x0;
     for (int row = y0; row < y1; ++row) {
         const std::uint32_t* s = src.row(row - y) + (x0 - x);
@@ -301,9 +311,9 @@ void Runs::row(int y, std::uint32_t* out) const {
 
 void draw(const Runs& src, const Pixels& dst, int x, int y, const Box& clip, std::uint8_t alpha) {
     if (alpha == 0 || src.empty()) return;
-    const int x0 = std::max({x, clip.x, 0}), x1 = std::min({x + src.w_, clip.x + clip.w, dst.w});
-    const int y0 = std::max({y, clip.y, 0}), y1 = std::min({y + src.h_, clip.y + clip.h, dst.h});
-    if (x1 <= x0 || y1 <= y0) return;
+    const Span in = landing({x, y, src.w_, src.h_}, clip, dst);
+    if (in.empty()) return;
+    const int x0 = in.x0, x1 = in.x1, y0 = in.y0, y1 = in.y1;
     for (int row = y0; row < y1; ++row) {
         const std::uint32_t* t = src.words_.data() + src.rows_[std::size_t(row - y)];
         const std::uint32_t* end = src.words_.data() + src.rows_[std::size_t(row - y) + 1];
