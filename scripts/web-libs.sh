@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds SDL2, FreeType, SDL2_ttf and SDL2_image (stb_image + nanosvg) for WebAssembly from Debian's source packages, into a prefix kept outside the tree so a second
+# Builds SDL2, FreeType, SDL2_ttf and SDL2_image (PNG through stb_image; the game rasterises its
+# own SVGs) for WebAssembly from Debian's source packages, into a prefix kept outside the tree so a second
 # build is quick. Prints the prefix on its last line.
 set -euo pipefail
 export NODE_PATH=/usr/share/nodejs
 base=${LATCHKEY_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/latchkey-web}
 # Each version of this recipe builds into a folder of its own, and one build runs at a time:
 # two checkouts building at once, or an older one, never spoil each other's libraries.
-cache=$base/r4
+cache=$base/r5
 mkdir -p "$base"
 exec 9>"$base/lock"
 flock 9
@@ -58,7 +59,7 @@ one freetype "$(echo "$src"/freetype-2.*)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZI
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 one ttf "$(echo "$src"/SDL2_ttf-2.*)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 one image "$(echo "$src"/SDL2_image-2.*)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
-  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON \
+  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=OFF \
   -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
   -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
   -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF

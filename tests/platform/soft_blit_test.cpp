@@ -3,6 +3,7 @@
 // clip or the picture is touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -144,6 +145,47 @@ TEST(SoftBlitTest, RunsAreRefusedWhenTheyWouldTakeMoreThanAllowed) {
     const Runs runs = Runs::encode(flat.view, raw / 2);
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ(runs.bytes(), (32 * 2 + 33) * 4u);
+}
+
+TEST(SoftBlitTest, RunsMadeBandByBandAreTheRunsOfTheWhole) {
+    std::mt19937 rng(5);
+    const Buffer art = flatArt(31, 17, rng);
+    const Runs whole = Runs::encode(art.view, std::size_t(1) << 20);
+    ASSERT_FALSE(whole.empty());
+    for (const int band : {1, 4, 17}) {
+        RunsBuilder b(31, 17, std::size_t(1) << 20);
+        for (int y = 0; y < 17; y += band) {
+            const int rows = std::min(band, 17 - y);
+            ASSERT_TRUE(b.add({art.view.data + y * art.view.pitch, 31, rows, art.view.pitch}));
+        }
+        const Runs runs = b.finish();
+        ASSERT_FALSE(runs.empty()) << "bands of " << band;
+        EXPECT_EQ(runs.bytes(), whole.bytes());
+        EXPECT_EQ(runs.opaque(), whole.opaque());
+        std::vector<std::uint32_t> got(31), want(31);
+        for (int y = 0; y < 17; ++y) {
+            runs.row(y, got.data());
+            whole.row(y, want.data());
+            EXPECT_EQ(got, want) << "bands of " << band << ", row " << y;
+        }
+    }
+    // Over the budget part way down: refused then and from then on, and nothing is made.
+    const Buffer noise = sprite(64, 32, rng);
+    RunsBuilder over(64, 32, 64 * 32 * 2);
+    EXPECT_TRUE(over.add({noise.view.data, 64, 4, noise.view.pitch}));
+    bool refused = false;
+    for (int y = 4; y < 32 && !refused; y += 4) refused = !over.add({noise.view.data + y * noise.view.pitch, 64, 4, noise.view.pitch});
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(over.add({noise.view.data, 64, 1, noise.view.pitch}));
+    EXPECT_TRUE(over.finish().empty());
+    // Rows of another width, more rows than the picture has, or rows missing.
+    RunsBuilder narrow(31, 17, std::size_t(1) << 20);
+    EXPECT_FALSE(narrow.add({art.view.data, 30, 17, art.view.pitch}));
+    RunsBuilder tall(31, 16, std::size_t(1) << 20);
+    EXPECT_FALSE(tall.add(art.view));
+    RunsBuilder shortOf(31, 17, std::size_t(1) << 20);
+    EXPECT_TRUE(shortOf.add({art.view.data, 31, 16, art.view.pitch}));
+    EXPECT_TRUE(shortOf.finish().empty());
 }
 
 TEST(SoftBlitTest, BlendsRoundAsPremultipliedAlphaShould) {

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/sdl/soft_blit.h"
+#include "platform/sdl/svg_raster.h"
 #include "runtime/clip.h"
 
 namespace lk {
@@ -951,56 +952,15 @@ std::string SdlRenderer::resolve(const std::string& path) const {
 
 SdlRenderer::Made SdlRenderer::loadImage(const std::string& path, bool svg, int w, int h) {
     const std::string file = resolve(path);
-    SDL_Surface* s = nullptr;
+    Made m;
     if (svg) {
-        std::size_t size = 0;
-        void* data = SDL_LoadFile(file.c_str(), &size);
-        if (data) {
-            auto raster = [&](int rw, int rh) {
-                SDL_RWops* src = SDL_RWFromConstMem(data, int(size));
-                SDL_Surface* out = src ? IMG_LoadSizedSVG_RW(src, rw, rh) : nullptr;
-                if (src) SDL_RWclose(src);
-                return out;
-            };
-            // A soft picture (a wide gradient) may ask to be rasterised at a share of its size and
-            // stretched: the rasteriser's cost goes with the pixels, and a whole-stage gradient
-            // would hold up the first frame.
-            const double share = rasterShare(static_cast<const char*>(data), size);
-            const int rw = std::max(1, int(std::ceil(w * share))), rh = std::max(1, int(std::ceil(h * share)));
-            s = raster(rw, rh);
-            // The picture keeps its own shape inside the size asked for; when the box has
-            // another shape, rasterise it large enough that the stretch only ever shrinks.
-            if (s && s->w > 0 && s->h > 0 && (std::abs(s->w - rw) > 1 || std::abs(s->h - rh) > 1)) {
-                double f = std::max(double(rw) / s->w, double(rh) / s->h);
-                int w2 = std::min(int(std::ceil(s->w * f)), maxTexW_), h2 = std::min(int(std::ceil(s->h * f)), maxTexH_);
-                if (SDL_Surface* s2 = raster(w2, h2)) {
-                    SDL_FreeSurface(s);
-                    s = s2;
-                }
-            }
-            // Rasterised at a share of its box, or larger than it (another shape): stretched to
-            // the box once here, so that every frame copies it one to one. The software renderer
-            // keeps a soft picture at its share and stretches it as it draws: a quarter of the
-            // memory, and whole-stage frames over it come from a layer.
-            const bool keepShare = soft_ && share < 1;
-            if (s && !keepShare && (s->w != w || s->h != h) && w > 0 && h > 0) {
-                SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
-                if (fit && SDL_SoftStretchLinear(s, nullptr, fit, nullptr) == 0) {
-                    SDL_FreeSurface(s);
-                    s = fit;
-                } else if (fit) {
-                    SDL_FreeSurface(fit);
-                }
-            }
-            SDL_free(data);
-        }
-        if (s) ++stats_.svgRasterised;
-    } else {
-        s = IMG_Load(file.c_str());
-        if (s) ++stats_.pngLoaded;
+        m = loadSvg(file, w, h);
+        if (m.w > 0) ++stats_.svgRasterised;
+    } else if (SDL_Surface* s = IMG_Load(file.c_str())) {
+        ++stats_.pngLoaded;
+        m = toTexture(s);
     }
-    if (!s) return {};
-    Made m = toTexture(s);
+    if (m.w <= 0) return {};
     // Opaque only while every size made of it was: an edge may come out soft at another size.
     if (m.opaque && !translucent_.count(path)) {
         opaque_.insert(path);
@@ -1011,23 +971,84 @@ SdlRenderer::Made SdlRenderer::loadImage(const std::string& path, bool svg, int 
     return m;
 }
 
+SdlRenderer::Made SdlRenderer::loadSvg(const std::string& file, int w, int h) {
+    std::size_t size = 0;
+    void* data = SDL_LoadFile(file.c_str(), &size);
+    if (!data) return {};
+    // A soft picture (a wide gradient) may ask to be rasterised at a share of its size and
+    // stretched: the rasteriser's cost goes with the pixels, and a whole-stage gradient would
+    // hold up the first frame.
+    const double share = rasterShare(static_cast<const char*>(data), size);
+    const svg::Picture pic = svg::Picture::parse(static_cast<const char*>(data), size);
+    SDL_free(data);
+    if (!pic) return {};
+    const int rw = std::max(1, int(std::ceil(w * share))), rh = std::max(1, int(std::ceil(h * share)));
+    svg::Picture::Fit at = pic.fit(rw, rh);
+    // The picture keeps its own shape inside the size asked for; when the box has another
+    // shape, rasterise it large enough that the stretch only ever shrinks.
+    if (at.w > 0 && at.h > 0 && (std::abs(at.w - rw) > 1 || std::abs(at.h - rh) > 1)) {
+        const double f = std::max(double(rw) / at.w, double(rh) / at.h);
+        at = pic.fit(std::min(int(std::ceil(at.w * f)), maxTexW_), std::min(int(std::ceil(at.h * f)), maxTexH_));
+    }
+    if (at.w <= 0 || at.h <= 0) return {};
+    // Rasterised at a share of its box, or larger than it (another shape): stretched to the box
+    // once here, so that every frame copies it one to one. The software renderer keeps a soft
+    // picture at its share and stretches it as it draws: a quarter of the memory, and
+    // whole-stage frames over it come from a layer.
+    const bool keepShare = soft_ && share < 1;
+    const bool stretch = !keepShare && (at.w != w || at.h != h) && w > 0 && h > 0;
+    if (soft_ && !stretch)
+        if (Made m = runsFromBands(pic, at); m.runs) return m;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return {};
+    pic.rasterise(at, 0, at.h, static_cast<std::uint8_t*>(s->pixels), s->pitch);
+    if (stretch) {
+        SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+        if (fit && SDL_SoftStretchLinear(s, nullptr, fit, nullptr) == 0) {
+            SDL_FreeSurface(s);
+            s = fit;
+        } else if (fit) {
+            SDL_FreeSurface(fit);
+        }
+    }
+    return toTexture(s);
+}
+
+SdlRenderer::Made SdlRenderer::runsFromBands(const svg::Picture& pic, const svg::Picture::Fit& at) {
+    // Rasterised a band at a time and coded as it comes: a whole-stage close-up is never held
+    // as 4 MB of pixels on its way to a few hundred KB of runs.
+    constexpr int kBand = 64;
+    const int bandRows = std::min(kBand, at.h);
+    std::vector<std::uint32_t> band(std::size_t(at.w) * std::size_t(bandRows));
+    soft::RunsBuilder runs(at.w, at.h, std::size_t(at.w) * std::size_t(at.h) * 2);
+    for (int y = 0; y < at.h; y += kBand) {
+        const int rows = std::min(kBand, at.h - y);
+        const soft::Pixels px{reinterpret_cast<std::uint8_t*>(band.data()), at.w, rows, at.w * 4};
+        pic.rasterise(at, y, rows, px.data, px.pitch);
+        soft::fromRgba(px);
+        soft::premultiply(px);
+        if (!runs.add(px)) return {};
+    }
+    Made m;
+    m.runs = std::make_shared<const soft::Runs>(runs.finish());
+    if (m.runs->empty()) return {};
+    m.w = at.w;
+    m.h = at.h;
+    m.opaque = m.runs->opaque();
+    return m;
+}
+
 SdlRenderer::Made SdlRenderer::toTexture(SDL_Surface* s) {
     // Pictures for soft_blit are ARGB8888 whatever the target: it reads alpha from the top byte.
     const Uint32 want = soft_ ? Uint32(SDL_PIXELFORMAT_ARGB8888) : format_;
     SDL_Surface* own = s;     // the pixels in `want`
     SDL_Surface* owner = nullptr;  // holds them when `own` is a view of `s`
     if (s->format->format != want) {
-        if (s->format->format == SDL_PIXELFORMAT_ABGR8888 && want == SDL_PIXELFORMAT_ARGB8888 &&
+        if (s->format->format == SDL_PIXELFORMAT_RGBA32 && want == SDL_PIXELFORMAT_ARGB8888 &&
             SDL_LockSurface(s) == 0) {
             // What the SVG rasteriser gives, with red and blue swapped in place: a whole-stage
             // picture is not held twice while it is made.
-            for (int y = 0; y < s->h; ++y) {
-                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-                for (int x = 0; x < s->w; ++x) {
-                    const Uint32 p = row[x];
-                    row[x] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
-                }
-            }
+            soft::fromRgba({static_cast<std::uint8_t*>(s->pixels), s->w, s->h, s->pitch});
             own = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, want);
             SDL_UnlockSurface(s);
             if (own) owner = s;

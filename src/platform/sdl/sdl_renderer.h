@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/soft_blit.h"
+#include "platform/sdl/svg_raster.h"
 #include "runtime/renderer.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -191,6 +192,8 @@ private:
 
     std::string resolve(const std::string& path) const;
     Made loadImage(const std::string& path, bool svg, int w, int h);
+    Made loadSvg(const std::string& file, int w, int h);
+    Made runsFromBands(const svg::Picture& pic, const svg::Picture::Fit& at);
     void drawMissing(const std::string& path, const SDL_Rect& px, double alpha);
     TTF_Font* font(int px, bool bold);
     Metrics metrics(int px, bool bold);

@@ -208,6 +208,15 @@ std::uint32_t over(std::uint32_t s, std::uint32_t d, std::uint8_t alpha) {
     return out;
 }
 
+void fromRgba(const Pixels& p) {
+    for (int y = 0; y < p.h; ++y) {
+        std::uint32_t* row = p.row(y);
+        const std::uint8_t* b = reinterpret_cast<const std::uint8_t*>(row);
+        for (int x = 0; x < p.w; ++x, b += 4)
+            row[x] = std::uint32_t(b[3]) << 24 | std::uint32_t(b[0]) << 16 | std::uint32_t(b[1]) << 8 | b[2];
+    }
+}
+
 void premultiply(const Pixels& p) {
     for (int y = 0; y < p.h; ++y) {
         std::uint32_t* row = p.row(y);
@@ -238,57 +247,94 @@ void drawScaled(const Pixels& src, const Pixels& dst, const Box& to, const Box& 
     stretch(rows, src.w, src.h, dst, to, clip, alpha, opaque);
 }
 
-Runs Runs::encode(const Pixels& p, std::size_t maxBytes) {
-    Runs r;
-    if (p.w <= 0 || p.h <= 0 || std::uint32_t(p.w) > kLengthMask) return r;
-    // One row's stretches, each handed over as its first word and the pixels it keeps.
-    auto stretches = [&](int y, auto&& put) {
-        const std::uint32_t* s = p.row(y);
-        int pending = 0;  // where the pixels not yet put in a stretch begin
-        auto own = [&](int end) {
-            if (end <= pending) return;
-            bool solid = true;
-            for (int i = pending; i < end && solid; ++i) solid = (s[i] >> 24) == 255;
-            put(std::uint32_t(end - pending) | (solid ? kSolid : kOwn) << 30, s + pending, end - pending);
-        };
-        for (int x = 0; x < p.w;) {
-            const std::uint32_t v = s[x];
-            int e = x + 1;
-            while (e < p.w && s[e] == v) ++e;
-            const bool clear = (v >> 24) == 0;
-            if (clear || e - x >= kMinFill) {
-                own(x);
-                if (clear) put(std::uint32_t(e - x) | kClear << 30, s, 0);
-                else put(std::uint32_t(e - x) | kFill << 30, s + x, 1);
-                pending = e;
-            }
-            x = e;
-        }
-        own(p.w);
+namespace {
+
+// One row's stretches, each handed over as its first word and the pixels it keeps.
+template <class Put>
+void stretches(const std::uint32_t* s, int w, Put&& put) {
+    int pending = 0;  // where the pixels not yet put in a stretch begin
+    auto own = [&](int end) {
+        if (end <= pending) return;
+        bool solid = true;
+        for (int i = pending; i < end && solid; ++i) solid = (s[i] >> 24) == 255;
+        put(std::uint32_t(end - pending) | (solid ? kSolid : kOwn) << 30, s + pending, end - pending);
     };
-    // Counted first, so that the runs are made at their size: a whole-stage picture is being
-    // held while they are made, and a growing vector would hold up to three times as much.
+    for (int x = 0; x < w;) {
+        const std::uint32_t v = s[x];
+        int e = x + 1;
+        while (e < w && s[e] == v) ++e;
+        const bool clear = (v >> 24) == 0;
+        if (clear || e - x >= kMinFill) {
+            own(x);
+            if (clear) put(std::uint32_t(e - x) | kClear << 30, s, 0);
+            else put(std::uint32_t(e - x) | kFill << 30, s + x, 1);
+            pending = e;
+        }
+        x = e;
+    }
+    own(w);
+}
+
+}  // namespace
+
+RunsBuilder::RunsBuilder(int w, int h, std::size_t maxBytes) : maxWords_(maxBytes / 4) {
+    if (w <= 0 || h <= 0 || std::uint32_t(w) > kLengthMask || std::size_t(h) + 1 > maxWords_) {
+        over_ = true;
+        return;
+    }
+    r_.w_ = w;
+    r_.h_ = h;
+    r_.rows_.reserve(std::size_t(h) + 1);
+}
+
+void RunsBuilder::reserve(std::size_t words) { r_.words_.reserve(words); }
+
+bool RunsBuilder::add(const Pixels& rows) {
+    if (over_ || rows.w != r_.w_ || done_ + rows.h > r_.h_) {
+        over_ = true;
+        return false;
+    }
+    for (int y = 0; y < rows.h; ++y) {
+        r_.rows_.push_back(std::uint32_t(r_.words_.size()));
+        stretches(rows.row(y), rows.w, [&](std::uint32_t head, const std::uint32_t* px, int n) {
+            const std::uint32_t kind = head >> 30;
+            if (kind == kClear) r_.opaque_ = false;
+            else if (kind == kOwn || (kind == kFill && (*px >> 24) != 255)) r_.opaque_ = false;
+            r_.words_.push_back(head);
+            r_.words_.insert(r_.words_.end(), px, px + n);
+        });
+        if (r_.words_.size() + std::size_t(r_.h_) + 1 > maxWords_) {
+            over_ = true;
+            r_ = Runs{};
+            return false;
+        }
+    }
+    done_ += rows.h;
+    return true;
+}
+
+Runs RunsBuilder::finish() {
+    if (over_ || done_ != r_.h_) return Runs{};
+    r_.rows_.push_back(std::uint32_t(r_.words_.size()));
+    // Grown a band at a time, the runs may hold up to twice the room they take.
+    if (r_.words_.capacity() > r_.words_.size() + r_.words_.size() / 8) r_.words_.shrink_to_fit();
+    over_ = true;  // made once
+    return std::move(r_);
+}
+
+Runs Runs::encode(const Pixels& p, std::size_t maxBytes) {
+    RunsBuilder b(p.w, p.h, maxBytes);
+    if (b.failed()) return Runs{};
+    // Counted first, so that the runs are made at their size: a whole picture is being held
+    // while they are made, and a growing vector would hold up to three times as much.
     const std::size_t maxWords = maxBytes / 4;
     std::size_t words = std::size_t(p.h) + 1;
     for (int y = 0; y < p.h && words <= maxWords; ++y)
-        stretches(y, [&](std::uint32_t, const std::uint32_t*, int n) { words += 1 + std::size_t(n); });
-    if (words > maxWords) return r;
-    r.rows_.reserve(std::size_t(p.h) + 1);
-    r.words_.reserve(words - (std::size_t(p.h) + 1));
-    for (int y = 0; y < p.h; ++y) {
-        r.rows_.push_back(std::uint32_t(r.words_.size()));
-        stretches(y, [&](std::uint32_t head, const std::uint32_t* px, int n) {
-            const std::uint32_t kind = head >> 30;
-            if (kind == kClear) r.opaque_ = false;
-            else if (kind == kOwn || (kind == kFill && (*px >> 24) != 255)) r.opaque_ = false;
-            r.words_.push_back(head);
-            r.words_.insert(r.words_.end(), px, px + n);
-        });
-    }
-    r.rows_.push_back(std::uint32_t(r.words_.size()));
-    r.w_ = p.w;
-    r.h_ = p.h;
-    return r;
+        stretches(p.row(y), p.w, [&](std::uint32_t, const std::uint32_t*, int n) { words += 1 + std::size_t(n); });
+    if (words > maxWords) return Runs{};
+    b.reserve(words - (std::size_t(p.h) + 1));
+    b.add(p);
+    return b.finish();
 }
 
 void Runs::row(int y, std::uint32_t* out) const {

@@ -22,6 +22,9 @@ struct Box {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// RGBA bytes, as the SVG rasteriser writes them, turned into the 32-bit pixels above, in place.
+void fromRgba(const Pixels& p);
+
 // Each pixel's colour multiplied by its alpha, rounded.
 void premultiply(const Pixels& p);
 
@@ -43,6 +46,7 @@ public:
     // The picture as runs, or an empty Runs (w() == 0) when they would take more than `maxBytes`.
     static Runs encode(const Pixels& p, std::size_t maxBytes);
 
+
     int w() const { return w_; }
     int h() const { return h_; }
     bool empty() const { return w_ == 0; }
@@ -52,11 +56,32 @@ public:
     void row(int y, std::uint32_t* out) const;
 
 private:
+    friend class RunsBuilder;
     friend void draw(const Runs&, const Pixels&, int, int, const Box&, std::uint8_t);
     int w_ = 0, h_ = 0;
     bool opaque_ = true;
     std::vector<std::uint32_t> words_;  // per stretch: its kind and length, then its pixels
     std::vector<std::uint32_t> rows_;   // where each row starts in words_, and the end
+};
+
+// Runs made a band of rows at a time, top to bottom, so that a picture need not be held whole
+// while it is coded.
+class RunsBuilder {
+public:
+    RunsBuilder(int w, int h, std::size_t maxBytes);
+    void reserve(std::size_t words);
+    // The next rows (rows.w must be the picture's width); false once the runs would take more
+    // than `maxBytes`, or the rows do not fit, and from then on.
+    bool add(const Pixels& rows);
+    // The runs, or an empty Runs when they went over or rows are missing. Once.
+    Runs finish();
+    bool failed() const { return over_; }
+
+private:
+    Runs r_;
+    std::size_t maxWords_;
+    int done_ = 0;
+    bool over_ = false;
 };
 
 // The same as draw() and drawScaled() on the pixels the runs hold.
