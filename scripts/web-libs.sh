@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds SDL2, FreeType, SDL2_ttf and SDL2_image (PNG through stb_image; the game rasterises its
-# own SVGs) for WebAssembly from Debian's source packages, into a prefix kept outside the tree so a second
-# build is quick. Prints the prefix on its last line.
+# own SVGs) for WebAssembly from Debian's source packages, into a prefix kept outside the tree so
+# a second build is quick. Prints the prefix on its last line.
 set -euo pipefail
 export NODE_PATH=/usr/share/nodejs
 base=${LATCHKEY_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/latchkey-web}
