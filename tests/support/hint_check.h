@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,7 +71,8 @@ protected:
         std::map<std::string, bool> before;
         const Clip* levelSeen = nullptr;
         std::set<std::string> doneSeen;
-        const HintTable* table = nullptr;
+        // A copy: the level and its tables go as the walkthrough leaves it.
+        std::optional<HintTable> table;
         for (int n = 1; std::getline(in, line); ++n) {
             auto reply = auto_->run(line);
             if (!reply) continue;
@@ -81,7 +83,7 @@ protected:
             if (clip != levelSeen) {  // a new level: every flag starts false
                 levelSeen = clip;
                 before.clear();
-                table = &level->hints();
+                table = level->hints();
             }
             const std::string where = file + " line " + std::to_string(n) + " (" + line + ")";
             std::map<std::string, bool> after;
@@ -114,7 +116,7 @@ protected:
                 faults.push_back("the hint at " + where + " points at " + pick->done + ", done or not ready");
             picks.insert(pick ? pick->done : "none");
         }
-        ASSERT_NE(table, nullptr) << file << " never ran a level with hints";
+        ASSERT_TRUE(table) << file << " never ran a level with hints";
         for (const HintStep& s : *table)
             if (!doneSeen.count(s.done)) faults.push_back("row " + s.done + " is never done in " + file);
     }
