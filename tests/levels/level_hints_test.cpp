@@ -7,11 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
 #include "assets/layout_loader.h"
+#include "app/game.h"
 #include "runtime/stage.h"
+#include "shell/hint_card.h"
 #include "support/hint_check.h"
 
 namespace lk {
@@ -164,6 +167,40 @@ std::vector<CardCase> cardCases() {
 INSTANTIATE_TEST_SUITE_P(Moments, HintCardIn, ::testing::ValuesIn(cardCases()), [](const auto& p) {
     return "level" + std::to_string(p.param.level.level) + "_at_" + std::to_string(static_cast<int>(p.param.share * 100));
 });
+
+// Every text of every level's table, broken as the card breaks it, fits the card's text box with
+// a margin each side, measured in the game's own font at the card's size (one stage unit is a
+// pixel of the 1280 x 810 stage; the stage scales uniformly).
+TEST(HintTexts, FitTheCardsTextBoxInTheGamesFont) {
+    constexpr double kBoxWidth = 680, kBoxHeight = 250, kMargin = 20;
+    constexpr int kSize = 32;
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* font = TTF_OpenFont((assetsDir() + "/fonts/DejaVuSans.ttf").c_str(), kSize);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    Game game(GameOptions{});
+    int texts = 0;
+    for (const auto& entry : game.levels().entries()) {
+        std::unique_ptr<Clip> level = game.stage().create(entry.className);
+        const auto* hinted = dynamic_cast<const HintedLevel*>(level.get());
+        ASSERT_NE(hinted, nullptr) << entry.className;
+        for (const HintStep& step : hinted->hints())
+            for (const std::string& text : {step.where, step.what, step.answer}) {
+                ++texts;
+                std::istringstream lines(HintCard::wrap(text, HintCard::kLineLength));
+                int count = 0;
+                for (std::string line; std::getline(lines, line); ++count) {
+                    int w = 0, h = 0;
+                    ASSERT_EQ(TTF_SizeUTF8(font, line.c_str(), &w, &h), 0);
+                    EXPECT_LE(w, kBoxWidth - 2 * kMargin) << entry.className << ": " << line;
+                }
+                EXPECT_LE(TTF_FontHeight(font) + (count - 1) * TTF_FontLineSkip(font), kBoxHeight - 2 * kMargin)
+                    << entry.className << ": " << text;
+            }
+    }
+    EXPECT_GT(texts, 5 * 3 * 20) << "every level has its table";
+    TTF_CloseFont(font);
+    TTF_Quit();
+}
 
 }  // namespace
 }  // namespace lk

@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -89,12 +87,6 @@ protected:
             std::map<std::string, bool> after;
             for (const auto& f : level->flagNames()) after[f] = levelFlagHolds(*clip, f);
             const bool action = line.rfind("wait", 0) != 0;
-            if (std::getenv("LK_HINT_DUMP")) {
-                std::string set;
-                for (const auto& [f, v] : after)
-                    if (v && !before[f]) set += " " + f;
-                if (!set.empty()) std::cerr << "DUMP " << n << " [" << line << "]" << set << "\n";
-            }
             for (const auto& [f, v] : after) {
                 if (!v || before[f]) continue;
                 const HintStep* row = rowOf(*table, f);
