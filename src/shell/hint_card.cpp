@@ -19,8 +19,9 @@ void HintCard::onAttached() {
     }
 }
 
-void HintCard::open(const HintStep* step) {
+void HintCard::open(const HintStep* step, bool hinted) {
     hasStep_ = step != nullptr;
+    hinted_ = hinted;
     step_ = step ? *step : HintStep{};
     tier_ = 1;
     show();
@@ -36,7 +37,7 @@ void HintCard::more() {
 void HintCard::close() { hide(); }
 
 std::string HintCard::text() const {
-    if (!hasStep_) return kNothingLeft;
+    if (!hasStep_) return hinted_ ? kNothingLeft : kNoHints;
     return tier_ == 1 ? step_.where : tier_ == 2 ? step_.what : step_.answer;
 }
 
@@ -45,7 +46,8 @@ void HintCard::showTier() {
     const bool last = !hasStep_ || tier_ >= kTiers;
     if (Clip* t = child("hint_text")) t->setText(wrap(text(), kLineLength));
     if (Clip* h = child("hint_tier"))
-        h->setText(hasStep_ ? std::string(kTierNames[tier_]) + " (" + std::to_string(tier_) + " of 3)" : "All done");
+        h->setText(hasStep_ ? std::string(kTierNames[tier_]) + " (" + std::to_string(tier_) + " of 3)"
+                            : std::string(hinted_ ? "All done" : "Hints"));
     if (Clip* m = child("hint_more")) m->setVisible(!last);
 }
 

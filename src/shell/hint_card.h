@@ -20,9 +20,11 @@ public:
     static constexpr std::size_t kLineLength = 36;
     static constexpr int kMaxLines = 5;
     static constexpr const char* kNothingLeft = "Nothing is left to find here. The way out is open.";
+    static constexpr const char* kNoHints = "There are no hints for this room.";
 
-    // Shows the card at tier 1 for `step`, or the closing words when no step is left.
-    void open(const HintStep* step);
+    // Shows the card at tier 1 for `step`; with none, the closing words of a level whose steps
+    // are all done (`hinted`), or word that the room has no hints.
+    void open(const HintStep* step, bool hinted = true);
     void more();  // the next tier, up to the last
     void close();
 
@@ -45,6 +47,7 @@ private:
 
     HintStep step_;
     bool hasStep_ = false;
+    bool hinted_ = true;
     int tier_ = 1;
 };
 

@@ -21,6 +21,11 @@ bool levelFlagHolds(const Clip& level, std::string_view flag) {
     return v && std::holds_alternative<bool>(*v) && std::get<bool>(*v);
 }
 
+bool hasHints(const Clip* level) {
+    const auto* hinted = dynamic_cast<const HintedLevel*>(level);
+    return hinted && !hinted->hints().empty();
+}
+
 const HintStep* nextHintOf(const Clip* level) {
     const auto* hinted = dynamic_cast<const HintedLevel*>(level);
     if (!hinted) return nullptr;

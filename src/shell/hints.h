@@ -40,6 +40,9 @@ const HintStep* nextHint(const HintTable& table, const FlagTest& holds);
 // Whether a level's flag is set, read as automation reads it (without noting a read).
 bool levelFlagHolds(const Clip& level, std::string_view flag);
 
+// Whether a level carries a table of hints.
+bool hasHints(const Clip* level);
+
 // The step the running level's card would point at, or null (no level, no table, nothing left).
 const HintStep* nextHintOf(const Clip* level);
 

@@ -552,7 +552,7 @@ void Mainclass::walkFun() {
     if (lev < 1 || lev > 5) return;
     // A build with no walkthrough video for the level offers the hint card in its place.
     if (!settings_.hasWalkthrough(lev)) {
-        if (HintCard* card = hintCard()) card->open(nextHintOf(bgClip()));
+        if (HintCard* card = hintCard()) card->open(nextHintOf(bgClip()), hasHints(bgClip()));
         return;
     }
     if (services_.browser) services_.browser->open(settings_.walkthrough[at(lev)]);

@@ -120,7 +120,7 @@ TEST_F(Options, WithAPlaceholderAddressTheWalkthroughButtonOpensTheHintCardOverT
     ASSERT_TRUE(find("hintCard")->shown());
     // The stand-in level has no hints: the card says so and offers nothing more.
     EXPECT_EQ(shell().hintCard()->goal(), "none");
-    EXPECT_EQ(shell().hintCard()->text(), HintCard::kNothingLeft);
+    EXPECT_EQ(shell().hintCard()->text(), HintCard::kNoHints);
     EXPECT_FALSE(find("hintCard.hint_more")->visible());
     EXPECT_EQ(game().stage().hitTest(find("optionsPanel.closeOp")->stageBounds().centre()), find("hintCard"))
         << "the card keeps presses off the panel under it";
