@@ -6,12 +6,14 @@
 #include <functional>
 #include <vector>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/services.h"
 #include "runtime/clip_def.h"
 #include "runtime/stage.h"
 #include "shell/level_catalogue.h"
+#include "shell/settings.h"
 
 namespace lk {
 
@@ -30,6 +32,8 @@ struct GameOptions {
     // Called after the game's own catalogue lines: a fixture puts its stand-in level in place of
     // a level number with LevelCatalogue::replace.
     std::function<void(LevelCatalogue&)> levels;
+    // The build's settings in place of those compiled in (tests of what an address changes).
+    std::optional<Settings> settings;
 };
 
 class Game {

@@ -60,6 +60,13 @@ void RoomLevel::addFlag(const std::string& name) {
 
 // ---- LevelHost ----
 
+std::vector<std::string> RoomLevel::flagNames() const {
+    std::vector<std::string> out = config_.flags;
+    out.insert(out.end(), config_.records.begin(), config_.records.end());
+    for (int n = 1; n <= config_.items; ++n) out.push_back(numbered("th", n));
+    return out;
+}
+
 bool RoomLevel::declares(std::string_view name) const {
     if (int n = numberAfter(name, "th"); n >= 1 && n <= config_.items) return true;
     auto in = [name](const std::vector<std::string>& list) { return std::find(list.begin(), list.end(), name) != list.end(); };

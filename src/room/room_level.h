@@ -12,18 +12,24 @@
 #include "room/level_host.h"
 #include "room/room_config.h"
 #include "room/storage_device.h"
+#include "shell/hints.h"
 #include "runtime/clip.h"
 
 namespace lk {
 
 class Mainclass;
 
-class RoomLevel : public Clip, public LevelHost {
+class RoomLevel : public Clip, public LevelHost, public HintedLevel {
 public:
     explicit RoomLevel(RoomConfig config);
     ~RoomLevel() override;
 
     const RoomConfig& config() const { return config_; }
+
+    // ---- HintedLevel ----
+    const HintTable& hints() const override { return config_.hints; }
+    // The declared flags, the records and the pick-up flags thN.
+    std::vector<std::string> flagNames() const override;
 
     // ---- LevelHost ----
     bool flag(std::string_view name) const override;

@@ -5,6 +5,7 @@
 
 #include "runtime/stage.h"
 #include "shell/games_panel.h"
+#include "shell/hint_card.h"
 #include "shell/preloader.h"
 #include "shell/progress.h"
 #include "shell/scores.h"
@@ -97,6 +98,7 @@ Random* Mainclass::randomFor(const Clip& anyClip) {
 void Mainclass::registerClasses(Stage& stage) {
     stage.registerClass("PreloaderClass", [] { return std::make_unique<PreloaderClass>(); });
     stage.registerClass(GamesPanel::kClass, [] { return std::make_unique<GamesPanel>(); });
+    stage.registerClass(HintCard::kClass, [] { return std::make_unique<HintCard>(); });
 
     // What the shell's code looks up in its layouts.
     std::vector<std::string> shellNames{
@@ -104,13 +106,14 @@ void Mainclass::registerClasses(Stage& stage) {
         "options", "ophide", "optionsPanel.closeOp", "optionsPanel.sound", "optionsPanel.walk_mc",
         "optionsPanel.levelSelectBtn", "optionsPanel.menuBtn", "nextbtnn", "rate_mc", "totaltime_mc",
         "totalscore_mc", "Again_btn", "backbtnn", "newlevel_mc", "stopPanel", "gamesClose_mc.yes_btn",
-        "gamesClose_mc.no_btn"};
+        "gamesClose_mc.no_btn", "hintCard"};
     for (int n = 1; n <= 5; ++n) shellNames.push_back("coml.comlevel.levl" + std::to_string(n));
     stage.expect("Mainclass", shellNames, {"playPage", "levelpage", "addlevel", "escapepage", "scorepage"});
     stage.expect("PreloaderClass", {"percent_txt", "bar"});
     std::vector<std::string> panelNames{"clip_mc", "up_mc", "down_mc", "close_mc"};
     for (int n = 1; n <= GamesPanel::kEntries; ++n) panelNames.push_back("clip_mc.link" + std::to_string(n));
     stage.expect(GamesPanel::kClass, panelNames);
+    stage.expect(HintCard::kClass, {"hint_text", "hint_tier", "hint_more", "hint_close"});
 }
 
 void Mainclass::onAttached() {
@@ -522,6 +525,7 @@ void Mainclass::hideOptionsBlocker() {
 }
 
 void Mainclass::closeOptionsPanel() {
+    if (HintCard* card = hintCard()) card->close();
     if (impl_->resumeClock) startClock(lev);
     impl_->resumeClock = false;
     hideOptionsBlocker();
@@ -545,9 +549,16 @@ void Mainclass::muteFunc() {
 }
 
 void Mainclass::walkFun() {
-    if (lev < 1 || lev > 5 || !services_.browser) return;
-    services_.browser->open(settings_.walkthrough[at(lev)]);
+    if (lev < 1 || lev > 5) return;
+    // A build with no walkthrough video for the level offers the hint card in its place.
+    if (!settings_.hasWalkthrough(lev)) {
+        if (HintCard* card = hintCard()) card->open(nextHintOf(bgClip()), hasHints(bgClip()));
+        return;
+    }
+    if (services_.browser) services_.browser->open(settings_.walkthrough[at(lev)]);
 }
+
+HintCard* Mainclass::hintCard() const { return childAs<HintCard>("hintCard"); }
 
 void Mainclass::optionsLevSel() {
     hideOptionsBlocker();

@@ -15,6 +15,8 @@
 
 namespace lk {
 
+class HintCard;
+
 class Mainclass : public Clip {
 public:
     static constexpr const char* kMusic = "bgSound";
@@ -41,6 +43,7 @@ public:
     void interAdFun();       // ask for one interstitial advert now
     Clip* options() const;   // the options button of the level screen
     Clip* ophide() const;    // the shell blocker over the options button
+    HintCard* hintCard() const;    // the hint card of the level screen, null elsewhere
     std::array<TimerId, 6> tId{};  // level clock handles, tId[1]..tId[5]
     void timerFunc(int n);         // one tick of clock n
     // Starts clock n: timerFunc(n) every 1000 ms into tId[n]; a running tick is replaced.

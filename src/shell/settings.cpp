@@ -1,6 +1,40 @@
 #include "shell/settings.h"
 
+#include <cctype>
+
 namespace lk {
+
+namespace {
+// The host of an http or https address, lower case; empty for anything else.
+std::string hostOf(const std::string& address) {
+    std::string rest;
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::string s = scheme;
+        if (address.size() > s.size() && address.compare(0, s.size(), s) == 0) rest = address.substr(s.size());
+    }
+    std::string host;
+    for (char c : rest) {
+        if (c == '/' || c == ':' || c == '?' || c == '#') break;
+        host += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    // user@host: the host is after the last '@'.
+    if (auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
+    return host;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+}  // namespace
+
+bool Settings::hasWalkthrough(int n) const {
+    if (n < 1 || n >= static_cast<int>(walkthrough.size())) return false;
+    const std::string host = hostOf(walkthrough[static_cast<std::size_t>(n)]);
+    if (host.empty()) return false;
+    for (const char* kept : {"example.com", "example.org", "example.net"})
+        if (host == kept || endsWith(host, std::string(".") + kept)) return false;
+    return true;
+}
 
 Settings Settings::builtIn() {
     Settings s;

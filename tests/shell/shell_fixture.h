@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/game.h"
@@ -78,6 +79,7 @@ protected:
         opts.levels = [](LevelCatalogue& levels) {
             for (int n = 1; n <= 5; ++n) levels.replace(n, fixtureClass(n));
         };
+        opts.settings = settings;
         game_ = std::make_unique<Game>(opts);
         return *game_;
     }
@@ -86,6 +88,9 @@ protected:
         game_.reset();
         return start();
     }
+
+    // The build's settings for the next start, in place of those compiled in.
+    std::optional<Settings> settings;
 
     Game& game() { return *game_; }
     Mainclass& shell() { return game_->shell(); }

@@ -98,6 +98,19 @@ std::optional<Value> Level1::field(std::string_view name) const {
     return Clip::field(name);
 }
 
+const HintTable& Level1::hints() const { return level1Hints(); }
+
+std::vector<std::string> Level1::flagNames() const {
+    std::vector<std::string> out;
+    for (int n = 1; n <= level1::kProgressFlags; ++n) out.push_back(numbered("ph", n));
+    for (int n = 1; n <= level1::kItems; ++n) {
+        out.push_back(numbered("n", n));
+        out.push_back(numbered("h", n));
+    }
+    for (int n = 1; n <= level1::kRemovals; ++n) out.push_back(numbered("mi", n));
+    return out;
+}
+
 Mainclass* Level1::shell() const { return Mainclass::of(this); }
 
 void Level1::interAdFun() {

@@ -16,13 +16,14 @@
 #include "puzzles/tile_swap_model.h"
 #include "room/storage_device.h"
 #include "runtime/clip.h"
+#include "shell/hints.h"
 
 namespace lk {
 
 class Mainclass;
 class Stage;
 
-class Level1 : public Clip {
+class Level1 : public Clip, public HintedLevel {
 public:
     static constexpr const char* kClass = "level1";
     static constexpr int kLevel = 1;
@@ -96,6 +97,11 @@ public:
 
     std::optional<Value> field(std::string_view name) const override;
 
+    // ---- hints ----
+    const HintTable& hints() const override;
+    // Every flag: phN, nN, hN and miN.
+    std::vector<std::string> flagNames() const override;
+
 protected:
     void onAttached() override;
 
@@ -136,6 +142,9 @@ private:
     std::array<bool, 2> tileSolved_{};  // disarmed for good by a test that found the target
     std::array<std::optional<DialLockModel>, 3> dialModels_;
 };
+
+// The steps of level one in the order a player meets them (level1_hints.cpp).
+const HintTable& level1Hints();
 
 // Registers `level1` and every clip class of its scenes and panels, with what their layouts must
 // hold; returns the level's class name for the catalogue.

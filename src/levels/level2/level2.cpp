@@ -126,6 +126,7 @@ RoomConfig Level2::tables() {
         {.n = 2, .openFlag = "open3", .once = "fr3", .item = kPhotograph},
         {.n = 3, .once = "fr4", .item = kScroll},
     };
+    c.hints = level2Hints();
     return c;
 }
 

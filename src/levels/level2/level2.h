@@ -6,6 +6,7 @@
 
 #include "nature/random_number.h"
 #include "room/room_level.h"
+#include "shell/hints.h"
 
 namespace lk {
 
@@ -57,6 +58,9 @@ private:
 };
 
 // Registers `level2` and every clip class of its scenes and panels; returns the level's class.
+// The level's steps for the hint card (level2_hints.cpp).
+HintTable level2Hints();
+
 std::string registerLevel2(Stage& stage);
 
 }  // namespace lk

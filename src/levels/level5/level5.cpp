@@ -216,6 +216,7 @@ RoomConfig Level5::tables() {
 
     c.callsIncFunc = false;
     c.finishScreen = "escapepage";
+    c.hints = level5Hints();
     return c;
 }
 
