@@ -7,6 +7,7 @@
 
 #include "levels/level1/level1.h"
 #include "runtime/stage.h"
+#include "shell/effects.h"
 
 namespace lk {
 
@@ -57,12 +58,16 @@ protected:
         c->off(PointerType::Press, kKey);
         c->setButtonMode(false);
     }
-    // A button that takes one press and then no more (`keep`: it stays armed).
+    // A button that takes one press and then no more (`keep`: it stays armed; such a button
+    // answers for itself).
     void button(Clip* c, std::function<void()> fn, bool keep = false) {
         if (!c) return;
         c->setButtonMode(true);
         c->on(PointerType::Press, [c, fn = std::move(fn), keep](const PointerEvent&) {
-            if (!keep) disarm(c);
+            if (!keep) {
+                disarm(c);
+                playEffect(c, sfx::kButton);
+            }
             fn();
         }, kKey);
     }
@@ -75,8 +80,11 @@ protected:
             Level1* l = level();
             if (!l) return;
             if (l->h(item)) {
+                playEffect(this, sfx::kUse);
                 disarm(target);
                 fn();
+            } else {
+                l->refuseUse();
             }
             l->fillnull();
         }, kKey);
@@ -501,7 +509,12 @@ public:
         onFrame(2, [this] {
             button(part("b2"), [this] {
                 Level1* l = level();
-                if (!l || !l->h(level1::kCrank) || ph(16)) return;
+                if (!l || ph(16)) return;
+                if (!l->h(level1::kCrank)) {
+                    l->refuseUse();
+                    return;
+                }
+                playEffect(this, sfx::kUse);
                 disarm(part("b2"));
                 setPh(16);
                 removeBy(7);
