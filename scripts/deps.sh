@@ -2,8 +2,9 @@
 # Installs what building and testing Latchkey needs on Debian 12 (asks for sudo when not root).
 set -euo pipefail
 # With --web: also what the web build and its browser test need; with --test: what the
-# desktop checks need (a bare X server, its tools, picture comparison). clang-14 and
-# libclang-rt-14-dev build the libFuzzer targets (scripts/fuzz.sh).
+# desktop checks need (a bare X server, its tools, picture comparison); with --tools: what
+# remaking the music and the sound effects needs (tools/make_music.py, tools/make_sfx.py).
+# clang-14 and libclang-rt-14-dev build the libFuzzer targets (scripts/fuzz.sh).
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
           libstb-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev)
 for arg in "$@"; do
@@ -13,6 +14,7 @@ for arg in "$@"; do
       # A machine may carry Node.js from elsewhere, with npm inside it: Debian's would clash.
       command -v npm >/dev/null || packages+=(nodejs npm) ;;
     --test) packages+=(xvfb xauth x11-utils xdotool imagemagick dpkg-dev) ;;
+    --tools) packages+=(vorbis-tools) ;;
     *) echo "deps.sh: unknown option $arg" >&2; exit 2 ;;
   esac
 done

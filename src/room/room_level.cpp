@@ -499,6 +499,7 @@ void RoomLevel::interAdFun() {
 // ---- completion ----
 
 void RoomLevel::startFinale() {
+    playEffect(this, sfx::kDoor);  // the way out stands open
     Mainclass* sh = shell();
     if (sh && sh->options()) sh->options()->hide();
     later(room::kFinaleDelay, [this] { endfnn(); });

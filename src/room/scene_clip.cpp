@@ -54,9 +54,8 @@ void SceneClip::sequence(int first, int last, Sequence s) {
     };
     const Blockers shown = s.blockers;
     const Blockers hidden{shown.panel && s.hideAtEnd, shown.stop && s.hideAtEnd, false};
-    // Something opens (a lid, a drawer, a hatch); the finale's sequence is the way out opening.
-    const std::string_view sound = s.hideAtEnd ? sfx::kOpen : sfx::kDoor;
-    frame(first).stop().showBlockers(shown).run([sound](SceneClip& c) { playEffect(&c, sound); });
+    // Something opens: a lid, a drawer, a hatch.
+    frame(first).stop().showBlockers(shown).run([](SceneClip& c) { playEffect(&c, sfx::kOpen); });
     for (int f = first; f < last; ++f) {
         const Ms d = delayOf(f - first);
         if (f + 1 == last && s.endScene.empty()) {

@@ -2,6 +2,7 @@
 // the shell, which keeps them quiet while the sound is off or the game is in the background.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace lk {
@@ -23,6 +24,10 @@ inline constexpr std::string_view kPanelOpen = "panel_open";     // a panel slid
 inline constexpr std::string_view kPanelClose = "panel_close";   // and out again
 inline constexpr std::string_view kShellButton = "shell_button"; // the menus' buttons
 inline constexpr std::string_view kStep = "step";                // from one view to another
+// Every one of them: each has its file.
+inline constexpr std::array<std::string_view, 14> kAll = {kPickUp, kSelect, kUse, kRefuse, kDial, kTile, kButton,
+                                                          kOpen, kDoor, kEscape, kPanelOpen, kPanelClose,
+                                                          kShellButton, kStep};
 }  // namespace sfx
 
 // Starts an effect in the game `anyClip` runs in (nothing outside a shell).

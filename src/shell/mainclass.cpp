@@ -38,9 +38,12 @@ int pageOfLevel(int n) { return n <= 2 ? 1 : (n <= 4 ? 2 : 3); }
 void onEvent(PointerType type, Clip* c, std::function<void()> fn, std::string_view effect) {
     if (!c) return;
     c->setButtonMode(true);
-    c->on(type, [fn = std::move(fn), effect, w = c->weak()](const PointerEvent&) {
+    // The shell, not the control: a control that changes the screen is gone once it has acted.
+    Mainclass* shell = Mainclass::of(c);
+    auto sh = shell ? shell->weakAs(shell) : WeakRef<Mainclass>{};
+    c->on(type, [fn = std::move(fn), effect, sh](const PointerEvent&) {
         fn();
-        if (Clip* self = w.get()) playEffect(self, effect);
+        if (Mainclass* s = sh.get()) s->playEffect(effect);
     }, kKey);
 }
 

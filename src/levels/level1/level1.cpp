@@ -456,8 +456,10 @@ void Level1::openPanel(int item) {
     }
     if (pc && p == 2) {
         arm(pc->descendant("ump"), PointerType::Press, [this] {
-            playEffect(this, sfx::kButton);
-            if (Clip* u = levelClip("ump")) u->gotoAndStop(2);
+            Clip* u = levelClip("ump");
+            // Open already, it only passes on a press on the note inside, which is heard there.
+            if (u && u->currentFrame() != 2) playEffect(this, sfx::kButton);
+            if (u) u->gotoAndStop(2);
             setPh(22);
         }, kPressKey);
     }

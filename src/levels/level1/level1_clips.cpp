@@ -159,6 +159,7 @@ public:
         });
         onFrame(3, [this] {
             button(part("rope"), [this] {
+                if (!ph(5)) playEffect(this, sfx::kButton);
                 setPh(5);
                 gotoAndStop(4);
             }, /*keep=*/true);

@@ -218,14 +218,17 @@ void SdlSound::stopAll() {
     SDL_UnlockAudioDevice(device_);
 }
 
+// An effect's name is a plain word: nothing that could lead out of the sounds folder.
+static bool plainName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
 EffectMixer::Samples SdlSound::effect(const std::string& name) {
     if (auto it = effects_.find(name); it != effects_.end()) return it->second;
     EffectMixer::Samples& cached = effects_[name];  // null until it decodes: tried once only
-    // A name is a plain word: nothing that could lead out of the sounds folder.
-    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    });
-    if (!plain) {
+    if (!plainName(name)) {
         std::fprintf(stderr, "latchkey: no effect named '%s'\n", name.c_str());
         return nullptr;
     }
@@ -272,7 +275,7 @@ void SdlSound::playEffect(const std::string& name) {
     if (!device_) {
         // Nothing to hear, but what was asked is reported as it would be with a device.
         if (effects_.find(name) == effects_.end()) {
-            SDL_RWops* rw = SDL_RWFromFile(fileOf("sounds", name).c_str(), "rb");
+            SDL_RWops* rw = plainName(name) ? SDL_RWFromFile(fileOf("sounds", name).c_str(), "rb") : nullptr;
             if (rw) SDL_RWclose(rw);
             effects_[name] = rw ? std::make_shared<const std::vector<std::int16_t>>() : nullptr;
             if (!rw) std::fprintf(stderr, "latchkey: no effect file '%s'\n", name.c_str());
