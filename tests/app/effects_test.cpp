@@ -190,5 +190,20 @@ TEST_F(RefusedUse, TheItemShakesInItsSlotAsItsSelectionClears) {
     EXPECT_EQ(get("audio.last"), "open");
 }
 
+
+TEST_F(EffectsAndMute, LevelOnesGearsThatWaitTheirTurnRefuseAndShake) {
+    ok("wait 4500\ntap play_btn\nwait 1100\ntap nextlevel\nwait 1000\ntap levl1\nwait 1020\ntap hit7");
+    ASSERT_EQ(get("scene"), "s18");
+    // Before the bird has landed no gear turns: the shelf of dim gears answers as a whole.
+    const std::string rest = get("@bvnbv_706.x");
+    ok("tap @bvnbv_706");
+    EXPECT_EQ(get("audio.last"), "refuse");
+    ok("wait 30");
+    EXPECT_NE(get("@bvnbv_706.x"), rest);
+    ok("wait 300");
+    EXPECT_EQ(get("@bvnbv_706.x"), rest);
+    EXPECT_EQ(get("level.ph31"), "false");
+}
+
 }  // namespace
 }  // namespace lk

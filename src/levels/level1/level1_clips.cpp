@@ -417,13 +417,16 @@ public:
 class bvnbv_706 : public Level1Clip {
 public:
     bvnbv_706() {
-        onFrame(1, [this] { goIf(ph(29), 2); });
-        const char* const buttons[] = {"onecy", "twocy", "threecy"};
+        onFrame(1, [this] {
+            if (goIf(ph(29), 2)) return;
+            answerLocked(0);  // dim until the bird lands: none turns yet
+        });
         for (int f = 2; f <= 4; ++f) {
-            onFrame(f, [this, f, name = buttons[f - 2]] {
+            onFrame(f, [this, f, name = kGears[f - 2]] {
                 if (f == 2) setPh(30);
                 const int flag = f + 29;  // ph31..ph33
                 if (goIf(ph(flag), f + 1)) return;
+                answerLocked(f - 1);
                 button(part(name), [this, f, flag] {
                     gotoAndStop(f + 1);
                     setPh(flag);
@@ -433,6 +436,32 @@ public:
                 });
             });
         }
+    }
+
+private:
+    static constexpr const char* kGears[] = {"onecy", "twocy", "threecy"};
+    // The gears that do not turn yet (all but gear `next`, 1..3; 0: none turns) answer a press
+    // with the refusal and a short shake, so the player sees they wait their turn.
+    void answerLocked(int next) {
+        // Dim, they are part of the shelf's picture: the whole shelf answers and shakes.
+        if (next == 0) {
+            on(PointerType::Press, [this](const PointerEvent&) { refuseAndShake(this); }, "locked");
+            return;
+        }
+        off(PointerType::Press, "locked");
+        for (int g = 1; g <= 3; ++g) {
+            Clip* gear = part(kGears[g - 1]);
+            if (!gear) continue;
+            if (g == next) {
+                gear->off(PointerType::Press, "locked");
+                continue;
+            }
+            gear->on(PointerType::Press, [gear](const PointerEvent&) { refuseAndShake(gear); }, "locked");
+        }
+    }
+    static void refuseAndShake(Clip* c) {
+        playEffect(c, sfx::kRefuse);
+        if (Stage* st = c->stage()) st->tweens().shake(c, 6, 300);
     }
 };
 
