@@ -174,6 +174,19 @@ TEST(EffectMixer, SeveralEffectsAddOntoTheMusicAndEachEndsOnItsOwn) {
     EXPECT_EQ(mixer.playing(), 0u);
 }
 
+TEST(EffectMixer, AMonoEffectSoundsOnEveryChannelOfTheDevice) {
+    EffectMixer mixer(2);
+    mixer.start(samplesOf({100, 200, 300}));
+    std::int16_t out[4] = {1, 2, 3, 4};  // two stereo frames
+    mixer.mixInto(out, 4);
+    EXPECT_EQ(std::vector<std::int16_t>(out, out + 4), (std::vector<std::int16_t>{101, 102, 203, 204}));
+    EXPECT_EQ(mixer.playing(), 1u);
+    std::int16_t rest[4] = {0, 0, 0, 0};
+    mixer.mixInto(rest, 4);
+    EXPECT_EQ(std::vector<std::int16_t>(rest, rest + 4), (std::vector<std::int16_t>{300, 300, 0, 0}));
+    EXPECT_EQ(mixer.playing(), 0u);
+}
+
 TEST(EffectMixer, LoudSumsClipAtSixteenBitsInsteadOfWrappingRound) {
     EffectMixer mixer;
     mixer.start(samplesOf({30000, -30000, 20000, 32767}));

@@ -18,12 +18,15 @@ void EffectMixer::start(Samples samples) {
 }
 
 void EffectMixer::mixInto(std::int16_t* out, std::size_t count) {
+    const std::size_t frames = count / channels_;
     for (Voice& v : voices_) {
         const std::vector<std::int16_t>& s = *v.samples;
-        const std::size_t n = std::min(count, s.size() - v.at);
+        const std::size_t n = std::min(frames, s.size() - v.at);
         for (std::size_t i = 0; i < n; ++i) {
-            const int sum = int(out[i]) + int(s[v.at + i]);
-            out[i] = std::int16_t(std::clamp(sum, -32768, 32767));
+            for (std::size_t c = 0; c < channels_; ++c) {
+                std::int16_t& o = out[i * channels_ + c];
+                o = std::int16_t(std::clamp(int(o) + int(s[v.at + i]), -32768, 32767));
+            }
         }
         v.at += n;
     }
@@ -137,6 +140,7 @@ SdlSound::SdlSound(std::string assetsRoot, bool headless) : root_(std::move(asse
         std::fprintf(stderr, "latchkey: cannot open the audio device (%s); playing silently\n", SDL_GetError());
         return;
     }
+    mixer_ = EffectMixer(have_.channels);
     SDL_PauseAudioDevice(device_, 0);
     // Every effect decoded now, once: a press never waits for a decoder.
     std::error_code ec;
@@ -236,7 +240,7 @@ EffectMixer::Samples SdlSound::effect(const std::string& name) {
     std::string error;
     std::unique_ptr<Track> track = Track::open(file, error);
     SDL_AudioStream* stream = track ? SDL_NewAudioStream(track->format(), Uint8(track->channels()), track->rate(),
-                                                         AUDIO_S16SYS, have_.channels, have_.freq)
+                                                         AUDIO_S16SYS, 1, have_.freq)
                                     : nullptr;
     if (track && !stream) error = SDL_GetError();
     if (!stream) {
@@ -244,7 +248,7 @@ EffectMixer::Samples SdlSound::effect(const std::string& name) {
         return nullptr;
     }
     // Effects are short: anything past ten seconds is not one, and is cut there.
-    const std::size_t limit = std::size_t(have_.freq) * have_.channels * 10;
+    const std::size_t limit = std::size_t(have_.freq) * 10;
     auto samples = std::make_shared<std::vector<std::int16_t>>();
     Uint8 chunk[8192];
     bool failed = false;

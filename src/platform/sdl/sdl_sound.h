@@ -18,15 +18,18 @@
 
 namespace lk {
 
-// The effects under way, each a run of samples already in the device's format (16-bit, the
-// device's channels and rate), added onto what the device is given and clipped to 16 bits.
+// The effects under way, each a run of mono 16-bit samples at the device's rate (half the memory
+// of stereo; every effect sounds from the middle anyway), added onto each channel of what the
+// device is given and clipped to 16 bits.
 class EffectMixer {
 public:
     using Samples = std::shared_ptr<const std::vector<std::int16_t>>;
     static constexpr std::size_t kMaxVoices = 8;  // a ninth effect takes the place of the oldest
 
+    explicit EffectMixer(int channels = 1) : channels_(std::size_t(channels < 1 ? 1 : channels)) {}
     void start(Samples samples);
-    // Adds every voice's next `count` samples onto `out`; voices that have ended are dropped.
+    // Adds every voice's next samples onto the `count` interleaved samples of `out`; voices that
+    // have ended are dropped.
     void mixInto(std::int16_t* out, std::size_t count);
     void clear() { voices_.clear(); }
     std::size_t playing() const { return voices_.size(); }
@@ -36,6 +39,7 @@ private:
         Samples samples;
         std::size_t at = 0;
     };
+    std::size_t channels_;
     std::vector<Voice> voices_;
 };
 
