@@ -351,6 +351,8 @@ void Mainclass::enterLevelSelect() {
         const int chosen = std::atoi(name.c_str() + 4);
         onPress(button, [this, chosen] { levelSelected(chosen); });
     }
+    // A locked door stays shut, and says so.
+    for (int n = unlocked + 1; strip && n <= 5; ++n) answerRefused(strip->child("levl" + std::to_string(n)));
     if (selectCnt == 1)
         if (Clip* next = child("nextlevel")) next->hide();
 }

@@ -136,6 +136,13 @@ TEST_F(EffectsAndMute, TheToggleAndTheFocusSilenceEffectsAndMutedPressesAreNotCo
     EXPECT_EQ(get("audio.last"), "shell_button");
 }
 
+TEST_F(EffectsAndMute, ALockedDoorAnswersWithTheRefusalAndStaysShut) {
+    ok("wait 4500\ntap play_btn\ntap prevlevel\nwait 1000\ntap levl5");
+    EXPECT_EQ(get("screen"), "levelpage");
+    EXPECT_EQ(get("audio.last"), "refuse");
+    EXPECT_EQ(get("audio.effects"), "3");  // Play, the arrow, the door
+}
+
 TEST_F(EffectsAndMute, APressABlockerSwallowsIsAnsweredWithTheRefusal) {
     ok("wait 4500\ntap play_btn\nwait 1100\ntap levl3\nwait 20\ntap options\nwait 600");
     const int before = getInt("audio.effects");
