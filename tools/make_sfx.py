@@ -131,10 +131,12 @@ def use():
 
 
 def refuse():
-    # Soft and low, two muffled notes a step down: not here, nothing lost.
+    # Soft, two muffled notes a step down: not here, nothing lost. High enough for a phone's
+    # speaker, which gives little below a few hundred hertz.
+    muffled = ((1, 1.0), (2, 0.22), (3, 0.05))
     buf = silence(0.32)
-    mix_into(buf, 0.0, tone(0.14, freq(57), SOFT, attack=0.006, decay=0.07, release=0.05))
-    mix_into(buf, 0.09, tone(0.22, freq(55), SOFT, attack=0.006, decay=0.09, release=0.08, glide=-0.5))
+    mix_into(buf, 0.0, tone(0.14, freq(69), muffled, attack=0.008, decay=0.07, release=0.05))
+    mix_into(buf, 0.09, tone(0.22, freq(67), muffled, attack=0.008, decay=0.09, release=0.08, glide=-0.5))
     return normalise(buf, 0.36)
 
 
@@ -210,7 +212,7 @@ def shell_button():
 
 def step():
     # A soft footfall: a low thump and a whisper of air, for moving between views.
-    buf = tone(0.11, 150, SOFT, attack=0.003, decay=0.03, release=0.04, glide=-5)
+    buf = tone(0.11, 260, SOFT, attack=0.003, decay=0.03, release=0.04, glide=-5)
     mix_into(buf, 0.0, noise(0.09, 91, 300, 2000, attack=0.004, decay=0.025, release=0.03))
     return normalise(buf, 0.34)
 
