@@ -198,6 +198,8 @@ std::optional<std::string> Automation::value(const std::string& path, std::strin
         return label.empty() ? std::string("none") : label;
     }
     if (path == "music") return std::to_string(sv.sound->musicPlaying());
+    if (path == "audio.effects") return std::to_string(sv.sound->effectsStarted());
+    if (path == "audio.last") return sv.sound->lastEffect();
     if (path == "ads.interstitial") return std::to_string(sv.interstitial->requests());
     if (path == "ads.cached") return std::to_string(sv.cached->shows());
     if (path == "ads.banner") return std::string(sv.banner->bannerShown() ? "true" : "false");

@@ -16,8 +16,14 @@ public:
     virtual ~Sound() = default;
     // Starts `asset` from its beginning, repeating `loops` times; replaces any music playing.
     virtual void playMusic(const std::string& asset, int loops) = 0;
-    virtual void stopAll() = 0;
+    virtual void stopAll() = 0;  // the music and every effect
     virtual int musicPlaying() const = 0;  // loops playing: 0 or 1
+    // Starts the short effect `name` (sounds/<name>.ogg) over the music; several play at once.
+    // The caller decides whether sound is on: this plays whatever it is asked to.
+    virtual void playEffect(const std::string& name) = 0;
+    // Effects started so far, and the name of the last one ("" before any).
+    virtual int effectsStarted() const = 0;
+    virtual std::string lastEffect() const = 0;
 };
 
 // A local key/value store of numbers, written to disk only on flush.

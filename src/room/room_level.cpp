@@ -5,6 +5,7 @@
 
 #include "room/room_looks.h"
 #include "runtime/stage.h"
+#include "shell/effects.h"
 #include "shell/mainclass.h"
 
 namespace lk {
@@ -153,6 +154,11 @@ void RoomLevel::onAttached() {
         }
     }
     storage_.bind(device, config_.items, child("next_inv"), child("prev_inv"), child("nhit"), child("phit"));
+    // What swallows a press answers it: the blockers of sequences and panels, and the covers of
+    // the page arrows while there is no page to go to.
+    for (const char* blocker : {"panel_stop_mc", "stop_mc", "nhit", "phit"})
+        if (Clip* b = child(blocker))
+            b->on(PointerType::Press, [this](const PointerEvent&) { playEffect(this, sfx::kRefuse); }, "refuse");
     for (int f = 1; f <= totalFrames(); ++f) {
         if (f == 1)
             setFrameScript(1, [this] { mainViewEntry(); });
@@ -164,15 +170,24 @@ void RoomLevel::onAttached() {
 void RoomLevel::installControls() {
     if (Clip* b = backButton()) {
         b->setButtonMode(true);
-        b->on(PointerType::Press, [this](const PointerEvent&) { backfun(); }, "backfun");
+        b->on(PointerType::Press, [this](const PointerEvent&) {
+            playEffect(this, sfx::kStep);
+            backfun();
+        }, "backfun");
     }
     if (Clip* a = child("next_inv")) {
         a->setButtonMode(true);
-        a->on(PointerType::Press, [this](const PointerEvent&) { storage_.movenext_inv(); }, "movenext_inv");
+        a->on(PointerType::Press, [this](const PointerEvent&) {
+            playEffect(this, sfx::kStep);
+            storage_.movenext_inv();
+        }, "movenext_inv");
     }
     if (Clip* a = child("prev_inv")) {
         a->setButtonMode(true);
-        a->on(PointerType::Press, [this](const PointerEvent&) { storage_.moveprev_inv(); }, "moveprev_inv");
+        a->on(PointerType::Press, [this](const PointerEvent&) {
+            playEffect(this, sfx::kStep);
+            storage_.moveprev_inv();
+        }, "moveprev_inv");
     }
 }
 
@@ -251,7 +266,9 @@ void RoomLevel::hitfun(const Clip& hotspot) {
     int n = numberAfter(hotspot.name(), "hit");
     if (n < 1 || n >= static_cast<int>(config_.bg1array.size())) return;
     const std::string& label = config_.bg1array[static_cast<std::size_t>(n)];
-    if (!label.empty()) showScene(label);
+    if (label.empty()) return;
+    playEffect(this, sfx::kStep);
+    showScene(label);
 }
 
 void RoomLevel::backfun() {
@@ -300,7 +317,10 @@ void RoomLevel::wireTarget(Clip* target) {
 void RoomLevel::wireZoom(Clip* button, std::string label) {
     if (!button) return;
     button->setButtonMode(true);
-    button->on(PointerType::Click, [this, label](const PointerEvent&) { showScene(label); }, "zoom");
+    button->on(PointerType::Click, [this, label](const PointerEvent&) {
+        playEffect(this, sfx::kStep);
+        showScene(label);
+    }, "zoom");
 }
 
 void RoomLevel::addstoragefunction(Clip& spot) {
@@ -312,6 +332,7 @@ void RoomLevel::addstoragefunction(Clip& spot) {
     spot.hide();
     if (n < 1 || taken) return;
     if (Clip* c = storage_.itemClip(n)) c->show();
+    playEffect(this, sfx::kPickUp);
     setFlag(th);
     afterPickUp(n);
     if (!storage_.addstorage(n)) {
@@ -352,7 +373,11 @@ void RoomLevel::selectfun(int n) {
     storage_.item(n).id = n;
     std::size_t index = 0;
     const PanelRow* row = panelOf(n, &index);
-    if (!row || panelvar1) return;
+    if (!row || panelvar1) {
+        playEffect(this, sfx::kSelect);
+        return;
+    }
+    playEffect(this, sfx::kPanelOpen);
     Mainclass* sh = shell();
     if (sh && sh->ophide()) sh->ophide()->show();
     showBlocker(Blocker::Panel);
@@ -372,6 +397,7 @@ void RoomLevel::selectfun(int n) {
 void RoomLevel::closePanel(std::size_t index) {
     if (index >= config_.panels.size()) return;
     const PanelRow& row = config_.panels[index];
+    playEffect(this, sfx::kPanelClose);
     Mainclass* sh = shell();
     if (sh && sh->ophide()) sh->ophide()->hide();
     Clip* panel = clipNamed(row.panel);
@@ -433,11 +459,25 @@ void RoomLevel::fire(const ItemRule& rule) {
 }
 
 void RoomLevel::hitobject(const Clip& target) {
-    if (dummy == 0) return;
+    // Nothing in hand: the thing wants something, and says so softly.
+    if (dummy == 0) {
+        playEffect(this, sfx::kRefuse);
+        return;
+    }
     const int t = numberAfter(target.name(), "hitstobj");
     const int n = num;  // stays the same through every rule, also after one removed the item
-    for (const ItemRule& rule : config_.rules)
-        if (ruleApplies(rule, n, t)) fire(rule);
+    bool fired = false;
+    for (const ItemRule& rule : config_.rules) {
+        if (!ruleApplies(rule, n, t)) continue;
+        // Heard before the rule acts: a sequence it starts has its own sound on top.
+        if (!fired) playEffect(this, sfx::kUse);
+        fired = true;
+        fire(rule);
+    }
+    if (!fired) {
+        playEffect(this, sfx::kRefuse);
+        storage_.shake(n);
+    }
     stobjfixed();
 }
 
@@ -466,6 +506,7 @@ void RoomLevel::interAdFun() {
 // ---- completion ----
 
 void RoomLevel::startFinale() {
+    playEffect(this, sfx::kDoor);  // the way out stands open
     Mainclass* sh = shell();
     if (sh && sh->options()) sh->options()->hide();
     later(room::kFinaleDelay, [this] { endfnn(); });
@@ -480,6 +521,7 @@ void RoomLevel::endfnn() {
 }
 
 void RoomLevel::tweeningFunc() {
+    playEffect(this, sfx::kEscape);
     if (Mainclass* sh = shell()) sh->stopClock(config_.level);
     if (Clip* banner = child("levelCompleted")) {
         banner->show();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "room/room_looks.h"
+#include "runtime/stage.h"
 
 namespace lk {
 
@@ -168,7 +169,17 @@ void StorageDevice::moveSlot(int s, double x, double y) {
 
 void StorageDevice::moveItemToSlot(int n, int s) {
     const Slot& sl = slots_[static_cast<std::size_t>(s)];
-    if (Clip* c = itemClip(n)) c->setPos(sl.x, sl.y);
+    Clip* c = itemClip(n);
+    if (!c) return;
+    // A shake still under way would pull the item back to where it stood.
+    if (Stage* st = c->stage()) st->tweens().cancelAll(c);
+    c->setPos(sl.x, sl.y);
+}
+
+void StorageDevice::shake(int n) {
+    Clip* c = validItem(n) ? itemClip(n) : nullptr;
+    if (!c || !holds(n) || !c->stage()) return;
+    c->stage()->tweens().shake(c, kShakeAmplitude, kShakeTime);
 }
 
 void StorageDevice::layoutFrom(int shift) {

@@ -61,6 +61,11 @@ public:
     // Whether item n sits in a slot.
     bool holds(int n) const;
 
+    // A short shake of item n in its slot (a use refused); a move of its slot ends it there.
+    void shake(int n);
+    static constexpr double kShakeAmplitude = 9;  // stage units
+    static constexpr Ms kShakeTime = 320;         // ms
+
     // Highlights: `glow` on an item, `glow1` on its slot; fillnull clears all of them.
     void highlight(int n);
     void fillnull();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/stage.h"
+#include "shell/effects.h"
 #include "shell/games_panel.h"
 #include "shell/hint_card.h"
 #include "shell/preloader.h"
@@ -33,16 +34,35 @@ constexpr std::size_t at(int n) { return static_cast<std::size_t>(n); }
 
 int pageOfLevel(int n) { return n <= 2 ? 1 : (n <= 4 ? 2 : 3); }
 
-void onPress(Clip* c, std::function<void()> fn) {
+// A shell control answers with its effect after it has acted, so the sound toggle is heard as it
+// turns the sound on and not as it turns it off.
+void onEvent(PointerType type, Clip* c, std::function<void()> fn, std::string_view effect) {
     if (!c) return;
     c->setButtonMode(true);
-    c->on(PointerType::Press, [fn = std::move(fn)](const PointerEvent&) { fn(); }, kKey);
+    // The shell, not the control: a control that changes the screen is gone once it has acted.
+    Mainclass* shell = Mainclass::of(c);
+    auto sh = shell ? shell->weakAs(shell) : WeakRef<Mainclass>{};
+    c->on(type, [fn = std::move(fn), effect, sh](const PointerEvent&) {
+        fn();
+        if (Mainclass* s = sh.get()) s->playEffect(effect);
+    }, kKey);
 }
 
-void onClick(Clip* c, std::function<void()> fn) {
-    if (!c) return;
-    c->setButtonMode(true);
-    c->on(PointerType::Click, [fn = std::move(fn)](const PointerEvent&) { fn(); }, kKey);
+// A blocker swallows presses; it answers them with the refusal, so a tap it takes is not lost
+// in silence.
+void answerRefused(Clip* blocker) {
+    if (!blocker) return;
+    blocker->on(PointerType::Press, [w = blocker->weak()](const PointerEvent&) {
+        if (Clip* self = w.get()) playEffect(self, sfx::kRefuse);
+    }, kKey);
+}
+
+void onPress(Clip* c, std::function<void()> fn, std::string_view effect = sfx::kShellButton) {
+    onEvent(PointerType::Press, c, std::move(fn), effect);
+}
+
+void onClick(Clip* c, std::function<void()> fn, std::string_view effect = sfx::kShellButton) {
+    onEvent(PointerType::Click, c, std::move(fn), effect);
 }
 
 }  // namespace
@@ -55,6 +75,7 @@ struct Mainclass::Impl {
     bool dialogFading = false;
     TimerId levelBuild = 0;          // the pending build of the level screen's level
     bool resumeClock = false;        // the options panel stopped a running clock of level `lev`
+    bool away = false;               // the application has lost the focus
 };
 
 Mainclass::Mainclass(Services services, LevelCatalogue levels, Settings settings)
@@ -333,6 +354,8 @@ void Mainclass::enterLevelSelect() {
         const int chosen = std::atoi(name.c_str() + 4);
         onPress(button, [this, chosen] { levelSelected(chosen); });
     }
+    // A locked door stays shut, and says so.
+    for (int n = unlocked + 1; strip && n <= 5; ++n) answerRefused(strip->child("levl" + std::to_string(n)));
     if (selectCnt == 1)
         if (Clip* next = child("nextlevel")) next->hide();
 }
@@ -374,8 +397,10 @@ void Mainclass::enterLevel() {
     });
     if (Clip* o = child("options")) {
         o->show();
-        onClick(o, [this] { optionsFunc(); });
+        onClick(o, [this] { optionsFunc(); }, sfx::kPanelOpen);
     }
+    answerRefused(ophide());
+    answerRefused(child("stopPanel"));
     hideOptionsBlocker();
 }
 
@@ -449,7 +474,13 @@ void Mainclass::stopSound() {
     if (services_.sound) services_.sound->stopAll();
 }
 
+void Mainclass::playEffect(std::string_view name) {
+    if (!services_.sound || pauseSoundVar || impl_->away) return;
+    services_.sound->playEffect(std::string(name));
+}
+
 void Mainclass::onActivate() {
+    impl_->away = false;
     if (impl_->armLaunchHandler) {
         if (services_.rating) services_.rating->reportLaunch();
         if (services_.lifecycle) services_.lifecycle->keepAwake(true);
@@ -460,6 +491,7 @@ void Mainclass::onActivate() {
 }
 
 void Mainclass::onDeactivate() {
+    impl_->away = true;
     if (!impl_->activationHandlers) return;
     stopSound();
     adTimer = true;
@@ -509,7 +541,7 @@ void Mainclass::optionsFunc() {
     interAdFun();
     if (Clip* s = child("stopPanel")) s->show();
     stage()->tweens().to(panel, TweenProps{.x = kPanelX, .y = kPanelOpenY}, kPanelSlide);
-    onClick(panel->child("closeOp"), [this] { closeOptionsPanel(); });
+    onClick(panel->child("closeOp"), [this] { closeOptionsPanel(); }, sfx::kPanelClose);
     const bool running = clockRunning(lev);
     stopClock(lev);
     impl_->resumeClock = running;

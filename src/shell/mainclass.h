@@ -41,6 +41,8 @@ public:
     Clip* bgClip() const { return bgClip_.get(); }
     const LevelCatalogue& levels() const { return levels_; }
     void interAdFun();       // ask for one interstitial advert now
+    // Starts a sound effect unless the sound is off or the game is in the background.
+    void playEffect(std::string_view name);
     Clip* options() const;   // the options button of the level screen
     Clip* ophide() const;    // the shell blocker over the options button
     HintCard* hintCard() const;    // the hint card of the level screen, null elsewhere

@@ -157,12 +157,15 @@ async function main() {
     await page.mouse.click(play_.x, play_.y);
     check(await waitFor(page, 'get screen', 'ok levelpage', 3000), 'a click on Play opens the level select');
     check(await command(page, 'get music') === 'ok 1', 'the music plays');
+    check(await command(page, 'get audio.last') === 'ok shell_button', 'the click on Play is heard');
 
     // The walkthrough starts at the title: go back there the way a player would.
     await page.reload({ waitUntil: 'load' });
     check(await waitFor(page, 'get screen', 'ok playPage', 30000), 'a reload comes back to the title');
     await play(page, walkthrough);
     check(await waitFor(page, 'get screen', 'ok levelpage', 8000), 'level two played to its exit');
+    const heard = Number((await command(page, 'get audio.effects')).slice(3));
+    check(heard >= 100, `its presses are heard (${heard} effects)`);
     const score = await command(page, 'get store.gameScore2');
     const time = await command(page, 'get store.timeCount2');
     check(/^ok [0-9]+$/.test(score) && score !== 'ok 0', `the score is saved (${score})`);

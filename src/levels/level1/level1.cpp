@@ -6,6 +6,7 @@
 #include "levels/level1/level1_clips.h"
 #include "room/room_looks.h"
 #include "runtime/stage.h"
+#include "shell/effects.h"
 #include "shell/mainclass.h"
 
 namespace lk {
@@ -127,6 +128,11 @@ Clip* Level1::levelClip(std::string_view name) const {
 void Level1::onAttached() {
     inventory_.bind(child("inventory"), level1::kItems, child("next_inv"), child("prev_inv"), child("nhit"), child("phit"));
     for (int f = 1; f <= totalFrames(); ++f) setFrameScript(f, [this, f] { enter(f); });
+    // What swallows a press answers it: the cover of the scene while a panel is open, and those of
+    // the page arrows while there is no page to go to.
+    for (const char* blocker : {"panel_mc", "nhit", "phit"})
+        if (Clip* b = child(blocker))
+            b->on(PointerType::Press, [this](const PointerEvent&) { playEffect(this, sfx::kRefuse); }, "refuse");
     arm(backButton(), PointerType::Press, [this] {
         const std::string_view group = groupOf(scene());
         if (!group.empty()) backTo(group);
@@ -190,8 +196,14 @@ void Level1::armHotspots(int count) {
 void Level1::armItemsAndArrows() {
     for (int n = 1; n <= level1::kItems; ++n)
         arm(inventory_.itemClip(n), PointerType::Press, [this, n] { selectItem(n); }, kPressKey);
-    arm(child("next_inv"), PointerType::Press, [this] { inventory_.movenext_inv(); }, kPressKey);
-    arm(child("prev_inv"), PointerType::Press, [this] { inventory_.moveprev_inv(); }, kPressKey);
+    arm(child("next_inv"), PointerType::Press, [this] {
+        playEffect(this, sfx::kStep);
+        inventory_.movenext_inv();
+    }, kPressKey);
+    arm(child("prev_inv"), PointerType::Press, [this] {
+        playEffect(this, sfx::kStep);
+        inventory_.moveprev_inv();
+    }, kPressKey);
 }
 
 void Level1::enterMainView(bool pg1) {
@@ -263,7 +275,12 @@ void Level1::hotspot(int n) {
             default: break;  // hit8, the window, leads nowhere
         }
     }
-    if (!target.empty()) showScene(target);
+    if (target.empty()) {
+        playEffect(this, sfx::kRefuse);
+        return;
+    }
+    playEffect(this, sfx::kStep);
+    showScene(target);
 }
 
 void Level1::enterCloseUp(std::string_view label) {
@@ -276,6 +293,7 @@ void Level1::enterCloseUp(std::string_view label) {
                 Clip* c = child("cy");
                 if (!c) return;
                 disarm(c);
+                playEffect(this, sfx::kButton);
                 c->gotoAndStop(2);
                 setPh(2);
             }, kPressKey);
@@ -306,7 +324,10 @@ void Level1::enterCloseUp(std::string_view label) {
             const bool open = ph(kLocks[idx(lock)].solvedPh);
             hs->setVisible(!open && !ph(26));
             if (!open)
-                arm(hs, PointerType::Press, [this, lock] { showScene(kLocks[idx(lock)].scene); }, kPressKey);
+                arm(hs, PointerType::Press, [this, lock] {
+                    playEffect(this, sfx::kStep);
+                    showScene(kLocks[idx(lock)].scene);
+                }, kPressKey);
         }
         if (ph(26))
             if (Clip* c = child("cup")) c->gotoAndStop(2);
@@ -320,6 +341,7 @@ void Level1::enterCloseUp(std::string_view label) {
 }
 
 void Level1::backTo(std::string_view label) {
+    playEffect(this, sfx::kStep);
     if (dummyObjMc != 0) {
         clearSelection();
         // Nothing is in hand any more: its slot's frame goes too, or the faded item reads as
@@ -356,6 +378,7 @@ void Level1::addfun(Clip& spot) {
     spot.hide();
     // A second spot of an item already taken only hides itself: the item has its slot.
     if (!valid(n, level1::kItems) || picked(n)) return;
+    playEffect(this, sfx::kPickUp);
     setPicked(n);
     if (!inventory_.addstorage(n)) return;
     if (Clip* c = inventory_.itemClip(n)) c->show();
@@ -370,6 +393,11 @@ void Level1::removeBy(int request) {
     if (!valid(request, level1::kRemovals)) return;
     mi_[idx(request)] = true;
     moveinventory();
+}
+
+void Level1::refuseUse() {
+    playEffect(this, sfx::kRefuse);
+    if (dummyObjMc != 0 && h(dummyObjMc)) inventory_.shake(dummyObjMc);
 }
 
 void Level1::moveinventory() {
@@ -403,11 +431,13 @@ void Level1::selectItem(int item) {
     }
     dummyObjMc = item;
     clearSelection();
+    if (level1::selectable(item) || panel) playEffect(this, sfx::kSelect);
     if (level1::selectable(item)) {
         h_[idx(item)] = true;
         return;
     }
     if (panel) return;
+    playEffect(this, sfx::kPanelOpen);
     h_[idx(item)] = true;  // the panel has been seen
     openPanel(item);
     showClueHolders();
@@ -426,7 +456,12 @@ void Level1::openPanel(int item) {
     if (Clip* c = child("panel_mc")) c->show();
     if (pc && p == 1 && !ph(15)) {
         arm(pc->descendant("b1"), PointerType::Press, [this] {
-            if (!h(level1::kGear) || ph(15)) return;
+            if (ph(15)) return;
+            if (!h(level1::kGear)) {
+                refuseUse();
+                return;
+            }
+            playEffect(this, sfx::kUse);
             setPh(15);
             removeBy(6);
             if (Clip* c = child("panel1_mc")) c->gotoAndStop(2);
@@ -434,7 +469,10 @@ void Level1::openPanel(int item) {
     }
     if (pc && p == 2) {
         arm(pc->descendant("ump"), PointerType::Press, [this] {
-            if (Clip* u = levelClip("ump")) u->gotoAndStop(2);
+            Clip* u = levelClip("ump");
+            // Open already, it only passes on a press on the note inside, which is heard there.
+            if (u && u->currentFrame() != 2) playEffect(this, sfx::kButton);
+            if (u) u->gotoAndStop(2);
             setPh(22);
         }, kPressKey);
     }
@@ -447,6 +485,7 @@ void Level1::openPanel(int item) {
 void Level1::closePanel(int p) {
     if (p < 1 || p > static_cast<int>(level1::kPanelItem.size())) return;
     const int item = level1::kPanelItem[idx(p - 1)];
+    playEffect(this, sfx::kPanelClose);
     if (Mainclass* sh = shell())
         if (sh->ophide()) sh->ophide()->hide();
     fillnull();
@@ -518,6 +557,9 @@ void Level1::functionv(int p, int tile) {
     if (!m || tileSolved_[idx(p)]) return;
     m->swap(tile);
     showTiles(p);
+    playEffect(this, sfx::kTile);
+    // In place, but the puzzle takes no test before the clue across the room has been seen.
+    if (!ph(12) && m->onTarget()) playEffect(this, sfx::kRefuse);
     if (ph(12)) later(kTileTestDelay, [this, p] { finalfunc(p); });
 }
 
@@ -525,6 +567,7 @@ void Level1::finalfunc(int p) {
     const auto& m = tileModels_[idx(p)];
     if (!m || tileSolved_[idx(p)] || !m->onTarget()) return;
     tileSolved_[idx(p)] = true;
+    playEffect(this, sfx::kOpen);
     disarmSet(tilePuzzles()[idx(p)].prefix, 4);
     later(kSolvedStep, [this, p] { tileDone(p); });  // lastfunc, last3func
 }
@@ -570,8 +613,14 @@ void Level1::clikDial(int l, int dial) {
     auto& m = dialModels_[idx(l)];
     if (!m) return;
     const LockRow& row = kLocks[idx(l)];
-    const bool opened = m->press(dial, [this, &row] { return h(row.clue); });
+    bool waiting = false;  // the combination stands, and its clue has not been read yet
+    const bool opened = m->press(dial, [this, &row, &waiting] {
+        waiting = !h(row.clue);
+        return !waiting;
+    });
     showDials(l);
+    playEffect(this, opened ? sfx::kOpen : sfx::kDial);
+    if (waiting) playEffect(this, sfx::kRefuse);
     if (!opened) return;
     disarmSet(row.prefix, 3);
     interAdFun();
@@ -598,6 +647,7 @@ void Level1::commonfun() {
 // ---- completion ----
 
 void Level1::completion() {
+    playEffect(this, sfx::kDoor);
     Mainclass* sh = shell();
     if (sh && sh->options()) sh->options()->hide();
     later(kFinaleDelay, [this] {  // endfnn
@@ -610,6 +660,7 @@ void Level1::completion() {
 }
 
 void Level1::tweeningFunc() {
+    playEffect(this, sfx::kEscape);
     if (Mainclass* sh = shell()) sh->stopClock(kLevel);
     Clip* banner = child("levelCompleted");
     if (banner && stage()) {

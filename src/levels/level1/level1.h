@@ -72,6 +72,8 @@ public:
     void fillnull() { inventory_.fillnull(); }
     void selectItem(int item);  // inventobjNfunc
     void closePanel(int panelNo);
+    // A use that did not fit: the refusal heard, and the item in hand (if any) shakes in its slot.
+    void refuseUse();
 
     // ---- timed sequences ----
     void balloonfun();

@@ -7,6 +7,7 @@
 
 #include "levels/level1/level1.h"
 #include "runtime/stage.h"
+#include "shell/effects.h"
 
 namespace lk {
 
@@ -57,12 +58,16 @@ protected:
         c->off(PointerType::Press, kKey);
         c->setButtonMode(false);
     }
-    // A button that takes one press and then no more (`keep`: it stays armed).
+    // A button that takes one press and then no more (`keep`: it stays armed; such a button
+    // answers for itself).
     void button(Clip* c, std::function<void()> fn, bool keep = false) {
         if (!c) return;
         c->setButtonMode(true);
         c->on(PointerType::Press, [c, fn = std::move(fn), keep](const PointerEvent&) {
-            if (!keep) disarm(c);
+            if (!keep) {
+                disarm(c);
+                playEffect(c, sfx::kButton);
+            }
             fn();
         }, kKey);
     }
@@ -75,8 +80,11 @@ protected:
             Level1* l = level();
             if (!l) return;
             if (l->h(item)) {
+                playEffect(this, sfx::kUse);
                 disarm(target);
                 fn();
+            } else {
+                l->refuseUse();
             }
             l->fillnull();
         }, kKey);
@@ -151,6 +159,7 @@ public:
         });
         onFrame(3, [this] {
             button(part("rope"), [this] {
+                if (!ph(5)) playEffect(this, sfx::kButton);
                 setPh(5);
                 gotoAndStop(4);
             }, /*keep=*/true);
@@ -408,13 +417,16 @@ public:
 class bvnbv_706 : public Level1Clip {
 public:
     bvnbv_706() {
-        onFrame(1, [this] { goIf(ph(29), 2); });
-        const char* const buttons[] = {"onecy", "twocy", "threecy"};
+        onFrame(1, [this] {
+            if (goIf(ph(29), 2)) return;
+            answerLocked(0);  // dim until the bird lands: none turns yet
+        });
         for (int f = 2; f <= 4; ++f) {
-            onFrame(f, [this, f, name = buttons[f - 2]] {
+            onFrame(f, [this, f, name = kGears[f - 2]] {
                 if (f == 2) setPh(30);
                 const int flag = f + 29;  // ph31..ph33
                 if (goIf(ph(flag), f + 1)) return;
+                answerLocked(f - 1);
                 button(part(name), [this, f, flag] {
                     gotoAndStop(f + 1);
                     setPh(flag);
@@ -424,6 +436,32 @@ public:
                 });
             });
         }
+    }
+
+private:
+    static constexpr const char* kGears[] = {"onecy", "twocy", "threecy"};
+    // The gears that do not turn yet (all but gear `next`, 1..3; 0: none turns) answer a press
+    // with the refusal and a short shake, so the player sees they wait their turn.
+    void answerLocked(int next) {
+        // Dim, they are part of the shelf's picture: the whole shelf answers and shakes.
+        if (next == 0) {
+            on(PointerType::Press, [this](const PointerEvent&) { refuseAndShake(this); }, "locked");
+            return;
+        }
+        off(PointerType::Press, "locked");
+        for (int g = 1; g <= 3; ++g) {
+            Clip* gear = part(kGears[g - 1]);
+            if (!gear) continue;
+            if (g == next) {
+                gear->off(PointerType::Press, "locked");
+                continue;
+            }
+            gear->on(PointerType::Press, [gear](const PointerEvent&) { refuseAndShake(gear); }, "locked");
+        }
+    }
+    static void refuseAndShake(Clip* c) {
+        playEffect(c, sfx::kRefuse);
+        if (Stage* st = c->stage()) st->tweens().shake(c, 6, 300);
     }
 };
 
@@ -501,7 +539,12 @@ public:
         onFrame(2, [this] {
             button(part("b2"), [this] {
                 Level1* l = level();
-                if (!l || !l->h(level1::kCrank) || ph(16)) return;
+                if (!l || ph(16)) return;
+                if (!l->h(level1::kCrank)) {
+                    l->refuseUse();
+                    return;
+                }
+                playEffect(this, sfx::kUse);
                 disarm(part("b2"));
                 setPh(16);
                 removeBy(7);

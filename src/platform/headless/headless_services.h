@@ -16,6 +16,12 @@ public:
     void playMusic(const std::string& asset, int loops) override;
     void stopAll() override { playing_ = 0; }
     int musicPlaying() const override { return playing_; }
+    void playEffect(const std::string& name) override {
+        ++effects_;
+        lastEffect_ = name;
+    }
+    int effectsStarted() const override { return effects_; }
+    std::string lastEffect() const override { return lastEffect_; }
 
     int playCount() const { return playCount_; }
     const std::string& lastAsset() const { return lastAsset_; }
@@ -26,6 +32,8 @@ private:
     int playCount_ = 0;
     int lastLoops_ = 0;
     std::string lastAsset_;
+    int effects_ = 0;
+    std::string lastEffect_;
 };
 
 class HeadlessBrowser : public Browser {
