@@ -1,5 +1,7 @@
 #include "shell/hint_card.h"
 
+#include "shell/effects.h"
+
 namespace lk {
 
 namespace {
@@ -11,11 +13,17 @@ void HintCard::onAttached() {
     hide();
     if (Clip* m = child("hint_more")) {
         m->setButtonMode(true);
-        m->on(PointerType::Click, [this](const PointerEvent&) { more(); }, kKey);
+        m->on(PointerType::Click, [this](const PointerEvent&) {
+            more();
+            playEffect(this, sfx::kShellButton);
+        }, kKey);
     }
     if (Clip* c = child("hint_close")) {
         c->setButtonMode(true);
-        c->on(PointerType::Click, [this](const PointerEvent&) { close(); }, kKey);
+        c->on(PointerType::Click, [this](const PointerEvent&) {
+            close();
+            playEffect(this, sfx::kPanelClose);
+        }, kKey);
     }
 }
 

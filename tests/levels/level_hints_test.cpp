@@ -131,7 +131,11 @@ TEST_P(HintCardIn, OpensFromTheWalkthroughButtonWithThreeTextsForAStepNotYetDone
 
     std::vector<std::string> texts;
     for (int tier = 1; tier <= 3; ++tier) {
-        if (tier > 1) ok("tap hint_more");
+        if (tier > 1) {
+            const std::string heard = get("audio.effects");
+            ok("tap hint_more");
+            EXPECT_NE(get("audio.effects"), heard) << "More answers with a sound";
+        }
         EXPECT_EQ(get("hints.tier"), std::to_string(tier));
         texts.push_back(get("hints.text"));
         EXPECT_FALSE(texts.back().empty());
@@ -145,6 +149,7 @@ TEST_P(HintCardIn, OpensFromTheWalkthroughButtonWithThreeTextsForAStepNotYetDone
     ok("wait 3000");
     EXPECT_EQ(get(clock), t) << "the clock stays paused under the card";
     ok("tap hint_close");
+    EXPECT_EQ(get("audio.last"), "panel_close");
     EXPECT_EQ(get("hints.visible"), "false");
     EXPECT_EQ(get("optionsPanel.y"), "328") << "the options panel stays open";
     EXPECT_EQ(get("stopPanel.visible"), "true");
