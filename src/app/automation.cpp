@@ -223,6 +223,8 @@ std::optional<std::string> Automation::value(const std::string& path, std::strin
         error = "no level field " + f;
         return std::nullopt;
     }
+    // Not a key of the store's: whether progress waits to be written after a failed save.
+    if (path == "store.pending") return std::string(sv.store->pending() ? "true" : "false");
     if (path.rfind("store.", 0) == 0) {
         auto v = sv.store->flushedNumber(path.substr(6));
         return v ? formatNumber(*v) : std::string("absent");

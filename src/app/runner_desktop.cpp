@@ -3,25 +3,36 @@
 // The advert stand-ins and the rating dialog are drawn over the stage and see input first.
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "app/runner.h"
+#include "app/game.h"
 #include "app/sdl_session.h"
+#include "platform/data_folder.h"
 
 namespace lk {
 
 namespace {
 
-// The game's own folder under the user's data folder, with a trailing slash; empty if there is none.
+// The game's own folder under the user's data folder, with a trailing slash; empty if there is
+// none, which is said once: the game plays on and keeps nothing.
 std::string dataFolder() {
-    char* dir = SDL_GetPrefPath("Latchkey", "Latchkey");
-    if (!dir) return "";
-    std::string path = dir;
-    SDL_free(dir);
-    return path;
+    std::string why;
+    std::string folder = gameDataFolder(UserFolders::current(), why);
+    static bool said = false;
+    if (folder.empty() && !said) {
+        said = true;
+        std::fprintf(stderr, "latchkey: no folder to keep progress in (%s); playing on without saving\n", why.c_str());
+    }
+    return folder;
 }
 
 }  // namespace
 
-std::string defaultStorePath() { return dataFolder() + "Doors.json"; }
+std::string defaultStorePath() {
+    const std::string dir = dataFolder();
+    return dir.empty() ? "" : dir + "Doors.json";
+}
 
 std::string ratingAnswerPath() {
     // Always the game's folder, whatever --store names: the folder of a store given by hand is
@@ -48,6 +59,8 @@ int runDesktop(const RunOptions& opts) {
         }
     }
     session.stopSound();
+    // The last chance for progress a failed save left waiting.
+    if (KeyValueStore* store = session.game().services().store) store->retry();
     return 0;
 }
 

@@ -458,9 +458,13 @@ void RoomLevel::interAdFun() {
 
 // ---- completion ----
 
-void RoomLevel::startFinale() {
+void RoomLevel::hideOptions() {
     Mainclass* sh = shell();
     if (sh && sh->options()) sh->options()->hide();
+}
+
+void RoomLevel::startFinale() {
+    hideOptions();
     later(room::kFinaleDelay, [this] { endfnn(); });
 }
 
