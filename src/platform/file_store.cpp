@@ -4,6 +4,7 @@
 #include "runtime/number_text.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -103,10 +104,12 @@ std::string shortStem(const std::string& name) {
     return ".lk-" + std::string(hex);
 }
 
-// A name beside the store: `<name><suffix>` where that fits the folder's limit, else the short
-// stand-in with the suffix.
-std::string besideName(const std::string& name, const std::string& suffix, std::size_t limit) {
-    return name.size() + suffix.size() <= limit ? name + suffix : shortStem(name) + suffix;
+// A name beside the store `file`: `<name><suffix>` where that fits the folder's limit for a name
+// and the system's for a whole path, else the short stand-in with the suffix.
+std::string besideName(const std::string& file, const std::string& suffix, int dirFd) {
+    const std::string name = fs::path(file).filename().string();
+    const bool fits = name.size() + suffix.size() <= longestName(dirFd) && file.size() + suffix.size() < PATH_MAX;
+    return fits ? name + suffix : shortStem(name) + suffix;
 }
 
 std::string besidePath(const std::string& file, const std::string& name) {
@@ -463,9 +466,8 @@ bool FileStore::keepAside() {
     const std::string name = fs::path(file_).filename().string();
     int dfd = openFolder(folder);
     bool kept = false;
-    const std::size_t limit = dfd >= 0 ? longestName(dfd) : 255;
     for (int n = 1; dfd >= 0 && n < 100000; ++n) {
-        const std::string target = besideName(name, ".corrupt-" + std::to_string(n), limit);
+        const std::string target = besideName(file_, ".corrupt-" + std::to_string(n), dfd);
         // link() refuses an existing name, so nothing already kept aside can be replaced.
         if (::linkat(dfd, name.c_str(), dfd, target.c_str(), 0) == 0) {
             if (::unlinkat(dfd, name.c_str(), 0) == 0) {
@@ -559,7 +561,7 @@ bool FileStore::write(std::string& why) {
 
     // The name carries our process id and the file our lock while it is written, so a second
     // copy of the game starting meanwhile knows the file is not a dead writer's leftover.
-    const std::string tmp = besideName(name, ".tmp-" + std::to_string(::getpid()), longestName(dfd));
+    const std::string tmp = besideName(file_, ".tmp-" + std::to_string(::getpid()), dfd);
     int fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         const int e = errno;

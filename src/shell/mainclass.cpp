@@ -192,11 +192,12 @@ void Mainclass::incFunc() {
         }
     }
     store.flush();
-    noteStore();
 }
 
 void Mainclass::noteStore() {
     if (impl_->toldNotKept || !services_.store || !services_.store->pending()) return;
+    // Not over a level's finale: the level select that follows it says so.
+    if (screen() == "addlevel" || screen() == "loading") return;
     impl_->toldNotKept = true;
     showNotice(*this, kProgressNotKept);
 }

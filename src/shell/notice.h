@@ -18,7 +18,7 @@ inline constexpr NoticeText kProgressNotKept{
 // A level's data would not load: the player stays on the level select.
 inline constexpr NoticeText kRoomNotOpened{
     "This room will not open",
-    "Its files are damaged. The other rooms can be played;\nreinstalling the game mends this one."};
+    "Its files are damaged; the other rooms still open.\nReinstalling the game mends this one."};
 
 // Shows `text` in the notice panel of `shell` (the root clip that holds `notice_mc`).
 void showNotice(Clip& shell, const NoticeText& text);

@@ -584,9 +584,13 @@ void Level1::commonfun() {
 
 // ---- completion ----
 
-void Level1::completion() {
+void Level1::hideOptions() {
     Mainclass* sh = shell();
     if (sh && sh->options()) sh->options()->hide();
+}
+
+void Level1::completion() {
+    hideOptions();
     later(kFinaleDelay, [this] {  // endfnn
         tweeningFunc();
         if (Mainclass* s = shell()) {
