@@ -7,6 +7,7 @@
 
 #include "runtime/stage.h"
 #include "shell/games_panel.h"
+#include "shell/level_data.h"
 #include "shell/notice.h"
 #include "shell/preloader.h"
 #include "shell/progress.h"
@@ -421,16 +422,12 @@ void Mainclass::startFunc() {
 
 bool Mainclass::levelLoads(int n) {
     const LevelCatalogue::Entry* entry = levels_.find(n);
-    const ClipLibrary* library = stage() ? stage()->library() : nullptr;
-    if (!entry || !entry->built || !library) return true;
-    try {
-        library->find(entry->className);  // reads the level's layout file the first time
-        return true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "latchkey: level %d cannot be opened: %s\n", n, e.what());
-        showNotice(*this, kRoomNotOpened);
-        return false;
-    }
+    if (!entry || !entry->built || !stage()) return true;
+    const std::string fault = levelDataFault(*stage(), entry->className);
+    if (fault.empty()) return true;
+    std::fprintf(stderr, "latchkey: level %d cannot be opened: %s\n", n, fault.c_str());
+    showNotice(*this, kRoomNotOpened);
+    return false;
 }
 
 Clip* Mainclass::options() const { return child("options"); }

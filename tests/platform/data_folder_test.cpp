@@ -13,25 +13,23 @@
 #include <string>
 
 #include "support/child_process.h"
+#include "support/temp_folder.h"
 
 namespace lk {
 namespace {
 
 namespace fs = std::filesystem;
 
-class DataFolderTest : public ::testing::Test {
+class DataFolderTest : public test::TempFolderTest {
 protected:
+    DataFolderTest() : TempFolderTest("lk-data") {}
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "lk-data-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
+        TempFolderTest::SetUp();
         fs::create_directories(dir_ + "/xdg");
         fs::create_directories(dir_ + "/home");
         fs::create_directories(dir_ + "/pw");
         std::ofstream(dir_ + "/file") << "not a folder";
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string dir_;
 };
 
 TEST_F(DataFolderTest, TheBaseDirectoryRulesPickTheFolder) {

@@ -19,19 +19,15 @@
 #include <functional>
 #include <string>
 
+#include "support/file_bytes.h"
 #include "support/child_process.h"
+#include "support/temp_folder.h"
 
 namespace lk {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using test::readBytes;
 
 // Count of `what` in `text`.
 int count(const std::string& text, const std::string& what) {
@@ -40,17 +36,12 @@ int count(const std::string& text, const std::string& what) {
     return n;
 }
 
-class FileStoreFailureTest : public ::testing::Test {
+class FileStoreFailureTest : public test::TempFolderTest {
 protected:
+    FileStoreFailureTest() : TempFolderTest("lk-store-fail") {}
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "lk-store-fail-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
+        TempFolderTest::SetUp();
         path_ = dir_ + "/Doors.json";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     bool leftovers() const {
         for (const auto& e : fs::directory_iterator(dir_))
@@ -58,7 +49,7 @@ protected:
         return false;
     }
 
-    std::string dir_, path_;
+    std::string path_;
 };
 
 // This process's stderr into a pipe (in a child: the test's own is not touched, and no file

@@ -21,24 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/child_process.h"
 
 namespace lk {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test::readBytes;
+using test::writeBytes;
 
 class FileStoreTest : public ::testing::Test {
 protected:
