@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "app/runner.h"
 #include "app/game.h"
+#include "app/runner.h"
 #include "app/sdl_session.h"
 #include "platform/data_folder.h"
 

@@ -490,10 +490,10 @@ bool FileStore::keepAside() {
     }
     if (dfd >= 0) ::close(dfd);
     if (kept)
-        std::fprintf(stderr, "latchkey: the progress store %s could not be read; it was kept as %s and progress starts afresh\n",
-                     path_.c_str(), keptAside_.c_str());
+        std::fprintf(stderr, "latchkey: %s could not be read; it was kept as %s and starts afresh\n", path_.c_str(),
+                     keptAside_.c_str());
     else
-        std::fprintf(stderr, "latchkey: the progress store %s could not be read nor moved aside; progress will not be saved\n",
+        std::fprintf(stderr, "latchkey: %s could not be read nor moved aside; nothing will be saved there\n",
                      path_.c_str());
     return kept;
 }
