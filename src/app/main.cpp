@@ -1,6 +1,7 @@
 // Entry point: the game in a window, or headless under the automation protocol.
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -35,9 +36,11 @@ bool namesAFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+#ifndef __EMSCRIPTEN__
 // A closed terminal or a logout (SIGHUP) ends the game as SIGTERM does: through the loop, so that
 // what waits to be saved is written on the way out. kill() is safe in a signal handler.
 void hangUp(int) { ::kill(::getpid(), SIGTERM); }
+#endif
 
 }  // namespace
 
