@@ -12,32 +12,22 @@
 
 namespace lk {
 
-namespace {
-
-// The game's own folder under the user's data folder, with a trailing slash; empty if there is
-// none, which is said once: the game plays on and keeps nothing.
-std::string dataFolder() {
+std::string defaultStorePath() {
     std::string why;
-    std::string folder = gameDataFolder(UserFolders::current(), why);
+    const std::string dir = gameDataFolder(UserFolders::current(), why);
     static bool said = false;
-    if (folder.empty() && !said) {
-        said = true;
+    if (dir.empty() && !said) {
+        said = true;  // once, however often it is asked
         std::fprintf(stderr, "latchkey: no folder to keep progress in (%s); playing on without saving\n", why.c_str());
     }
-    return folder;
-}
-
-}  // namespace
-
-std::string defaultStorePath() {
-    const std::string dir = dataFolder();
     return dir.empty() ? "" : dir + "Doors.json";
 }
 
 std::string ratingAnswerPath() {
     // Always the game's folder, whatever --store names: the folder of a store given by hand is
     // the user's, and files there are none of the game's business.
-    const std::string dir = dataFolder();
+    std::string why;
+    const std::string dir = gameDataFolder(UserFolders::current(), why);
     return dir.empty() ? "" : dir + "rating.json";
 }
 
