@@ -226,6 +226,8 @@ std::optional<std::string> Automation::value(const std::string& path, std::strin
         error = "no level field " + f;
         return std::nullopt;
     }
+    // Not a key of the store's: whether progress waits to be written after a failed save.
+    if (path == "store.pending") return std::string(sv.store->pending() ? "true" : "false");
     if (path.rfind("hints.", 0) == 0) {
         // The hint card of the level screen; elsewhere it is closed and points at nothing.
         const HintCard* card = shell.hintCard();

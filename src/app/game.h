@@ -21,7 +21,7 @@ class Mainclass;
 class HeadlessPlatform;
 
 struct GameOptions {
-    std::string storePath;   // the progress store file; empty: the user's data folder
+    std::string storePath;   // the progress store file; empty: nowhere (progress is not kept)
     std::uint64_t seed = 1;  // random source seed (headless)
     bool withShell = true;   // false: an empty stage (runtime-only tests)
     // More layout folders loaded after assets/layouts (test fixtures).

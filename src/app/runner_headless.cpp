@@ -29,6 +29,12 @@ struct Session {
         : game(headlessOptions(opts)),
           shot(assetsDir()),
           automation(game, [this](const std::string& file) { return shot.save(game.stage(), file); }) {}
+    // The end of the run is the last chance for progress a failed save left waiting.
+    ~Session() {
+        if (KeyValueStore* store = game.services().store) store->retry();
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
     Game game;
     StageShot shot;
     Automation automation;

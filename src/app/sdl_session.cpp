@@ -34,6 +34,7 @@ public:
         if (after_) after_();
         return ok;
     }
+    bool pending() const override { return inner_.pending(); }
     std::optional<double> flushedNumber(const std::string& key) const override { return inner_.flushedNumber(key); }
 
 private:

@@ -35,6 +35,12 @@ public:
     virtual bool has(const std::string& key) const { return getNumber(key).has_value(); }
     // Writes every value atomically; false (and the old file left as it was) on failure.
     virtual bool flush() = 0;
+    // True while progress waits to be written: a flush failed and its values are kept in memory.
+    // A store that cannot keep anything at all (no folder, blocked browser storage) reports it
+    // from its first failed flush on.
+    virtual bool pending() const { return false; }
+    // Writes what is pending, if anything: true when nothing waits any more.
+    virtual bool retry() { return !pending() || flush(); }
     // The value of `key` as last written to disk, if any.
     virtual std::optional<double> flushedNumber(const std::string& key) const = 0;
 };

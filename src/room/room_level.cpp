@@ -505,10 +505,14 @@ void RoomLevel::interAdFun() {
 
 // ---- completion ----
 
-void RoomLevel::startFinale() {
-    playEffect(this, sfx::kDoor);  // the way out stands open
+void RoomLevel::hideOptions() {
     Mainclass* sh = shell();
     if (sh && sh->options()) sh->options()->hide();
+}
+
+void RoomLevel::startFinale() {
+    playEffect(this, sfx::kDoor);  // the way out stands open
+    hideOptions();
     later(room::kFinaleDelay, [this] { endfnn(); });
 }
 

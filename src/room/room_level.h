@@ -94,6 +94,9 @@ public:
     Mainclass* shell() const;
 
     // ---- completion ----
+    // The shell's options button goes as the finale's last sequence starts: leaving through the
+    // panel then would drop an escape already earned.
+    void hideOptions();
     // The finale's last frame: options hidden, completion after 400 ms.
     void startFinale();
     virtual void endfnn();

@@ -249,6 +249,12 @@ FrameBuilder& FrameBuilder::clickScene(std::string button, std::string label) {
     });
 }
 
+FrameBuilder& FrameBuilder::hideOptions() {
+    return add([](SceneClip& c) {
+        if (RoomLevel* l = c.level()) l->hideOptions();
+    });
+}
+
 FrameBuilder& FrameBuilder::finale() {
     return add([](SceneClip& c) {
         if (RoomLevel* l = c.level()) l->startFinale();

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <exception>
 
 #include "runtime/stage.h"
 #include "shell/effects.h"
 #include "shell/games_panel.h"
 #include "shell/hint_card.h"
+#include "shell/level_data.h"
+#include "shell/notice.h"
 #include "shell/preloader.h"
 #include "shell/progress.h"
 #include "shell/scores.h"
@@ -76,6 +80,7 @@ struct Mainclass::Impl {
     TimerId levelBuild = 0;          // the pending build of the level screen's level
     bool resumeClock = false;        // the options panel stopped a running clock of level `lev`
     bool away = false;               // the application has lost the focus
+    bool toldNotKept = false;        // the player was told that progress could not be saved
 };
 
 Mainclass::Mainclass(Services services, LevelCatalogue levels, Settings settings)
@@ -127,7 +132,8 @@ void Mainclass::registerClasses(Stage& stage) {
         "options", "ophide", "optionsPanel.closeOp", "optionsPanel.sound", "optionsPanel.walk_mc",
         "optionsPanel.levelSelectBtn", "optionsPanel.menuBtn", "nextbtnn", "rate_mc", "totaltime_mc",
         "totalscore_mc", "Again_btn", "backbtnn", "newlevel_mc", "stopPanel", "gamesClose_mc.yes_btn",
-        "gamesClose_mc.no_btn", "hintCard"};
+        "gamesClose_mc.no_btn", "hintCard",
+        "notice_mc.heading_txt", "notice_mc.message_txt", "notice_mc.ok_btn"};
     for (int n = 1; n <= 5; ++n) shellNames.push_back("coml.comlevel.levl" + std::to_string(n));
     stage.expect("Mainclass", shellNames, {"playPage", "levelpage", "addlevel", "escapepage", "scorepage"});
     stage.expect("PreloaderClass", {"percent_txt", "bar"});
@@ -212,6 +218,14 @@ void Mainclass::incFunc() {
         }
     }
     store.flush();
+}
+
+void Mainclass::noteStore() {
+    if (impl_->toldNotKept || !services_.store || !services_.store->pending()) return;
+    // Not over a level's finale: the level select that follows it says so.
+    if (screen() == "addlevel" || screen() == "loading") return;
+    impl_->toldNotKept = true;
+    showNotice(*this, kProgressNotKept);
 }
 
 void Mainclass::final_refresh() {
@@ -333,6 +347,7 @@ void Mainclass::setPage(int page) {
 void Mainclass::enterLevelSelect() {
     stop();
     hideOptionsBlocker();  // the panel may have been open as the level ended
+    noteStore();           // a store that reports its failure later (the browser's) is heard here
     int page;
     if (selvar) page = hfj1 ? 1 : hfj2 ? 2 : hfj3 ? 3 : 1;
     else page = selectCnt <= 2 ? 1 : selectCnt <= 4 ? 2 : 3;
@@ -379,6 +394,7 @@ void Mainclass::slideCarousel(int step) {
 
 void Mainclass::levelSelected(int n) {
     if (n < 1 || n > 5 || n > selectCnt) return;  // locked buttons never reach here
+    if (!levelLoads(n)) return;  // the player stays here, told so; the other doors still open
     lev = n;
     showScreen("addlevel");
     const int page = pageOfLevel(n);
@@ -412,7 +428,15 @@ void Mainclass::startFunc() {
     if (!entry) return;  // a number the catalogue does not list has nothing to build
     std::unique_ptr<Clip> level;
     if (entry->built) {
-        level = stage()->create(entry->className);
+        try {
+            level = stage()->create(entry->className);
+        } catch (const std::exception& e) {
+            // Never an empty stage: back to the doors, told so.
+            std::fprintf(stderr, "latchkey: level %d cannot be opened: %s\n", lev, e.what());
+            showScreen("levelpage");
+            showNotice(*this, kRoomNotOpened);
+            return;
+        }
     } else {
         // A level not built yet: an empty room of its name.
         level = std::make_unique<Clip>();
@@ -423,6 +447,16 @@ void Mainclass::startFunc() {
     hideOptionsBlocker();
     level->setPos(0, 0);
     cont->addChild(std::move(level));
+}
+
+bool Mainclass::levelLoads(int n) {
+    const LevelCatalogue::Entry* entry = levels_.find(n);
+    if (!entry || !entry->built || !stage()) return true;
+    const std::string fault = levelDataFault(*stage(), entry->className);
+    if (fault.empty()) return true;
+    std::fprintf(stderr, "latchkey: level %d cannot be opened: %s\n", n, fault.c_str());
+    showNotice(*this, kRoomNotOpened);
+    return false;
 }
 
 Clip* Mainclass::options() const { return child("options"); }
@@ -492,6 +526,9 @@ void Mainclass::onActivate() {
 
 void Mainclass::onDeactivate() {
     impl_->away = true;
+    // Losing the focus may be the last moment the game has: progress left waiting is tried again.
+    if (services_.store) services_.store->retry();
+    noteStore();
     if (!impl_->activationHandlers) return;
     stopSound();
     adTimer = true;

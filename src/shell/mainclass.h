@@ -131,6 +131,8 @@ protected:
 private:
     struct Impl;
     void loadProgress();
+    void noteStore();        // tells the player once when progress could not be saved
+    bool levelLoads(int n);  // false, with a word to the player, when level n's data is damaged
     void registerFields();
     void enterLoading();
     void enterTitle();

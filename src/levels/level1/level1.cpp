@@ -646,10 +646,14 @@ void Level1::commonfun() {
 
 // ---- completion ----
 
-void Level1::completion() {
-    playEffect(this, sfx::kDoor);
+void Level1::hideOptions() {
     Mainclass* sh = shell();
     if (sh && sh->options()) sh->options()->hide();
+}
+
+void Level1::completion() {
+    playEffect(this, sfx::kDoor);
+    hideOptions();
     later(kFinaleDelay, [this] {  // endfnn
         tweeningFunc();
         if (Mainclass* s = shell()) {

@@ -92,6 +92,9 @@ public:
     // ---- the shell ----
     Mainclass* shell() const;
     void interAdFun();
+    // The shell's options button goes as the last step starts: leaving through its panel then
+    // would drop an escape already earned.
+    void hideOptions();
     // A step of the level after `ms`; it runs whatever scene is shown by then.
     TimerId later(Ms ms, std::function<void()> fn) { return after(ms, std::move(fn)); }
     // A clip of the scene shown (or of the level-wide objects) by instance name, or null.

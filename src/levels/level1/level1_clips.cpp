@@ -515,6 +515,7 @@ public:
                 setPh(37);
                 gotoAndStop(3);
                 Level1* l = level();
+                l->hideOptions();
                 l->later(200, [l] { l->opendrfun(); });
             });
         });

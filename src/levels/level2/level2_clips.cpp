@@ -88,7 +88,7 @@ public:
 
     ExitDoor() {
         frame(1).stop().showIf("use8", 2);
-        frame(2).stop().showBlockers().next(kStep, 3);
+        frame(2).stop().hideOptions().showBlockers().next(kStep, 3);
         frame(3).stop().hideBack().next(kStep, 4);
         frame(4).stop().finale();
     }
