@@ -21,7 +21,6 @@ METAL='#b8bcc4'; METAL_D='#5d636e'; METAL_L='#dfe2e7'
 BRASS='#e8b04a'; BRASS_D='#9c6b1d'; CREAM='#fff4dc'; INK='#2a1c08'
 TEAL='#3fb0a8'; TEAL_D='#1f6b66'; GREEN='#4caf6a'; RED='#d8584a'; SHADOW='#00000066'
 SKY='#9fd3ef'; GRASS='#6fbf5a'
-HOT='#f6e7c955'
 
 def rect(x,y,w,h,fill=None,stroke=None,sw=4,r=0,frames=None,hit=False):
     a={'rect':[x,y,w,h]}
@@ -57,8 +56,8 @@ def text(t,x,y,w,h,size=32,color=CREAM,bold=True,frames=None):
     return a
 def hitbox(x,y,w,h):  # an invisible press area over art that shows the thing
     return {'rect':[x,y,w,h],'fill':'#00000000'}
-def hotspot(name,x,y,w,h,frames):
-    return {'name':name,'def':{'art':[rect(x,y,w,h,stroke=HOT,sw=3,r=18),hitbox(x,y,w,h)]},'frames':frames}
+def hotspot(name,x,y,w,h,frames):  # unseen: the thing reads through its own art
+    return {'name':name,'def':{'art':[hitbox(x,y,w,h)]},'frames':frames}
 def ch(name,cls=None,x=0,y=0,frames=None,**kw):
     c={'name':name}
     if cls: c['class']=cls
@@ -76,7 +75,7 @@ def magnifier(cx,cy):  # the badge of a zoom-in button
     return [circ(cx,cy+5,34,SHADOW),circ(cx,cy,34,BRASS,BRASS_D,4),circ(cx-6,cy-6,14,CREAM,INK,5),line(cx+4,cy+4,cx+18,cy+18,INK,8)]
 def zoombtn(name,x,y,w,h,frames=None,badge=None):
     bx,by=badge if badge else (x+w-10,y+10)
-    return {'name':name,'def':{'art':[rect(x,y,w,h,stroke='#f6e7c9aa',sw=3,r=18),hitbox(x,y,w,h)]+magnifier(bx,by)},**({'frames':frames} if frames is not None else {})}
+    return {'name':name,'def':{'art':[hitbox(x,y,w,h)]+magnifier(bx,by)},**({'frames':frames} if frames is not None else {})}
 def star(cx,cy,r1,r2,n=5,rot=-90):
     # the outline only: a centre point in the ring would draw a stroke from the middle to a tip
     pts=[]
