@@ -197,7 +197,7 @@ public:
     ShelfCabinet() : OpenedCabinet("open7", kDoorKey) {}
 };
 
-// The symbol lock's recess for the medallion: empty, its three sockets outlined, until the medallion
+// The symbol lock's recess for the medallion: empty, three blank sockets, until the medallion
 // in the storage device is full (or has been used on the lock); then the medallion shows in it.
 class TokenRecess : public SceneClip {
 public:
@@ -231,6 +231,26 @@ public:
     LampAboveSwitchboard() {
         frame(1).stop().showIf("open5", Lamp::kLit);
         frame(Lamp::kLit).stop().clickScene("zss1", "zoom34");
+    }
+};
+
+// The glare of a lit lamp in the main view and above the switchboard: the shade's pattern is
+// read only from close ("zoom34"), where the buttons' lock starts to take it; after that look the
+// glare is gone and every view shows the same shade.
+class LampGlare : public SceneClip {
+public:
+    LampGlare() {
+        frame(1).stop().showIf("cl1", 2);
+        frame(2).stop();
+    }
+};
+
+// The switchboard as the main view shows it: its buttons as they were left once it is set.
+class SwitchboardInRoom : public SceneClip {
+public:
+    SwitchboardInRoom() {
+        frame(1).stop().showIf("open5", 2);
+        frame(2).stop();
     }
 };
 
@@ -324,6 +344,7 @@ std::vector<PropClass> level4Props() {
         prop<CompassBox>("NESW_883"),          prop<DigitCabinet>("bocopy_847"),
         prop<Chest>("bo_819"),                 prop<ShelfCabinet>("Symbol1copy13_808"),
         prop<Lamp>("Symbol8_860"),             prop<LampAboveSwitchboard>("dhyygj_988"),
+        prop<LampGlare>("level4_lampglare"),   prop<SwitchboardInRoom>("level4_switchview"),
         prop<DoorHandle>("Symbol6copy_990"),   prop<DoorInRoom>("Symbol6copy2_881"),
         prop<Doorway>("Symbol6copy3_979"),     prop<Tin>("ss1_951"),
         prop<Casket>("ss2_955"),               prop<Pouch>("ss3_959"),
