@@ -145,7 +145,8 @@ def pickup(n,cx,cy,s=1.0,hs=None):
     """A pick-up spot thingN drawn as the item, with a press area of at least 90 x 90."""
     a=[dict(e) for e in ITEMS_AT(n,cx,cy,s)]
     h=hs or max(90,90*s)
-    return {'name':f'thing{n}','def':{'art':[hitbox(cx-h/2,cy-h/2,h,h)]+a}}
+    g=min(h,100*s)  # the soft glow every level puts under a thing to take
+    return {'name':f'thing{n}','def':{'art':[hitbox(cx-h/2,cy-h/2,h,h),ell(cx-g/2,cy-g/2,g,g,'#fff3c84d')]+a}}
 def ITEMS_AT(n,cx,cy,s):
     f={1:lambda:wrench(cx,cy,s,-35),2:lambda:crank(cx,cy,s),3:lambda:knob(cx,cy,s),4:lambda:key(cx,cy,s,'square','#7b8290'),
        5:lambda:key(cx,cy,s,'round',TEAL),7:lambda:marble(cx,cy,s),12:lambda:handle(cx,cy,s),13:lambda:coin(cx,cy,s)}
