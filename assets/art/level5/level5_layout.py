@@ -508,7 +508,7 @@ A('bg1',[  # the shelf, the hook, the machine, the window, the orb's pedestal, t
     rect(330,285,140,150,'#6d727c','#3b3f47',4,r=10)]
     +[glyph(k,350+i*33,330,11,'#1a1d22',METAL_L,3) for i,k in enumerate(['square','circle','star','triangle'])]
     +[rect(334,356,132,40,'#4d525b',r=6),
-    ]+window(762,42,176,146)+window_path(762,42,176,146)+window_note(858,160,63,27)+[
+    ]+window(762,42,176,146)+window_path(762,42,176,146)+window_note(854,160,69,27)+[
     # the maker's plate on the wall right of the cabinet, as its close-up has it
     rect(744,194,46,34,BRASS,BRASS_D,3,r=5),rect(749,199,36,24,'#f3d08a',r=3),
     line(754,206,780,206,BRASS_D,2),line(754,215,774,215,BRASS_D,2),
@@ -652,7 +652,7 @@ room_wall('zoom38')
 A('zoom38',[rect(220,60,840,520,'#e0d2b0','#6e3b1c',10,r=8),rect(246,86,788,468,SKY),rect(246,400,788,154,GRASS),
     circ(900,180,56,'#fff1a8')]+window_path(220,60,840,520)+[
     line(640,86,640,554,'#e0d2b0',12),line(246,300,1034,300,'#e0d2b0',12),
-    rect(200,580,880,30,WOOD_L,WOOD_D,4)]+window_note(680,480,300,96))
+    rect(200,580,880,30,WOOD_L,WOOD_D,4)]+window_note(660,480,330,96))
 
 # ---- zoom39: out ----
 A('zoom39',[rect(0,0,1280,810,SKY),rect(0,460,1280,350,GRASS),circ(1000,160,80,'#fff1a8'),

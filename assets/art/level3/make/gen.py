@@ -27,7 +27,7 @@ def main():
     art = [img(bgs[l], [0, 0, 1280, 810], frames=F[l]) for l in LABELS]
     # the poster's heading, in both views of it
     art += [ltext('CIRCUS', [40, 72, 160, 32], size=24, color=RED_D, frames=1),
-            ltext('CIRCUS', [440, 44, 400, 80], size=64, color=RED_D, frames=F['zoom32'])]
+            ltext('CIRCUS', [440, 44, 400, 80], size=56, color=RED_D, frames=F['zoom32'])]
     ch = []
     # ---- the main view ----
     ch += [hotspot(1, 40, 330, 170, 280), hotspot(2, 228, 108, 196, 500), hotspot(3, 458, 120, 174, 176),

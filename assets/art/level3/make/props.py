@@ -153,7 +153,7 @@ def hoop_class():
     for (t, a) in RING_NUMBERS:
         r = math.radians(a)
         x, y = 200 * math.cos(r), 200 * math.sin(r)
-        art.append(ltext(t, [round(x - 30, 1), round(y - 22, 1), 60, 44], size=34, color='#ffe9a8', frames=[2, 11]))
+        art.append(ltext(t, [round(x - 30, 1), round(y - 22, 1), 60, 44], size=30, color='#ffe9a8', frames=[2, 11]))
     classes['fiearRing_75'] = {
         'frames': 11,
         'art': art,
