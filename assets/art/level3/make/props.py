@@ -373,8 +373,9 @@ def mouthbox(frame):
     els += [C(0, 40, 60, GOLD, INK, 5), C(0, 28, 16, DARK), P([-10, 34, 10, 34, 16, 84, -16, 84], DARK)]
     if frame in (2, 3, 4):
         key = IT.key()
-        # the key's bit in the keyhole (0, 40): straight in, then a quarter turn
-        els += [G(key, -70, -44, 0, 2.2)] if frame == 2 else [G(key, 10, -69, 45, 2.2)]
+        # the key at the size it has in the hand, its bit in the keyhole (0, 40): straight in, then
+        # a quarter turn
+        els += [G(key, -45.6, -8, 0, 1.2)] if frame == 2 else [G(key, 1.7, -26.2, 45, 1.2)]
     return els
 
 def mouthbox_class():
