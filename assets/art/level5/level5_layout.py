@@ -553,7 +553,8 @@ K('zoom2',pickup(1,960,300,1.8,170))
 # ---- zoom3 and zoom5: the orb from either side (one orb clip between them) ----
 for label,side in (('zoom3',-1),('zoom5',1)):
     room_wall(label, floor_y=600)
-    A(label,[poly([500,600,780,600,740,540,540,540],'#6d727c','#3b3f47',5)]+window(60,80,260,220,8))
+    A(label,[poly([500,600,780,600,740,540,540,540],'#6d727c','#3b3f47',5)]+window(60,80,260,220,8)
+        +window_path(60,80,260,220)+window_note(190,238,100,36))
 kids.append(ch('place1','ball_1009',640,320,frames=[F['zoom3'],F['zoom5']]))
 
 # ---- zoom6: the safe's dial lock ----
@@ -656,7 +657,7 @@ A('zoom38',[rect(220,60,840,520,'#e0d2b0','#6e3b1c',10,r=8),rect(246,86,788,468,
 
 # ---- zoom39: out ----
 A('zoom39',[rect(0,0,1280,810,SKY),rect(0,460,1280,350,GRASS),circ(1000,160,80,'#fff1a8'),
-    poly([560,810,600,460,680,460,760,810],'#d9c08a'),rect(0,0,160,810,'#3b3f47'),rect(1120,0,160,810,'#3b3f47')])
+    poly([560,810,600,460,680,460,760,810],'#d9c08a')])
 
 # ---- the level-wide objects (on all frames, on top) ----
 kids+=[
