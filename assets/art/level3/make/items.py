@@ -121,7 +121,7 @@ def write_items():
     art_svg('item6', B, [G(club('#3f6fd6', '#f2d04a'), 0, 0, 15)])
     art_svg('item7', B, oilcan())
     art_svg('item8', B, meat())
-    art_svg('item9', B, matches())
+    art_svg('item9', B, [G(matches(), 0, 4)])
     art_svg('item10', B, key())
     art_svg('item11', B, medal_star())
     art_svg('item12', B, medal_moon())

@@ -280,7 +280,7 @@ JUGGLE = {  # frame: (left hand, right hand, [(item, x, y, rot)])
 }
 
 def juggler_art(prefix_frames):
-    box = [-340, -300, 680, 600]  # wide enough for the crank's knob at its right
+    box = [-340, -300, 680, 610]  # wide enough for the crank's knob at its right
     art = []
     for f in range(1, 12):
         la, ra, clubs = JUGGLE[f]
@@ -350,7 +350,7 @@ def lion(frame):
     return els
 
 def lion_class():
-    box = [-260, -300, 520, 590]
+    box = [-260, -320, 520, 610]
     art = [art_svg(f'lion_{f}', box, lion(f), frames=f) for f in range(1, 12)]
     classes['LION_110'] = {
         'frames': 11, 'art': art,
@@ -364,7 +364,7 @@ def mouthbox(frame):
     els = [R(-640, -330, 1280, 660, '#5a1a14')]
     teeth = []
     for i in range(9):
-        x = -560 + i * 140
+        x = -630 + i * 140
         teeth += [P([x, -330, x + 140, -330, x + 70, -240], '#fff8ec', INK, 4), P([x, 330, x + 140, 330, x + 70, 240], '#fff8ec', INK, 4)]
     els += teeth + [E(0, 210, 420, 40, '#b0453a')]
     els += [R(-230, -150, 460, 320, IRON, INK, 6, 16), R(-210, -130, 420, 280, IRON_L, None, None, 12), R(-230, -150, 460, 60, IRON_D, INK, 6, 12)]
@@ -395,8 +395,7 @@ def door_els(open_):
         els += [R(-236, -256, 472, 512, '#2a1d10'), R(-236, 20, 472, 20, WOOD, INK, 4),
                 P([-236, -256, -290, -300, -290, 300, -236, 256], '#2f7d7a', INK, 5)]
     else:
-        els += [R(-236, -256, 472, 512, '#2f7d7a', INK, 5, 8), R(-206, -226, 412, 452, None, GOLD, 6, 8),
-                C(200, 120, 16, GOLD, INK, 4)]
+        els += [R(-236, -256, 472, 512, '#2f7d7a', INK, 5, 8), R(-206, -226, 412, 452, None, GOLD, 6, 8)]
         for (x, y), k in zip(NICHES, ['star', 'moon', 'sun']):
             els += [C(x, y, 68, '#1c4e4b', INK, 5)]
             if k == 'star': els += [P(star_pts(x, y, 48, 22), '#143836', GOLD_D, 4)]
@@ -406,11 +405,12 @@ def door_els(open_):
                     a = math.radians(i * 30)
                     els.append(L(round(x + 26 * math.cos(a), 1), round(y + 26 * math.sin(a), 1), round(x + 46 * math.cos(a), 1), round(y + 46 * math.sin(a), 1), GOLD_D, 6))
                 els += [C(x, y, 22, '#143836', GOLD_D, 4)]
-        els += [R(-200, 80, 400, 130, '#276b68', GOLD_D, 4, 8)]
+        els += [R(-200, 80, 400, 130, '#276b68', GOLD_D, 4, 8),
+                C(221, 20, 11, GOLD, INK, 4)]  # the knob, between the gold frame and the door's edge
     return els
 
 def door_class():
-    box = [-300, -300, 600, 600]
+    box = [-300, -306, 600, 612]
     niche = lambda n, x, y: child(f's{n}', defn={'frames': 2, 'mouseEnabled': False, 'art': [img(f'item{10 + n}', [x - 62, y - 62, 124, 124], frames=2)]}, frames=1)
     classes['balldor_54'] = {
         'frames': 2,
@@ -438,7 +438,7 @@ def safe_els(open_):
     return els
 
 def safe():
-    box = [-260, -210, 470, 420]
+    box = [-260, -210, 470, 426]
     classes['BAX_118'] = {
         'frames': 2,
         'art': [art_svg('safe', box, safe_els(False), frames=1), art_svg('safe_open', box, safe_els(True), frames=2)],
@@ -507,7 +507,7 @@ def panels():
     }
     # panel 2: the ticket, large
     classes['level3_ticket'] = {
-        'art': [art_svg('ticket_big', [-300, -200, 600, 400], big_item(lambda: IT.ticket(), 6)),
+        'art': [art_svg('ticket_big', [-300, -212, 600, 424], big_item(lambda: IT.ticket(), 6)),
                 ltext('4 5 3 6', [-220, -70, 500, 140], size=90, color=RED_D)],
     }
     # panel 3: the jack-in-the-box
@@ -550,7 +550,7 @@ def panels():
         'art': [art_svg('hat_big_1', [-270, -320, 540, 560], hat[1], frames=1), art_svg('hat_big_2', [-270, -320, 540, 560], hat[2], frames=2),
                 art_svg('hat_big_3', [-270, -320, 540, 560], hat[3], frames=3), art_svg('hat_big_4', [-270, -320, 540, 560], hat[4], frames=4),
                 art_svg('hat_big_5', [-270, -320, 540, 560], hat[5], frames=5),
-                art_svg('hat_big_6', [-380, -320, 800, 560], [G(rab, -50, 0)], frames=6)],
+                art_svg('hat_big_6', [-380, -320, 806, 560], [G(rab, -50, 0)], frames=6)],
         'children': [child('zs1', defn=button_area(-140, -100, 280, 300), frames=[1, 5])],
     }
     # panel 5: the popcorn box with the clubs
