@@ -146,6 +146,7 @@ void RoomLevel::onAttached() {
         }
     }
     storage_.bind(device, config_.items, child("next_inv"), child("prev_inv"), child("nhit"), child("phit"));
+    for (const PanelRow& row : config_.panels) storage_.markInspectable(row.item);
     for (int f = 1; f <= totalFrames(); ++f) {
         if (f == 1)
             setFrameScript(1, [this] { mainViewEntry(); });
@@ -352,6 +353,7 @@ void RoomLevel::selectfun(int n) {
     dummy = 0;  // an item that opens a panel is never selected for use
     panelvar1 = true;
     hideItem(n);
+    storage_.setInspecting(n, true);
     Clip* panel = clipNamed(row->panel);
     if (!panel) return;
     panel->show();
@@ -365,6 +367,7 @@ void RoomLevel::selectfun(int n) {
 void RoomLevel::closePanel(std::size_t index) {
     if (index >= config_.panels.size()) return;
     const PanelRow& row = config_.panels[index];
+    storage_.setInspecting(row.item, false);
     Mainclass* sh = shell();
     if (sh && sh->ophide()) sh->ophide()->hide();
     Clip* panel = clipNamed(row.panel);
