@@ -15,6 +15,10 @@ struct Settings {
     std::string interstitialUnit;            // 38 characters
     std::string cachedPublisherKey;          // 8-4-4-4-12 hexadecimal
 
+    // The advert identifiers are the settings file's stand-ins (an all-zero publisher in the
+    // banner units or the publisher key, or the sample zone): no network would serve them.
+    bool placeholderAdverts() const;
+
     // The values compiled in from the project's settings file.
     static Settings builtIn();
 };
