@@ -149,26 +149,23 @@ std::vector<int> Level2::dealTiles(Clip* holder, int tiles, RecordedRandom& deal
 
 void Level2::dealBall() { dealTiles(levelClip("puzz"), kBallTiles, ballDeal_); }
 
+bool Level2::doorGone(Clip* door, std::string_view holder) {
+    if (!flag("open3")) return false;
+    door->hide();
+    if (Clip* h = levelClip(holder)) h->hide();
+    return true;
+}
+
 void Level2::dealDoor() {
     Clip* door = levelClip("door");
-    if (!door) return;
-    if (flag("open3")) {
-        door->hide();
-        if (Clip* holder = levelClip("holder")) holder->hide();
-        return;
-    }
+    if (!door || doorGone(door, "holder")) return;
     std::vector<int> order = dealTiles(door, kDoorTiles, doorDeal_);
     if (order.size() == kDoorTiles) doorOrder_ = std::move(order);
 }
 
 void Level2::showDoorInRoom() {
     Clip* view = levelClip("doorv");
-    if (!view) return;
-    if (flag("open3")) {
-        view->hide();
-        if (Clip* holder = levelClip("holderv")) holder->hide();
-        return;
-    }
+    if (!view || doorGone(view, "holderv")) return;
     for (int n = 1; n <= kDoorTiles; ++n)
         if (Clip* tile = view->child("s" + std::to_string(n))) tile->gotoAndStop(doorOrder_[static_cast<std::size_t>(n - 1)]);
 }
