@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -353,8 +354,11 @@ std::string join(const std::vector<std::string>& v) {
 }
 std::string join(const std::set<std::string>& v) { return join(std::vector<std::string>(v.begin(), v.end())); }
 
-// Cases a level being redrawn still fails: its redrawing turns each on by taking it out.
+// Cases a level being redrawn still fails: its redrawing turns each on by taking it out. With
+// LATCHKEY_ART_ALL set they run all the same, to list what is left.
 const std::map<std::pair<int, std::string>, std::string>& knownFailing() {
+    static const std::map<std::pair<int, std::string>, std::string> none;
+    if (std::getenv("LATCHKEY_ART_ALL")) return none;
     static const std::map<std::pair<int, std::string>, std::string> cases = {
         {{3, "outline"}, "its hotspots and zoom-in spots still draw see-through outlines"},
         {{4, "outline"}, "its hotspots and zoom-in spots still draw see-through outlines"},
