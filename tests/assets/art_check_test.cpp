@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -288,10 +289,60 @@ std::string describe(const Clip& c) {
     return path;
 }
 
+// What of the screen now shown breaks the rules a walkthrough is held to, added to `underBar`
+// and `texts` under the scene's name.
+void lookAtScreen(Game& game, Automation& automation, Fonts& fonts, std::set<std::string>& underBar,
+                  std::set<std::string>& texts) {
+    std::string error;
+    const std::string scene = automation.value("scene", error).value_or("?");
+    // The bar stands on every scene of a level; the shell's screens have none.
+    const bool bar = automation.resolve("storagedevice") || automation.resolve("inventory");
+    eachClip(game.stage().root(), [&](const Clip& c) {
+        if (!c.shown()) return;
+        if (bar && takesPresses(c) && !inInventory(c)) {
+            const Rect b = c.stageBounds();
+            const double area = b.w * b.h;
+            if (area > 0 && overlapArea(b, kBar) > area / 2) underBar.insert(scene + ": " + describe(c));
+        }
+        if (c.hasText() && c.textField()) {
+            const TextField& tf = *c.textField();
+            const std::string f = textFault(fonts, tf.text, tf.style, tf.box);
+            if (!f.empty()) texts.insert(scene + ": " + describe(c) + ": " + f);
+        }
+    });
+}
+
 struct WalkFaults {
     std::set<std::string> underBar;
     std::set<std::string> texts;
     std::set<std::string> scenes;  // the scenes it passed through
+};
+
+// A headless game on a fresh store in a folder of its own (or on a copy of `progress`), seed 7 as
+// the walkthroughs are played; the folder goes with it.
+struct ScratchGame {
+    explicit ScratchGame(const std::string& tag, const fs::path& progress = {})
+        : dir(fs::temp_directory_path() / ("lk_art_" + tag + "_" + std::to_string(getpid()))) {
+        fs::create_directories(dir);
+        if (!progress.empty() && fs::exists(progress)) fs::copy_file(progress, dir / "store.json");
+        GameOptions o;
+        o.storePath = (dir / "store.json").string();
+        o.seed = 7;
+        game = std::make_unique<Game>(o);
+        automation = std::make_unique<Automation>(*game, [](const std::string&) { return std::string(); });
+    }
+    ~ScratchGame() {
+        automation.reset();
+        game.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    ScratchGame(const ScratchGame&) = delete;
+    ScratchGame& operator=(const ScratchGame&) = delete;
+
+    fs::path dir;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<Automation> automation;
 };
 
 // Plays a level's walkthrough and looks at every screen it passes through.
@@ -299,16 +350,10 @@ WalkFaults walk(int level) {
     WalkFaults faults;
     const std::string name = "level" + std::to_string(level) + "_walkthrough";
     const fs::path scripts = fs::path(LATCHKEY_TEST_DIR) / "scripts";
-    const fs::path dir = fs::temp_directory_path() / ("lk_art_check_" + std::to_string(getpid()) + "_" + name);
-    fs::create_directories(dir);
-    const fs::path store = dir / "store.json";
-    if (fs::exists(scripts / (name + ".store.json"))) fs::copy_file(scripts / (name + ".store.json"), store);
     {
-        GameOptions o;
-        o.storePath = store.string();
-        o.seed = 7;
-        Game game(o);
-        Automation automation(game, [](const std::string&) { return std::string(); });
+        ScratchGame scratch(name, scripts / (name + ".store.json"));
+        Game& game = *scratch.game;
+        Automation& automation = *scratch.automation;
         Fonts fonts;
         std::ifstream in(scripts / (name + ".lk"));
         std::string line;
@@ -322,27 +367,10 @@ WalkFaults walk(int level) {
                 break;
             }
             std::string error;
-            const std::string scene = automation.value("scene", error).value_or("?");
-            // The bar stands on every scene of a level; the shell's screens have none.
-            faults.scenes.insert(scene);
-            const bool bar = automation.resolve("storagedevice") || automation.resolve("inventory");
-            eachClip(game.stage().root(), [&](const Clip& c) {
-                if (!c.shown()) return;
-                if (bar && takesPresses(c) && !inInventory(c)) {
-                    const Rect b = c.stageBounds();
-                    const double area = b.w * b.h;
-                    if (area > 0 && overlapArea(b, kBar) > area / 2) faults.underBar.insert(scene + ": " + describe(c));
-                }
-                if (c.hasText() && c.textField()) {
-                    const TextField& tf = *c.textField();
-                    const std::string f = textFault(fonts, tf.text, tf.style, tf.box);
-                    if (!f.empty()) faults.texts.insert(scene + ": " + describe(c) + ": " + f);
-                }
-            });
+            faults.scenes.insert(automation.value("scene", error).value_or("?"));
+            lookAtScreen(game, automation, fonts, faults.underBar, faults.texts);
         }
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     EXPECT_GT(faults.scenes.size(), 3u) << name << " shows the level's scenes";
     return faults;
 }
@@ -461,16 +489,41 @@ TEST(ShellArt, ChecksCatchWhatTheyLookFor) {
     EXPECT_EQ(textFault(fonts, "Play", bold36, Rect{0, 0, 260, 96}), "");
 }
 
+// A spot moved under the bar and a text too long for its box are caught on a level's screen.
+TEST(ShellArt, TheScreenCheckCatchesASpotUnderTheBarAndCrampedText) {
+    {
+        ScratchGame scratch("screen");
+        Game& game = *scratch.game;
+        Automation& automation = *scratch.automation;
+        for (const char* line : {"wait 4500", "tap play_btn", "wait 1100", "tap nextlevel", "wait 1000", "tap levl2", "wait 20"})
+            ASSERT_EQ(automation.run(line).value_or(""), "ok") << line;
+        Fonts fonts;
+        std::set<std::string> underBar, texts;
+        lookAtScreen(game, automation, fonts, underBar, texts);
+        EXPECT_TRUE(underBar.empty()) << join(underBar);
+        EXPECT_TRUE(texts.empty()) << join(texts);
+
+        Clip* spot = automation.resolve("hit1");
+        ASSERT_NE(spot, nullptr);
+        const Rect b = spot->stageBounds();
+        spot->setPos(spot->x() + 600 - b.x, spot->y() + 640 - b.y);  // its top left corner at (600, 640)
+        Clip* label = automation.resolve("options");
+        ASSERT_NE(label, nullptr);
+        label->setTextField(TextField{Rect{0, 0, 60, 40}, TextStyle{.size = 32}, "Options and more"});
+        lookAtScreen(game, automation, fonts, underBar, texts);
+        EXPECT_EQ(underBar, (std::set<std::string>{"bg1: @Mainclass.cont_mc.@level2.hit1"}));
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts.begin()->find("Options and more"), std::string::npos) << *texts.begin();
+    }
+}
+
 // ---- level select ----
 
 TEST(ShellArt, EachLevelSelectPageShowsOnlyItsOwnDoors) {
-    const fs::path dir = fs::temp_directory_path() / ("lk_art_pages_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    GameOptions o;
-    o.storePath = (dir / "store.json").string();
-    o.seed = 7;
-    Game game(o);
-    Automation automation(game, [](const std::string&) { return std::string(); });
+    ScratchGame scratch("pages");
+    Game& game = *scratch.game;
+    Automation& automation = *scratch.automation;
+    const fs::path& dir = scratch.dir;
     auto run = [&](const std::string& line) {
         auto reply = automation.run(line);
         ASSERT_TRUE(reply && reply->rfind("ok", 0) == 0) << line << ": " << reply.value_or("");
@@ -510,8 +563,6 @@ TEST(ShellArt, EachLevelSelectPageShowsOnlyItsOwnDoors) {
         }
     }
     EXPECT_EQ(seen.size(), 5u) << "every door is on a page";
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace
