@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_sound.h"
 #include "runtime/display_list.h"
+#include "shell/settings.h"
 
 namespace lk {
 
@@ -56,7 +57,8 @@ struct SdlSession::Parts {
           fileStore(o.storePath),
           store(fileStore, o.afterFlush),
           random(o.seed ? *o.seed : clockSeed()),
-          adverts(o.adverts && kAdvertsBuiltIn),
+          // Stand-in identifiers: the adverts run unseen, so no player meets a placeholder.
+          adverts(o.adverts && kAdvertsBuiltIn, !Settings::builtIn().placeholderAdverts()),
           rating(o.ratingPath),
           game(GameOptions{}, services()),
           start(SDL_GetTicks64()) {}

@@ -159,6 +159,7 @@ void RoomLevel::onAttached() {
     for (const char* blocker : {"panel_stop_mc", "stop_mc", "nhit", "phit"})
         if (Clip* b = child(blocker))
             b->on(PointerType::Press, [this](const PointerEvent&) { playEffect(this, sfx::kRefuse); }, "refuse");
+    for (const PanelRow& row : config_.panels) storage_.markInspectable(row.item);
     for (int f = 1; f <= totalFrames(); ++f) {
         if (f == 1)
             setFrameScript(1, [this] { mainViewEntry(); });
@@ -384,6 +385,7 @@ void RoomLevel::selectfun(int n) {
     dummy = 0;  // an item that opens a panel is never selected for use
     panelvar1 = true;
     hideItem(n);
+    storage_.setInspecting(n, true);
     Clip* panel = clipNamed(row->panel);
     if (!panel) return;
     panel->show();
@@ -398,6 +400,7 @@ void RoomLevel::closePanel(std::size_t index) {
     if (index >= config_.panels.size()) return;
     const PanelRow& row = config_.panels[index];
     playEffect(this, sfx::kPanelClose);
+    storage_.setInspecting(row.item, false);
     Mainclass* sh = shell();
     if (sh && sh->ophide()) sh->ophide()->hide();
     Clip* panel = clipNamed(row.panel);

@@ -12,6 +12,38 @@ namespace {
 
 WeakRef<Clip> ref(Clip* c) { return c ? c->weak() : WeakRef<Clip>{}; }
 
+constexpr const char* kBadgeClass = "room_inspect_badge";
+constexpr const char* kBadgeName = "inspect_badge";
+constexpr const char* kInspectingClass = "room_inspecting";
+constexpr double kBadgeX = 30, kBadgeY = 30;  // the slot's lower right corner, from its centre
+constexpr double kGhostAlpha = 0.45;
+
+// A copy of a look with no names and no behaviours: a picture of the item that nothing looks up
+// by name and that does nothing. Classes its children name are copied in place.
+std::shared_ptr<ClipDef> plainCopy(const ClipDef& d, const ClipLibrary* library, int depth = 0) {
+    auto out = std::make_shared<ClipDef>(d);
+    out->className.clear();
+    out->mouseEnabled = false;
+    out->mouseChildren = false;
+    for (ChildDef& c : out->children) {
+        std::shared_ptr<const ClipDef> from = c.inlineDef;
+        if (!from && library && !c.className.empty() && library->provides(c.className)) from = library->find(c.className);
+        c.inlineDef = from && depth < 8 ? plainCopy(*from, library, depth + 1) : std::make_shared<ClipDef>();
+        c.name.clear();
+        c.className.clear();
+    }
+    return out;
+}
+
+// A clip of a layout class, or null when no layout defines it (a fixture's own library).
+std::unique_ptr<Clip> look(Stage* stage, const char* cls) {
+    if (!stage || !stage->library() || !stage->library()->provides(cls)) return nullptr;
+    auto c = stage->create(cls);
+    c->setMouseEnabled(false);
+    c->setMouseChildren(false);
+    return c;
+}
+
 }  // namespace
 
 StorageDevice::StorageDevice(StorageShape shape)
@@ -215,6 +247,8 @@ bool StorageDevice::holds(int n) const {
 
 void StorageDevice::removeItem(int n) {
     if (!validItem(n)) return;
+    if (Clip* m = inspecting_.get())
+        if (holds(n) && m->parent() == slotClip(item(n).refid)) setInspecting(n, false);
     if (Clip* c = itemClip(n)) c->hide();
     if (!holds(n)) return;
     Slot& sl = slots_[static_cast<std::size_t>(item(n).refid)];
@@ -227,6 +261,41 @@ void StorageDevice::highlight(int n) {
     if (Clip* c = itemClip(n)) c->setGlow(glowLook());
     if (holds(n))
         if (Clip* s = slotClip(item(n).refid)) s->setGlow(glow1Look());
+}
+
+void StorageDevice::markInspectable(int n) {
+    Clip* c = itemClip(n);
+    if (!c || c->child(kBadgeName)) return;
+    auto badge = look(c->stage(), kBadgeClass);
+    if (!badge) return;
+    badge->setName(kBadgeName);
+    badge->setPos(kBadgeX, kBadgeY);
+    c->addChild(std::move(badge));
+}
+
+void StorageDevice::setInspecting(int n, bool on) {
+    if (Clip* old = inspecting_.get())
+        if (Clip* p = old->parent()) p->removeChild(old);
+    inspecting_ = {};
+    Clip* c = itemClip(n);
+    Clip* s = holds(n) ? slotClip(item(n).refid) : nullptr;
+    if (!on || !c || !s || !c->def()) return;
+    auto mark = look(s->stage(), kInspectingClass);
+    if (!mark) return;
+    auto holder = std::make_unique<Clip>();
+    holder->initFromDef(s->stage(), "", std::make_shared<ClipDef>());
+    holder->setMouseEnabled(false);
+    holder->setMouseChildren(false);
+    // The faint copy is built from the item's own look, at the frame it shows, under the
+    // magnifier the layout draws.
+    auto ghost = std::make_unique<Clip>();
+    ghost->initFromDef(s->stage(), "", plainCopy(*c->def(), s->stage()->library()));
+    ghost->setAlpha(kGhostAlpha);
+    const int frame = c->currentFrame();
+    Clip* g = holder->addChild(std::move(ghost));
+    if (g && frame > 1) g->gotoAndStop(frame);
+    holder->addChild(std::move(mark));
+    inspecting_ = ref(s->addChild(std::move(holder)));
 }
 
 void StorageDevice::fillnull() {

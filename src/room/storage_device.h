@@ -70,6 +70,13 @@ public:
     void highlight(int n);
     void fillnull();
 
+    // Looks that tell items apart in the strip. An item that opens a panel carries a small
+    // magnifier, so it reads apart from the items that are used on things. While it is out in its
+    // panel its slot shows a faint copy of it under a larger magnifier, so the slot never reads as
+    // empty. Neither look takes presses or changes what the strip holds.
+    void markInspectable(int n);
+    void setInspecting(int n, bool on);
+
     int itemCount() const { return static_cast<int>(items_.size()) - 1; }
     int slotCount() const { return shape_.slots; }
     const Slot& slot(int s) const { return slots_[static_cast<std::size_t>(s)]; }
@@ -99,6 +106,7 @@ private:
     std::vector<Item> items_{1};
     std::vector<WeakRef<Clip>> itemClips_{1};
     WeakRef<Clip> next_, prev_, nhit_, phit_;
+    WeakRef<Clip> inspecting_;  // the look in the slot of the item out in its panel
     bool nextOn_ = false, prevOn_ = false;
     bool nextUntouched_ = true, prevUntouched_ = true;
 };

@@ -24,6 +24,9 @@ constexpr const char* kIdlePressListener = "shell.checkClickFun";
 
 // Where the level strip rests on each carousel page.
 constexpr std::array<double, 4> kPageX{0, 60, -1000, -2000};
+// The strip of doors shows only between the two arrows (in the strip's parent's coordinates): a
+// page shows its own doors and nothing of its neighbours', and doors slide in and out under it.
+constexpr Rect kStripWindow{175, 0, 930, 810};
 constexpr double kStripY = -24.9;
 constexpr Ms kCarouselSlide = 1000;  // ms
 
@@ -352,6 +355,7 @@ void Mainclass::enterLevelSelect() {
     if (selvar) page = hfj1 ? 1 : hfj2 ? 2 : hfj3 ? 3 : 1;
     else page = selectCnt <= 2 ? 1 : selectCnt <= 4 ? 2 : 3;
     setPage(page);
+    if (Clip* strip = comlevel()) strip->setWindow(kStripWindow);
     onPress(child("nextlevel"), [this] { nextfunction(); });
     onPress(child("prevlevel"), [this] { prevlevelfun(); });
     Clip* strip = comlevel();

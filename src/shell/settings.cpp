@@ -1,5 +1,6 @@
 #include "shell/settings.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace lk {
@@ -25,6 +26,16 @@ std::string hostOf(const std::string& address) {
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
+
+// "ca-app-pub-" then the publisher's 16 digits, "/" and the unit's 10.
+bool zeroPublisher(const std::string& unit) {
+    const std::string prefix = "ca-app-pub-";
+    if (unit.rfind(prefix, 0) != 0) return false;
+    const std::size_t slash = unit.find('/');  // never inside the prefix
+    const std::string digits = unit.substr(prefix.size(), slash == std::string::npos ? slash : slash - prefix.size());
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
+}
+
 }  // namespace
 
 bool Settings::hasWalkthrough(int n) const {
@@ -34,6 +45,12 @@ bool Settings::hasWalkthrough(int n) const {
     for (const char* kept : {"example.com", "example.org", "example.net"})
         if (host == kept || endsWith(host, std::string(".") + kept)) return false;
     return true;
+}
+
+bool Settings::placeholderAdverts() const {
+    const std::string key = cachedPublisherKey.substr(0, cachedPublisherKey.find('-'));
+    const bool zeroKey = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c == '0'; });
+    return zeroPublisher(bannerUnit) || zeroPublisher(interstitialUnit) || zeroKey || interstitialZone == "1234567";
 }
 
 Settings Settings::builtIn() {

@@ -19,6 +19,10 @@ struct Settings {
     // of the names kept for examples (example.com, .org, .net and their subdomains).
     bool hasWalkthrough(int n) const;
 
+    // The advert identifiers are the settings file's stand-ins (an all-zero publisher in the
+    // banner units or the publisher key, or the sample zone): no network would serve them.
+    bool placeholderAdverts() const;
+
     // The values compiled in from the project's settings file.
     static Settings builtIn();
 };

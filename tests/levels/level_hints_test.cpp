@@ -15,6 +15,7 @@
 #include "app/game.h"
 #include "runtime/stage.h"
 #include "shell/hint_card.h"
+#include "support/game_fonts.h"
 #include "support/hint_check.h"
 
 namespace lk {
@@ -180,7 +181,7 @@ TEST(HintTexts, FitTheCardsTextBoxInTheGamesFont) {
     constexpr double kBoxWidth = 680, kBoxHeight = 250, kMargin = 20;
     constexpr int kSize = 32;
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    TTF_Font* font = TTF_OpenFont((assetsDir() + "/fonts/LatchkeySans.ttf").c_str(), kSize);
+    TTF_Font* font = TTF_OpenFont(test::gameFontPath(false).c_str(), kSize);
     ASSERT_NE(font, nullptr) << TTF_GetError();
     Game game(GameOptions{});
     int texts = 0;

@@ -54,6 +54,7 @@ TEST_F(Options, ALevelThatEndsWhileThePanelIsOpenLeavesNoClockAndNoBlockerBehind
     openPanel();
     shell().showScreen("levelpage");  // the completion chain ends on the level select
     EXPECT_FALSE(find("stopPanel")->visible());
+    showPageOf(1);
     tap("levl1");
     EXPECT_EQ(shell().screen(), "addlevel") << "the level buttons take presses again";
 }

@@ -127,6 +127,7 @@ Clip* Level1::levelClip(std::string_view name) const {
 
 void Level1::onAttached() {
     inventory_.bind(child("inventory"), level1::kItems, child("next_inv"), child("prev_inv"), child("nhit"), child("phit"));
+    for (int n : level1::kPanelItem) inventory_.markInspectable(n);
     for (int f = 1; f <= totalFrames(); ++f) setFrameScript(f, [this, f] { enter(f); });
     // What swallows a press answers it: the cover of the scene while a panel is open, and those of
     // the page arrows while there is no page to go to.
@@ -449,6 +450,7 @@ void Level1::openPanel(int item) {
     const int p = static_cast<int>(it - level1::kPanelItem.begin()) + 1;
     Clip* pc = child(numbered("panel", p) + "_mc");
     if (Clip* c = inventory_.itemClip(item)) c->hide();
+    inventory_.setInspecting(item, true);
     if (pc) {
         pc->setPos(kPanelX, kPanelY);
         pc->show();
@@ -489,6 +491,7 @@ void Level1::closePanel(int p) {
     if (Mainclass* sh = shell())
         if (sh->ophide()) sh->ophide()->hide();
     fillnull();
+    inventory_.setInspecting(item, false);
     Clip* obj = inventory_.itemClip(item);
     // An item a lock took while its panel was open stays gone.
     if (obj && inventory_.holds(item)) obj->show();

@@ -319,15 +319,18 @@ public:
 
 // ---- s15: the trophy cup on the cabinet of three locks; the small dials show each lock ----
 
+// The cup's three rows, each behind a padlocked shutter until its lock is open.
+struct CupLock {
+    const char* prefix;
+    int flag;
+};
+constexpr CupLock kCupLocks[] = {{"f", 23}, {"e", 24}, {"b", 25}};
+
 class vcncbmv_695 : public Level1Clip {
 public:
     vcncbmv_695() {
         onFrame(1, [this] {
-            const struct {
-                const char* prefix;
-                int flag;
-            } locks[] = {{"f", 23}, {"e", 24}, {"b", 25}};
-            for (const auto& lk : locks) {
+            for (const CupLock& lk : kCupLocks) {
                 // A shut lock's row sits behind a padlocked shutter; an open one shows its code.
                 hideIf((std::string("shut_") + lk.prefix).c_str(), ph(lk.flag));
                 if (!ph(lk.flag)) continue;
@@ -339,10 +342,13 @@ public:
     }
 };
 
-// The cup as the balloon's view shows it.
+// The cup as the balloon's view shows it: the same three shutters, gone as their locks open.
 class vcncbmvcopy4_475 : public Level1Clip {
 public:
     vcncbmvcopy4_475() {
+        onFrame(1, [this] {
+            for (const CupLock& lk : kCupLocks) hideIf((std::string("shut_") + lk.prefix).c_str(), ph(lk.flag));
+        });
         onFrame(2, [this] { hideIf("object14", picked(level1::kScissors)); });
     }
 };
@@ -590,7 +596,7 @@ void registerLevel1Clips(Stage& stage) {
     reg<hvxcvncvb_685>(stage, "hvxcvncvb_685", {"flg1", "flg2", "flg3", "flg4", "object13"});
     reg<hvxcvncvbcopy2_507>(stage, "hvxcvncvbcopy2_507", {"object13"});
     reg<vcncbmv_695>(stage, "vcncbmv_695", {"f2", "f3", "e2", "e3", "b2", "b3", "shut_f", "shut_e", "shut_b", "object14"});
-    reg<vcncbmvcopy4_475>(stage, "vcncbmvcopy4_475", {"object14"});
+    reg<vcncbmvcopy4_475>(stage, "vcncbmvcopy4_475", {"object14", "shut_f", "shut_e", "shut_b"});
     reg<bcxbnvbv_699>(stage, "bcxbnvbv_699", {"bal", "swd", "swd1"});
     reg<bcxbnvbvcopy6_474>(stage, "bcxbnvbvcopy6_474", {"OBJ", "cup"});
     reg<jjbvnb_502>(stage, "jjbvnb_502", {"brd"});

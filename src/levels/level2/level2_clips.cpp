@@ -183,7 +183,10 @@ class FoldedSheet : public SceneClip {
 public:
     FoldedSheet() {
         frame(1).stop().clickTo("zs1", 2);
-        frame(2).stop().itemPicture(kFoldedSheet, 2);
+        // Unfolded, the sheet is what the globe's tiles wait for: its padlock goes.
+        frame(2).stop().itemPicture(kFoldedSheet, 2).run([](SceneClip& c) {
+            if (auto* l = dynamic_cast<Level2*>(c.level())) l->showGlobeLock();
+        });
     }
 };
 
