@@ -389,13 +389,9 @@ const std::map<std::pair<int, std::string>, std::string>& knownFailing() {
     static const std::map<std::pair<int, std::string>, std::string> none;
     if (std::getenv("LATCHKEY_ART_ALL")) return none;
     static const std::map<std::pair<int, std::string>, std::string> cases = {
-        {{3, "outline"}, "its hotspots and zoom-in spots still draw see-through outlines"},
-        {{4, "outline"}, "its hotspots and zoom-in spots still draw see-through outlines"},
-        {{5, "outline"}, "its hotspots and zoom-in spots still draw see-through outlines"},
         {{3, "picture"}, "the crank, lion, tin, hat and zoom pictures still draw past their frames"},
         {{4, "picture"}, "the close-up backdrops still draw past their right edge"},
         {{4, "text"}, "the lamp's digits are taller than their boxes"},
-        {{5, "text"}, "some labels are wider or taller than their boxes"},
     };
     return cases;
 }
