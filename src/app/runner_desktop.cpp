@@ -3,6 +3,7 @@
 // The advert stand-ins and the rating dialog are drawn over the stage and see input first.
 #include <SDL.h>
 
+#include "app/game.h"
 #include "app/runner.h"
 #include "app/sdl_session.h"
 
@@ -47,6 +48,7 @@ int runDesktop(const RunOptions& opts) {
             got = session.video().pollEvent(ev);
         }
     }
+    session.game().close();
     session.stopSound();
     return 0;
 }

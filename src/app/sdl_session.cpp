@@ -10,6 +10,7 @@
 #include "assets/layout_loader.h"
 #include "platform/file_store.h"
 #include "platform/random.h"
+#include "platform/state_file.h"
 #include "platform/sdl/sdl_adverts.h"
 #include "platform/sdl/sdl_browser.h"
 #include "platform/sdl/sdl_lifecycle.h"
@@ -54,6 +55,7 @@ struct SdlSession::Parts {
           lifecycle(&video),
           fileStore(o.storePath),
           store(fileStore, o.afterFlush),
+          levelState(FileStateFile::besideStore(o.storePath), o.afterFlush),
           random(o.seed ? *o.seed : clockSeed()),
           adverts(o.adverts && kAdvertsBuiltIn),
           rating(o.ratingPath),
@@ -64,6 +66,7 @@ struct SdlSession::Parts {
         Services s;
         s.sound = &sound;
         s.store = &store;
+        s.levelState = &levelState;
         s.browser = &browser;
         s.lifecycle = &lifecycle;
         s.random = &random;
@@ -100,6 +103,7 @@ struct SdlSession::Parts {
     SdlLifecycle lifecycle;
     FileStore fileStore;
     NotifyingStore store;
+    FileStateFile levelState;  // beside the store, copied to lasting storage after each change too
     SeededRandom random;
     DesktopAdverts adverts;
     DesktopRating rating;

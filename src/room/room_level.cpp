@@ -152,6 +152,79 @@ void RoomLevel::onAttached() {
         else
             setFrameScript(f, [this, f] { closeUpEntry(f); });
     }
+    if (resume_) {
+        takeUp(*resume_);
+        resume_.reset();
+    }
+}
+
+// ---- kept across runs ----
+
+std::optional<LevelSnapshot> RoomLevel::snapshot() const {
+    if (!gamestart) return std::nullopt;
+    LevelSnapshot s;
+    s.level = config_.level;
+    s.scene = currentLabel();
+    s.back = backarray_;
+    for (const auto& [name, set] : flags_)
+        if (set) s.flags.push_back(name);
+    s.inventory.slots = storage_.held();
+    // The item of an open panel is out of its slot only while the panel is open, and a level is
+    // taken up with its panels closed.
+    s.inventory.hidden = storage_.heldOutOfSight([this](int n) { return panelvar1 && panelOf(n); });
+    s.inventory.page = storage_.scount1;
+    s.inventory.selected = dummy;
+    s.inventory.last = num;
+    for (const PanelRow& row : config_.panels)
+        if (const Clip* panel = child(row.panel)) recordPictures(*panel, row.panel, s.pictures);
+    if (const Clip* device = child("storagedevice"))
+        for (const auto& c : device->children())
+            if (!c->name().empty()) recordPictures(*c, "storagedevice." + c->name(), s.pictures);
+    return s;
+}
+
+std::string RoomLevel::resumeFault(const LevelSnapshot& s) const {
+    if (s.level != config_.level) return "it is level " + std::to_string(s.level) + "'s";
+    for (const auto& f : s.flags)
+        if (!declares(f)) return "no flag " + f;
+    if (!hasLabel(s.scene)) return "no scene " + s.scene;
+    for (const auto& b : s.back)
+        if (!hasLabel(b)) return "no scene " + b;
+    const auto& inv = s.inventory;
+    if (std::string fault = storage_.restoreFault(inv.slots, inv.page); !fault.empty()) return fault;
+    auto held = [&inv](int n) { return std::find(inv.slots.begin(), inv.slots.end(), n) != inv.slots.end(); };
+    for (int n : inv.slots)
+        if (std::find(s.flags.begin(), s.flags.end(), numbered("th", n)) == s.flags.end())
+            return "item " + std::to_string(n) + " held but never picked up";
+    for (int n : inv.hidden)
+        if (!held(n)) return "item " + std::to_string(n) + " hidden but not held";
+    if (inv.selected != 0 && !held(inv.selected)) return "item " + std::to_string(inv.selected) + " selected but not held";
+    if (inv.last < 0 || inv.last > storage_.itemCount()) return "no item " + std::to_string(inv.last);
+    return "";
+}
+
+bool RoomLevel::resumeFrom(const LevelSnapshot& s, std::string& why) {
+    why = resumeFault(s);
+    if (!why.empty()) return false;
+    for (const auto& f : s.flags) flags_[f] = true;
+    backarray_ = s.back;
+    // The scene's entry pushes its parent again.
+    if (s.scene != "bg1" && !backarray_.empty()) backarray_.pop_back();
+    // Before the level joins the stage this picks its first scene: the scene is built once,
+    // from the flags as they were.
+    gotoAndStop(s.scene);
+    resume_ = s;
+    return true;
+}
+
+void RoomLevel::takeUp(const LevelSnapshot& s) {
+    startGame();
+    installControls();
+    storage_.restore(s.inventory.slots, s.inventory.page, s.inventory.hidden);
+    num = s.inventory.last;
+    dummy = s.inventory.selected;
+    if (dummy) storage_.highlight(dummy);
+    applyPictures(*this, s.pictures);
 }
 
 void RoomLevel::installControls() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,12 +14,13 @@
 #include "room/room_config.h"
 #include "room/storage_device.h"
 #include "runtime/clip.h"
+#include "shell/level_snapshot.h"
 
 namespace lk {
 
 class Mainclass;
 
-class RoomLevel : public Clip, public LevelHost {
+class RoomLevel : public Clip, public LevelHost, public ResumableLevel {
 public:
     explicit RoomLevel(RoomConfig config);
     ~RoomLevel() override;
@@ -32,6 +34,10 @@ public:
     void freefun(int n) override;
     void showScene(std::string_view label) override;
     Clip* levelClip(std::string_view path) override;
+
+    // ---- kept across runs ----
+    std::optional<LevelSnapshot> snapshot() const override;
+    bool resumeFrom(const LevelSnapshot& s, std::string& why) override;
 
     // ---- navigation ----
     void currentbg(std::string_view label);
@@ -133,6 +139,8 @@ private:
     const SceneRow* sceneRow(std::string_view label) const;
     const PanelRow* panelOf(int item, std::size_t* index = nullptr) const;
     Clip* clipNamed(std::string_view name) const;
+    std::string resumeFault(const LevelSnapshot& s) const;
+    void takeUp(const LevelSnapshot& s);
 
     RoomConfig config_;
     std::map<std::string, bool, std::less<>> flags_;
@@ -141,6 +149,7 @@ private:
     WeakRef<Clip> backHeldBy_;
     mutable WeakRef<Mainclass> shell_;
     StorageDevice storage_;
+    std::optional<LevelSnapshot> resume_;  // a kept state to start from, taken up on joining the stage
 };
 
 // The number after a prefix in an instance name ("hitstobj19" after "hitstobj" gives 19); 0 when

@@ -5,6 +5,7 @@
 
 #include "runtime/stage.h"
 #include "shell/games_panel.h"
+#include "shell/level_resume.h"
 #include "shell/preloader.h"
 #include "shell/progress.h"
 #include "shell/scores.h"
@@ -54,10 +55,12 @@ struct Mainclass::Impl {
     bool dialogFading = false;
     TimerId levelBuild = 0;          // the pending build of the level screen's level
     bool resumeClock = false;        // the options panel stopped a running clock of level `lev`
+    std::unique_ptr<LevelResume> keeper;  // the level in play, kept across runs
 };
 
 Mainclass::Mainclass(Services services, LevelCatalogue levels, Settings settings)
     : impl_(std::make_unique<Impl>()), levels_(std::move(levels)), services_(services), settings_(std::move(settings)) {
+    impl_->keeper = std::make_unique<LevelResume>(*this);
     setFrameScript(1, [this] { enterLoading(); });
     setFrameScript(2, [] {});  // the place between loading and the title: nothing happens here
     setFrameScript("playPage", [this] { enterTitle(); });
@@ -207,7 +210,12 @@ void Mainclass::timerFunc(int n) {
 void Mainclass::startClock(int n) {
     if (n < 1 || n > 5 || !stage()) return;
     stopClock(n);
-    tId[at(n)] = every(kClockTick, [this, n] { timerFunc(n); });
+    // A level taken up again picks its clock up mid-second, where it was when it was kept.
+    tId[at(n)] = stage()->scheduler().everyFrom(impl_->keeper->firstTick(n), kClockTick, [this, n] { timerFunc(n); },
+                                                [w = weak()] {
+                                                    const Clip* shell = w.get();
+                                                    return shell && shell->onStage();
+                                                });
 }
 
 void Mainclass::stopClock(int n) {
@@ -225,6 +233,7 @@ bool Mainclass::clockRunning(int n) const {
 
 void Mainclass::scoreFunc(int n) {
     if (n < 1 || n > 5) return;
+    if (n == lev) impl_->keeper->discard();  // completed: the door opens on a fresh level again
     stopClock(n);
     gameScore[at(n)] = scoreFor(timeCount[at(n)]);
 }
@@ -392,6 +401,7 @@ void Mainclass::startFunc() {
     }
     // The level goes with the level screen's children; nothing reaches it after that.
     bgClip_ = level->weak();
+    impl_->keeper->levelBuilt(lev, *level);
     hideOptionsBlocker();
     level->setPos(0, 0);
     cont->addChild(std::move(level));
@@ -457,6 +467,8 @@ void Mainclass::onActivate() {
 }
 
 void Mainclass::onDeactivate() {
+    // A phone may end a game in the background at any moment: the level is kept first.
+    impl_->keeper->keepNow();
     if (!impl_->activationHandlers) return;
     stopSound();
     adTimer = true;
@@ -477,6 +489,7 @@ void Mainclass::handleKeys(bool isBackKey) {
 }
 
 void Mainclass::yesFunclose1() {
+    onClose();
     stopSound();
     if (services_.lifecycle) services_.lifecycle->exit();
 }
@@ -549,12 +562,18 @@ void Mainclass::walkFun() {
     services_.browser->open(settings_.walkthrough[at(lev)]);
 }
 
+void Mainclass::onClose() { impl_->keeper->keepNow(); }
+
+const LevelResume& Mainclass::keeper() const { return *impl_->keeper; }
+
 void Mainclass::optionsLevSel() {
+    impl_->keeper->discard();  // left on purpose: the door opens on a fresh level
     hideOptionsBlocker();
     showScreen("levelpage");
 }
 
 void Mainclass::menuFunc() {
+    impl_->keeper->discard();
     hideOptionsBlocker();
     stopSound();
     showScreen("playPage");

@@ -73,6 +73,10 @@ public:
     void handleKeys(bool isBackKey);  // a key of the device; only the back key does something
     void onActivate();
     void onDeactivate();
+    // The game is closing: the level in play is kept for the next start.
+    void onClose();
+    // What keeps the level in play across runs (tests and automation look at it).
+    const class LevelResume& keeper() const;
 
     // ---- the shell's own operations (public for tests and automation) ----
     void initFun2();    // stage set-up: awake, full screen

@@ -118,6 +118,101 @@ void Level1::onAttached() {
         const std::string_view group = groupOf(scene());
         if (!group.empty()) backTo(group);
     }, kPressKey);
+    if (resume_) {
+        takeUp(*resume_);
+        resume_.reset();
+    }
+}
+
+// ---- kept across runs ----
+
+bool* Level1::flagNamed(std::string_view name) {
+    struct Family {
+        std::string_view prefix;
+        bool* first;
+        int last;
+    };
+    // "ph" and "mi" before "h" and "n": a name is read by its longest family prefix.
+    const std::array<Family, 4> families{{{"ph", ph_.data(), level1::kProgressFlags},
+                                          {"mi", mi_.data(), level1::kRemovals},
+                                          {"n", n_.data(), level1::kItems},
+                                          {"h", h_.data(), level1::kItems}}};
+    for (const Family& f : families) {
+        if (name.substr(0, f.prefix.size()) != f.prefix) continue;
+        const int k = level1::numberAfterPrefix(name, f.prefix);
+        return valid(k, f.last) && name == numbered(f.prefix, k) ? f.first + k : nullptr;
+    }
+    return nullptr;
+}
+
+std::optional<LevelSnapshot> Level1::snapshot() const {
+    if (!gamestart) return std::nullopt;
+    LevelSnapshot s;
+    s.level = kLevel;
+    s.scene = scene();
+    auto add = [&s](std::string_view prefix, const bool* first, int last) {
+        for (int k = 1; k <= last; ++k)
+            if (first[k]) s.flags.push_back(numbered(prefix, k));
+    };
+    add("ph", ph_.data(), level1::kProgressFlags);
+    add("n", n_.data(), level1::kItems);
+    add("h", h_.data(), level1::kItems);
+    add("mi", mi_.data(), level1::kRemovals);
+    s.inventory.slots = inventory_.held();
+    // A panel's item is out of its slot only while the panel is open; a level is taken up with
+    // its panels closed.
+    s.inventory.hidden = inventory_.heldOutOfSight([this](int n) {
+        return panel && std::find(level1::kPanelItem.begin(), level1::kPanelItem.end(), n) != level1::kPanelItem.end();
+    });
+    s.inventory.page = inventory_.scount1;
+    s.inventory.last = dummyObjMc;
+    for (int p = 1; p <= static_cast<int>(level1::kPanelItem.size()); ++p) {
+        const std::string name = numbered("panel", p) + "_mc";
+        if (const Clip* pc = child(name)) recordPictures(*pc, name, s.pictures);
+    }
+    if (const Clip* inv = child("inventory")) recordPictures(*inv, "inventory", s.pictures);
+    return s;
+}
+
+std::string Level1::resumeFault(const LevelSnapshot& s) {
+    if (s.level != kLevel) return "it is level " + std::to_string(s.level) + "'s";
+    for (const auto& f : s.flags)
+        if (!flagNamed(f)) return "no flag " + f;
+    if (frameOf(s.scene) < 2) return "no scene " + s.scene;
+    if (!s.back.empty()) return "a back route, which this level has none of";
+    const auto& inv = s.inventory;
+    if (std::string fault = inventory_.restoreFault(inv.slots, inv.page); !fault.empty()) return fault;
+    auto has = [&s](const std::string& f) { return std::find(s.flags.begin(), s.flags.end(), f) != s.flags.end(); };
+    for (int n : inv.slots)
+        if (!has(numbered("n", n))) return "item " + std::to_string(n) + " held but never picked up";
+    for (int n : inv.hidden)
+        if (std::find(inv.slots.begin(), inv.slots.end(), n) == inv.slots.end())
+            return "item " + std::to_string(n) + " hidden but not held";
+    // Selection here is one flag per item: nothing else may say an item is selected.
+    if (inv.selected != 0) return "a selected item outside the selection flags";
+    if (!valid(inv.last, level1::kItems) && inv.last != 0) return "no item " + std::to_string(inv.last);
+    return "";
+}
+
+bool Level1::resumeFrom(const LevelSnapshot& s, std::string& why) {
+    why = resumeFault(s);
+    if (!why.empty()) return false;
+    for (const auto& f : s.flags) *flagNamed(f) = true;
+    // Before the level joins the stage this picks its first scene: the intro is passed over and
+    // the scene is built once, from the flags as they were.
+    gotoAndStop(s.scene);
+    resume_ = s;
+    return true;
+}
+
+void Level1::takeUp(const LevelSnapshot& s) {
+    startGame();
+    armItemsAndArrows();
+    inventory_.restore(s.inventory.slots, s.inventory.page, s.inventory.hidden);
+    dummyObjMc = s.inventory.last;
+    for (int n : level1::kSelectable)
+        if (h(n) && inventory_.holds(n)) inventory_.highlight(n);
+    applyPictures(*this, s.pictures);
 }
 
 void Level1::showScene(std::string_view label) {

@@ -16,13 +16,14 @@
 #include "puzzles/tile_swap_model.h"
 #include "room/storage_device.h"
 #include "runtime/clip.h"
+#include "shell/level_snapshot.h"
 
 namespace lk {
 
 class Mainclass;
 class Stage;
 
-class Level1 : public Clip {
+class Level1 : public Clip, public ResumableLevel {
 public:
     static constexpr const char* kClass = "level1";
     static constexpr int kLevel = 1;
@@ -96,6 +97,10 @@ public:
 
     std::optional<Value> field(std::string_view name) const override;
 
+    // ---- kept across runs ----
+    std::optional<LevelSnapshot> snapshot() const override;
+    bool resumeFrom(const LevelSnapshot& s, std::string& why) override;
+
 protected:
     void onAttached() override;
 
@@ -126,6 +131,10 @@ private:
     void tileDone(int puzzle);
     void completion();
     void tweeningFunc();
+    // The flag a name stands for (phN, nN, hN, miN), or null.
+    bool* flagNamed(std::string_view name);
+    std::string resumeFault(const LevelSnapshot& s);
+    void takeUp(const LevelSnapshot& s);
 
     std::array<bool, level1::kProgressFlags + 1> ph_{};
     std::array<bool, level1::kItems + 1> n_{};
@@ -135,6 +144,7 @@ private:
     std::array<std::optional<TileSwapModel>, 2> tileModels_;
     std::array<bool, 2> tileSolved_{};  // disarmed for good by a test that found the target
     std::array<std::optional<DialLockModel>, 3> dialModels_;
+    std::optional<LevelSnapshot> resume_;  // a kept state to start from, taken up on joining the stage
 };
 
 // Registers `level1` and every clip class of its scenes and panels, with what their layouts must

@@ -1,0 +1,69 @@
+// The state of a level in play as it is kept across runs (flags, inventory, scene and back route,
+// clock, the pictures of level-wide clips that no flag decides), its versioned text form, and
+// the face a level shows the shell so that it can be kept and taken up again.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/scheduler.h"
+
+namespace lk {
+
+class Clip;
+
+struct LevelSnapshot {
+    // Raised whenever the meaning of a field changes; a text of another version is not applied.
+    static constexpr int kVersion = 1;
+
+    int level = 0;
+    std::string scene{};
+    std::vector<std::string> back{};  // the back route, bottom first; its top is the scene's parent
+    long long clock = 0;              // seconds on the level's clock
+    Ms clockPhase = 1000;             // ms from the moment kept to the clock's next tick
+    std::vector<std::string> flags{};  // the flags that are set
+    struct Inventory {
+        std::vector<int> slots{};   // the item in slot 1, 2, ...: the taken slots, from slot 1 on
+        int page = 0;
+        int selected = 0;           // item selected for use, 0 none
+        int last = 0;               // item pressed last, 0 none
+        std::vector<int> hidden{};  // items holding a slot with their picture out of sight
+        bool operator==(const Inventory&) const = default;
+    } inventory{};
+    // Frames of level-wide clips (panels and their contents, item pictures) by their path of
+    // instance names from the level ("panel1.objj"); parents sort before their children.
+    std::map<std::string, int> pictures{};
+
+    bool operator==(const LevelSnapshot&) const = default;
+};
+
+std::string writeSnapshot(const LevelSnapshot& s);
+// The snapshot a text holds; none, with the reason, for a text that is not one of this version
+// (damaged, cut short, another build's, a value of the wrong type or out of range).
+std::optional<LevelSnapshot> readSnapshot(std::string_view text, std::string& why);
+
+// Frames of `root` and everything under it that has more than one frame, keyed `prefix.name...`.
+void recordPictures(const Clip& root, const std::string& prefix, std::map<std::string, int>& out);
+// The clip at a path of instance names below `from`, each a direct child of the one before.
+Clip* clipAtPath(Clip& from, std::string_view path);
+// Shows the kept frames again; a path or frame the level does not have is passed over (a
+// picture only, which nothing of the level's logic reads).
+void applyPictures(Clip& level, const std::map<std::string, int>& pictures);
+
+// What the shell needs of a level to keep it: implemented by the levels.
+class ResumableLevel {
+public:
+    virtual ~ResumableLevel() = default;
+    // The level's state now (the clock left to the shell), or none while there is nothing to
+    // keep (before its first start).
+    virtual std::optional<LevelSnapshot> snapshot() const = 0;
+    // Before the level joins the stage: every flag, item, slot and scene the snapshot names is
+    // checked against the level first; only when all are its own does the level take the state,
+    // to start from it. False, with the reason, leaves the level as built.
+    virtual bool resumeFrom(const LevelSnapshot& s, std::string& why) = 0;
+};
+
+}  // namespace lk
