@@ -140,7 +140,12 @@ private:
     const PanelRow* panelOf(int item, std::size_t* index = nullptr) const;
     Clip* clipNamed(std::string_view name) const;
     std::string resumeFault(const LevelSnapshot& s) const;
+    // Slides panel `index` in (or puts it there at once) and takes the level into its open state.
+    void openPanel(std::size_t index, bool slide);
     void takeUp(const LevelSnapshot& s);
+    void showKeptProps();
+    // The level-wide clips kept part by part: the panels and the storage device.
+    std::vector<std::string> keptParts() const;
 
     RoomConfig config_;
     std::map<std::string, bool, std::less<>> flags_;
@@ -149,6 +154,7 @@ private:
     WeakRef<Clip> backHeldBy_;
     mutable WeakRef<Mainclass> shell_;
     StorageDevice storage_;
+    std::optional<std::size_t> openPanel_;  // the panel row open
     std::optional<LevelSnapshot> resume_;  // a kept state to start from, taken up on joining the stage
 };
 

@@ -1,6 +1,7 @@
 #include "room/storage_device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "room/room_looks.h"
@@ -196,6 +197,19 @@ void StorageDevice::moveprev_inv() {
     scount1 = q;
 }
 
+std::vector<int> StorageDevice::arrowLook() const {
+    auto percent = [](const Clip* c) { return static_cast<int>(std::lround((c ? c->alpha() : kArrowUntouched) * 100)); };
+    return {nextUntouched_ ? 1 : 0, prevUntouched_ ? 1 : 0, percent(next_.get()), percent(prev_.get())};
+}
+
+void StorageDevice::setArrowLook(const std::vector<int>& look) {
+    if (look.size() != 4) return;
+    nextUntouched_ = look[0] != 0;
+    prevUntouched_ = look[1] != 0;
+    if (Clip* next = next_.get(); next && !nextOn_) next->setAlpha(look[2] / 100.0);
+    if (Clip* prev = prev_.get(); prev && !prevOn_) prev->setAlpha(look[3] / 100.0);
+}
+
 std::vector<int> StorageDevice::held() const {
     std::vector<int> out;
     for (int s = 1; s <= shape_.slots && slots_[static_cast<std::size_t>(s)].free == 1; ++s)
@@ -212,12 +226,12 @@ std::vector<int> StorageDevice::heldOutOfSight(const std::function<bool(int)>& e
     return out;
 }
 
-std::string StorageDevice::restoreFault(const std::vector<int>& held, int page) const {
+std::string StorageDevice::restoreFault(const std::vector<int>& held, int page, int items) const {
     if (static_cast<int>(held.size()) > shape_.slots) return "more items than slots";
     if (page < 0 || page > shape_.lastPage) return "no page " + std::to_string(page);
-    std::vector<bool> seen(items_.size(), false);
+    std::vector<bool> seen(static_cast<std::size_t>(std::max(0, items)) + 1, false);
     for (int n : held) {
-        if (!validItem(n)) return "no item " + std::to_string(n);
+        if (n < 1 || n > items) return "no item " + std::to_string(n);
         if (seen[static_cast<std::size_t>(n)]) return "item " + std::to_string(n) + " in two slots";
         seen[static_cast<std::size_t>(n)] = true;
     }

@@ -35,6 +35,8 @@ public:
 
     // The state of the running level as it would be written now, or none (no level kept).
     std::optional<LevelSnapshot> current() const;
+    // The same, only while the level is at rest (what a write now would keep as it is).
+    std::optional<LevelSnapshot> restingState() const { return atRest() ? current() : std::nullopt; }
     // The text last written, empty before the first write.
     const std::string& lastWritten() const { return written_; }
 

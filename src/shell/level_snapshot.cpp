@@ -1,5 +1,8 @@
 #include "shell/level_snapshot.h"
 
+#include <functional>
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "runtime/clip.h"
@@ -105,14 +108,20 @@ std::string writeSnapshot(const LevelSnapshot& s) {
                 {"page", s.inventory.page},
                 {"selected", s.inventory.selected},
                 {"last", s.inventory.last},
-                {"hidden", s.inventory.hidden}};
+                {"hidden", s.inventory.hidden},
+                {"panel", s.inventory.panel},
+                {"arrows", s.inventory.arrows}};
+    json highlights = json::object();
+    for (const auto& [path, look] : s.highlights) highlights[path] = look;
     json pictures = json::object();
     for (const auto& [path, frame] : s.pictures) pictures[path] = frame;
     json j = {{"format", kFormat},      {"version", LevelSnapshot::kVersion},
               {"level", s.level},       {"scene", s.scene},
               {"back", s.back},         {"clock", s.clock},
               {"clockPhase", s.clockPhase}, {"flags", s.flags},
-              {"inventory", inv},       {"pictures", pictures}};
+              {"inventory", inv},       {"pictures", pictures},
+              {"outOfSight", s.outOfSight},
+              {"highlights", highlights}};
     return j.dump(1) + "\n";
 }
 
@@ -139,17 +148,33 @@ std::optional<LevelSnapshot> readSnapshot(std::string_view text, std::string& wh
     const json* pictures = nullptr;
     const bool ok = f.integer("level", 1, 99, s.level) && f.text("scene", s.scene) && f.texts("back", s.back) &&
                     f.integer("clock", 0, kMaxNumber, s.clock) && f.integer("clockPhase", 0, 1000, s.clockPhase) &&
-                    f.texts("flags", s.flags) && (inv = f.object("inventory")) && (pictures = f.object("pictures"));
+                    f.texts("flags", s.flags) && f.texts("outOfSight", s.outOfSight) && (inv = f.object("inventory")) && (pictures = f.object("pictures"));
     if (!ok) return std::nullopt;
     Fields i(*inv, why);
     auto& v = s.inventory;
     if (!(i.integers("slots", kMaxList, v.slots) && i.integer("page", 0, 100, v.page) &&
           i.integer("selected", 0, static_cast<long long>(kMaxList), v.selected) &&
-          i.integer("last", 0, static_cast<long long>(kMaxList), v.last) && i.integers("hidden", kMaxList, v.hidden)))
+          i.integer("last", 0, static_cast<long long>(kMaxList), v.last) && i.integers("hidden", kMaxList, v.hidden) &&
+          i.integer("panel", 0, static_cast<long long>(kMaxList), v.panel) && i.integers("arrows", 100, v.arrows)))
         return std::nullopt;
+    if (!v.arrows.empty() && (v.arrows.size() != 4 || v.arrows[0] > 1 || v.arrows[1] > 1)) {
+        why = "\"arrows\" is not two marks and two opacities";
+        return std::nullopt;
+    }
     if (pictures->size() > kMaxList) {
         why = "\"pictures\" is too long";
         return std::nullopt;
+    }
+    const json* highlights = f.object("highlights");
+    if (!highlights) return std::nullopt;
+    Fields h(*highlights, why);
+    for (const auto& [path, look] : highlights->items()) {
+        std::string name;
+        if (path.empty() || path.size() > kMaxName || !h.text(path.c_str(), name)) {
+            if (why.empty()) why = "\"highlights\" holds a path out of range";
+            return std::nullopt;
+        }
+        s.highlights[path] = name;
     }
     for (const auto& [path, frame] : pictures->items()) {
         if (path.empty() || path.size() > kMaxName || !frame.is_number_integer() || frame.get<long long>() < 1 ||
@@ -162,27 +187,44 @@ std::optional<LevelSnapshot> readSnapshot(std::string_view text, std::string& wh
     return s;
 }
 
-void recordPictures(const Clip& root, const std::string& prefix, std::map<std::string, int>& out) {
-    if (root.totalFrames() > 1) out[prefix] = root.currentFrame();
+void recordParts(const Clip& root, const std::string& prefix, LevelSnapshot& s) {
+    if (root.totalFrames() > 1) s.pictures[prefix] = root.currentFrame();
+    if (!root.visible()) s.outOfSight.push_back(prefix);
+    if (root.glow()) s.highlights[prefix] = root.glow()->name;
     for (const auto& c : root.children())
-        if (!c->name().empty()) recordPictures(*c, prefix + "." + c->name(), out);
+        if (!c->name().empty()) recordParts(*c, prefix + "." + c->name(), s);
 }
 
-Clip* clipAtPath(Clip& from, std::string_view path) {
-    Clip* c = &from;
-    while (c && !path.empty()) {
+Clip* clipAtPath(const Clip& from, std::string_view path) {
+    if (path.empty()) return nullptr;
+    Clip* c = nullptr;
+    for (const Clip* at = &from; at && !path.empty(); at = c) {
         const std::size_t dot = path.find('.');
-        c = c->child(path.substr(0, dot));
+        c = at->child(path.substr(0, dot));
         path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
     }
-    return c == &from ? nullptr : c;
+    return c;
 }
 
-void applyPictures(Clip& level, const std::map<std::string, int>& pictures) {
-    for (const auto& [path, frame] : pictures) {
+void applyParts(Clip& level, const std::vector<std::string>& roots, const LevelSnapshot& s,
+                const std::vector<Glow>& looks) {
+    for (const auto& [path, frame] : s.pictures) {
         Clip* c = clipAtPath(level, path);
         if (c && frame <= c->totalFrames()) c->gotoAndStop(frame);
     }
+    const std::set<std::string, std::less<>> hidden(s.outOfSight.begin(), s.outOfSight.end());
+    std::function<void(Clip&, const std::string&)> sight = [&](Clip& c, const std::string& path) {
+        c.setVisible(hidden.find(path) == hidden.end());
+        std::optional<Glow> glow;
+        if (auto it = s.highlights.find(path); it != s.highlights.end())
+            for (const Glow& g : looks)
+                if (g.name == it->second) glow = g;
+        c.setGlow(glow);
+        for (const auto& ch : c.children())
+            if (!ch->name().empty()) sight(*ch, path + "." + ch->name());
+    };
+    for (const auto& root : roots)
+        if (Clip* c = clipAtPath(level, root)) sight(*c, root);
 }
 
 }  // namespace lk

@@ -14,6 +14,7 @@
 namespace lk {
 
 class Clip;
+struct Glow;
 
 struct LevelSnapshot {
     // Raised whenever the meaning of a field changes; a text of another version is not applied.
@@ -31,11 +32,19 @@ struct LevelSnapshot {
         int selected = 0;           // item selected for use, 0 none
         int last = 0;               // item pressed last, 0 none
         std::vector<int> hidden{};  // items holding a slot with their picture out of sight
+        int panel = 0;              // item whose panel is open, 0 none
+        // The page arrows' look: next and previous untouched since the start (1 or 0), then
+        // their opacities in hundredths; empty: as the page and the slots make them.
+        std::vector<int> arrows{};
         bool operator==(const Inventory&) const = default;
     } inventory{};
     // Frames of level-wide clips (panels and their contents, item pictures) by their path of
     // instance names from the level ("panel1.objj"); parents sort before their children.
     std::map<std::string, int> pictures{};
+    // Of the level-wide clips kept part by part (below `parts` roots), the paths of those hidden.
+    std::vector<std::string> outOfSight{};
+    // ... and the highlight each of them wears, by its look's name ("glow", "glow1").
+    std::map<std::string, std::string> highlights{};
 
     bool operator==(const LevelSnapshot&) const = default;
 };
@@ -45,13 +54,17 @@ std::string writeSnapshot(const LevelSnapshot& s);
 // (damaged, cut short, another build's, a value of the wrong type or out of range).
 std::optional<LevelSnapshot> readSnapshot(std::string_view text, std::string& why);
 
-// Frames of `root` and everything under it that has more than one frame, keyed `prefix.name...`.
-void recordPictures(const Clip& root, const std::string& prefix, std::map<std::string, int>& out);
+// Keeps `root` and everything under it part by part, keyed `prefix.name...`: the frame of each
+// that has more than one, which of them are hidden, and their highlights.
+void recordParts(const Clip& root, const std::string& prefix, LevelSnapshot& s);
 // The clip at a path of instance names below `from`, each a direct child of the one before.
-Clip* clipAtPath(Clip& from, std::string_view path);
-// Shows the kept frames again; a path or frame the level does not have is passed over (a
-// picture only, which nothing of the level's logic reads).
-void applyPictures(Clip& level, const std::map<std::string, int>& pictures);
+Clip* clipAtPath(const Clip& from, std::string_view path);
+// Shows the kept frames again, then under each of `roots` (paths from the level, as recorded)
+// hides what was hidden and shows the rest, and gives each clip its highlight again from
+// `looks` (the level's highlights, found by name). A path, frame or look the level does not
+// have is passed over: a picture only, which nothing of the level's logic reads.
+void applyParts(Clip& level, const std::vector<std::string>& roots, const LevelSnapshot& s,
+                const std::vector<Glow>& looks = {});
 
 // What the shell needs of a level to keep it: implemented by the levels.
 class ResumableLevel {

@@ -118,10 +118,7 @@ void Level1::onAttached() {
         const std::string_view group = groupOf(scene());
         if (!group.empty()) backTo(group);
     }, kPressKey);
-    if (resume_) {
-        takeUp(*resume_);
-        resume_.reset();
-    }
+    if (resume_) takeUp(*resume_);
 }
 
 // ---- kept across runs ----
@@ -165,12 +162,13 @@ std::optional<LevelSnapshot> Level1::snapshot() const {
         return panel && std::find(level1::kPanelItem.begin(), level1::kPanelItem.end(), n) != level1::kPanelItem.end();
     });
     s.inventory.page = inventory_.scount1;
+    s.inventory.arrows = inventory_.arrowLook();
     s.inventory.last = dummyObjMc;
-    for (int p = 1; p <= static_cast<int>(level1::kPanelItem.size()); ++p) {
-        const std::string name = numbered("panel", p) + "_mc";
-        if (const Clip* pc = child(name)) recordPictures(*pc, name, s.pictures);
-    }
-    if (const Clip* inv = child("inventory")) recordPictures(*inv, "inventory", s.pictures);
+    for (std::size_t p = 0; panel && p < level1::kPanelItem.size(); ++p)
+        if (const Clip* pc = child(numbered("panel", static_cast<int>(p) + 1) + "_mc"); pc && pc->visible())
+            s.inventory.panel = level1::kPanelItem[p];
+    for (const std::string& part : keptParts())
+        if (const Clip* c = child(part)) recordParts(*c, part, s);
     return s;
 }
 
@@ -181,7 +179,7 @@ std::string Level1::resumeFault(const LevelSnapshot& s) {
     if (frameOf(s.scene) < 2) return "no scene " + s.scene;
     if (!s.back.empty()) return "a back route, which this level has none of";
     const auto& inv = s.inventory;
-    if (std::string fault = inventory_.restoreFault(inv.slots, inv.page); !fault.empty()) return fault;
+    if (std::string fault = inventory_.restoreFault(inv.slots, inv.page, level1::kItems); !fault.empty()) return fault;
     auto has = [&s](const std::string& f) { return std::find(s.flags.begin(), s.flags.end(), f) != s.flags.end(); };
     for (int n : inv.slots)
         if (!has(numbered("n", n))) return "item " + std::to_string(n) + " held but never picked up";
@@ -190,6 +188,9 @@ std::string Level1::resumeFault(const LevelSnapshot& s) {
             return "item " + std::to_string(n) + " hidden but not held";
     // Selection here is one flag per item: nothing else may say an item is selected.
     if (inv.selected != 0) return "a selected item outside the selection flags";
+    if (inv.panel != 0 && (std::find(inv.slots.begin(), inv.slots.end(), inv.panel) == inv.slots.end() ||
+                           std::find(level1::kPanelItem.begin(), level1::kPanelItem.end(), inv.panel) == level1::kPanelItem.end()))
+        return "no panel of item " + std::to_string(inv.panel) + " to be open";
     if (!valid(inv.last, level1::kItems) && inv.last != 0) return "no item " + std::to_string(inv.last);
     return "";
 }
@@ -205,14 +206,20 @@ bool Level1::resumeFrom(const LevelSnapshot& s, std::string& why) {
     return true;
 }
 
+std::vector<std::string> Level1::keptParts() {
+    std::vector<std::string> parts;
+    for (int p = 1; p <= static_cast<int>(level1::kPanelItem.size()); ++p) parts.push_back(numbered("panel", p) + "_mc");
+    parts.push_back("inventory");
+    return parts;
+}
+
 void Level1::takeUp(const LevelSnapshot& s) {
     startGame();
     armItemsAndArrows();
     inventory_.restore(s.inventory.slots, s.inventory.page, s.inventory.hidden);
+    inventory_.setArrowLook(s.inventory.arrows);
     dummyObjMc = s.inventory.last;
-    for (int n : level1::kSelectable)
-        if (h(n) && inventory_.holds(n)) inventory_.highlight(n);
-    applyPictures(*this, s.pictures);
+    applyParts(*this, keptParts(), s, {glowLook(), glow1Look(), fadedLook()});
 }
 
 void Level1::showScene(std::string_view label) {
@@ -236,6 +243,12 @@ void Level1::enter(int frame) {
     else
         enterCloseUp(label);
     showClueHolders();
+    if (resume_) {
+        // An open panel opens after the scene's entry: the main view's takes the shell's
+        // blocker down.
+        if (resume_->inventory.panel) openPanel(resume_->inventory.panel);
+        resume_.reset();
+    }
 }
 
 // A lock's plate shows an empty note holder until its clue has been read, then the lock's first

@@ -135,6 +135,8 @@ private:
     bool* flagNamed(std::string_view name);
     std::string resumeFault(const LevelSnapshot& s);
     void takeUp(const LevelSnapshot& s);
+    // The level-wide clips kept part by part: the panels and the inventory.
+    static std::vector<std::string> keptParts();
 
     std::array<bool, level1::kProgressFlags + 1> ph_{};
     std::array<bool, level1::kItems + 1> n_{};
