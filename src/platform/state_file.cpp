@@ -48,8 +48,8 @@ FileStateFile::FileStateFile(std::string path, std::function<void()> afterChange
 
 std::optional<std::string> FileStateFile::read() {
     // Non-blocking, so a pipe or a device at the path cannot stall the door; only a regular
-    // file is read.
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // file is read, and never through a symbolic link, which the game does not write either.
+    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR) setAside();
         return std::nullopt;

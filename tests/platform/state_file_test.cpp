@@ -89,6 +89,17 @@ TEST_F(StateFileTest, AFolderWhereTheFileGoesIsLeftAlone) {
     EXPECT_EQ(names(), std::vector<std::string>{"doors.json.level.json"});
 }
 
+TEST_F(StateFileTest, ASymbolicLinkWhereTheFileGoesIsNeitherFollowedNorReplaced) {
+    const fs::path theirs = dir_ / "theirs.txt";
+    std::ofstream(theirs) << "theirs";
+    fs::create_symlink(theirs, path());
+    FileStateFile f(path());
+    EXPECT_FALSE(f.read());
+    EXPECT_FALSE(f.write("{}"));
+    EXPECT_TRUE(fs::is_symlink(path()));
+    EXPECT_EQ(text(theirs), "theirs");
+}
+
 TEST_F(StateFileTest, ADeadWritersTemporaryFileGoesAndALiveOnesStays) {
     // Process ids are below 2^22 on Linux: this one runs nowhere.
     const std::string dead = path() + ".tmp-2147483000";
