@@ -87,7 +87,9 @@ void RoomLevel::setFlag(std::string_view name, bool value) {
         addFlag(std::string(name));
         it = flags_.find(name);
     }
+    if (it->second == value) return;
     it->second = value;
+    if (Mainclass* sh = shell()) sh->levelChanged();
 }
 
 int RoomLevel::itemPictureFrame(int item) const {

@@ -39,6 +39,7 @@ void LevelResume::levelBuilt(int n, Clip& level) {
     owed_ = false;
     written_.clear();
     writtenBody_.clear();
+    lastWrite_.reset();
     phase_.reset();
     StateFile* f = file();
     auto* resumable = dynamic_cast<ResumableLevel*>(&level);
@@ -66,9 +67,10 @@ void LevelResume::levelBuilt(int n, Clip& level) {
     }
     Stage* stage = shell_.stage();
     if (!stage) return;
-    poll_ = stage->scheduler().every(kPoll, [this] { poll(); }, [w = level_] {
+    // Guarded by the shell too, which owns this: a poll never outlives either.
+    poll_ = stage->scheduler().every(kPoll, [this] { poll(); }, [w = level_, sh = shell_.weak()] {
         const Clip* l = w.get();
-        return l && l->onStage();
+        return l && l->onStage() && sh.get();
     });
 }
 
@@ -80,8 +82,11 @@ Ms LevelResume::firstTick(int n) {
 }
 
 void LevelResume::stopPolling() {
-    if (poll_ && shell_.stage()) shell_.stage()->scheduler().cancel(poll_);
-    poll_ = 0;
+    if (Stage* stage = shell_.stage()) {
+        if (poll_) stage->scheduler().cancel(poll_);
+        if (due_) stage->scheduler().cancel(due_);
+    }
+    poll_ = due_ = 0;
 }
 
 std::optional<LevelSnapshot> LevelResume::current() const {
@@ -103,19 +108,49 @@ std::optional<LevelSnapshot> LevelResume::current() const {
 bool LevelResume::atRest() const {
     Stage* stage = shell_.stage();
     const Clip* level = level_.get();
-    return stage && level && stage->scheduler().oneShots() == 0 && !stage->tweens().anyFinite() && !anyPlaying(*level);
+    if (!stage || !level) return false;
+    // The write this waits for is no step of the level's.
+    const std::size_t own = due_ && stage->scheduler().pending(due_) ? 1 : 0;
+    return stage->scheduler().oneShots() == own && !stage->tweens().anyFinite() && !anyPlaying(*level);
 }
 
-void LevelResume::poll() {
-    if (!atRest()) return;
+void LevelResume::levelChanged() {
+    Stage* stage = shell_.stage();
+    if (!n_ || !stage || (due_ && stage->scheduler().pending(due_))) return;
+    // Right after the step that made the change, unless the last write is less than a second old.
+    const Ms wait = lastWrite_ ? std::max<Ms>(0, *lastWrite_ + kPoll - stage->now()) : 0;
+    due_ = stage->scheduler().after(wait, [this] {
+        due_ = 0;
+        writeIfChanged();
+    }, [w = level_, sh = shell_.weak()] {
+        const Clip* l = w.get();
+        return l && l->onStage() && sh.get();
+    });
+}
+
+void LevelResume::writeIfChanged() {
+    if (!atRest()) {
+        owed_ = true;  // the poll writes it once the level rests
+        return;
+    }
     std::optional<LevelSnapshot> s = current();
     if (!s) return;
     rest_ = s;
     if (owed_ || body(*s) != writtenBody_) write(*s);
 }
 
+void LevelResume::poll() {
+    // What changed without a flag (a page, a selection) and what waited for the level to rest.
+    if (!atRest()) return;
+    std::optional<LevelSnapshot> s = current();
+    if (!s) return;
+    rest_ = s;
+    if (owed_ || body(*s) != writtenBody_) levelChanged();
+}
+
 void LevelResume::write(const LevelSnapshot& s) {
     owed_ = false;
+    if (Stage* stage = shell_.stage()) lastWrite_ = stage->now();
     StateFile* f = file();
     if (!f) return;
     std::string text = writeSnapshot(s);
@@ -153,6 +188,7 @@ void LevelResume::discard() {
     owed_ = false;
     written_.clear();
     writtenBody_.clear();
+    lastWrite_.reset();
     phase_.reset();
     if (StateFile* f = file()) f->remove();
 }

@@ -1,10 +1,12 @@
 // Keeps the level in play across runs: its state is written beside the progress store while it
-// runs (on focus loss, on close, and within a second of any change, only ever from a level at
-// rest), handed back to the same door on the next start, and dropped when the level is left
-// through the options panel, completed, or another door is entered.
+// runs (on focus loss, on close, and after each step that changes a flag, at most once a second
+// and only ever from a level at rest), handed back to the same door on the next start, and
+// dropped when the level is left through the options panel, completed, or another door is
+// entered.
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "runtime/clip.h"
@@ -17,7 +19,8 @@ class StateFile;
 
 class LevelResume {
 public:
-    static constexpr Ms kPoll = 1000;  // ms between looks for a change to keep
+    static constexpr Ms kPoll = 1000;  // ms: the least time between two writes, and between looks
+                                       // for a change no flag told of
 
     explicit LevelResume(Mainclass& shell) : shell_(shell) {}
     ~LevelResume();
@@ -28,6 +31,9 @@ public:
     // Writes the level's state now (focus lost, the game closing). A level caught in a running
     // sequence is kept as it last rested, and kept again as soon as it rests.
     void keepNow();
+    // A flag of the running level changed: the state is written after this step, or a second
+    // after the last write if that is sooner; a level not at rest then is written once it rests.
+    void levelChanged();
     // The level is left for good: its kept state is removed and nothing more is written.
     void discard();
     // The first tick of clock `n` when it starts: mid-second for a level taken up again.
@@ -45,6 +51,7 @@ private:
     // Whether nothing of the level is under way: no step waiting, no slide, no clip playing.
     bool atRest() const;
     void poll();
+    void writeIfChanged();
     void write(const LevelSnapshot& s);
     void stopPolling();
 
@@ -52,6 +59,8 @@ private:
     WeakRef<Clip> level_;
     int n_ = 0;
     TimerId poll_ = 0;
+    TimerId due_ = 0;                    // the write asked for by a change
+    std::optional<Ms> lastWrite_;        // game clock
     std::optional<LevelSnapshot> rest_;  // the level as it last rested
     bool owed_ = false;                  // a write was asked for while the level was busy
     std::string written_;

@@ -564,6 +564,8 @@ void Mainclass::walkFun() {
 
 void Mainclass::onClose() { impl_->keeper->keepNow(); }
 
+void Mainclass::levelChanged() { impl_->keeper->levelChanged(); }
+
 const LevelResume& Mainclass::keeper() const { return *impl_->keeper; }
 
 void Mainclass::optionsLevSel() {

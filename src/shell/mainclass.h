@@ -49,6 +49,8 @@ public:
     bool clockRunning(int n) const;
     void scoreFunc(int n);  // stops clock n and computes gameScore[n]
     void incFunc();         // records progress and flushes the store
+    // A flag of the running level changed (it is kept across runs, see LevelResume).
+    void levelChanged();
     // Shows a screen by its label ("playPage", "levelpage", "addlevel", "escapepage", "scorepage").
     void showScreen(std::string_view label);
 
@@ -75,7 +77,7 @@ public:
     void onDeactivate();
     // The game is closing: the level in play is kept for the next start.
     void onClose();
-    // What keeps the level in play across runs (tests and automation look at it).
+    // What keeps the level in play across runs (tests look at it).
     const class LevelResume& keeper() const;
 
     // ---- the shell's own operations (public for tests and automation) ----

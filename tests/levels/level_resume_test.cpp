@@ -183,6 +183,15 @@ TEST_F(KeptLevel, ChangesAreWrittenAtMostOnceASecond) {
     EXPECT_NE(text(kept()).find("\"scene\": \"" + after + "\""), std::string::npos);
 }
 
+TEST_F(KeptLevel, AFlagChangeIsWrittenRightAfterItsStep) {
+    door(3);
+    ok("wait 2500");  // the level's start written long ago
+    ok("tap hit1\ntap flower.zs1");
+    ASSERT_EQ(get("level.open6"), "true");
+    // No time has passed: the step that set the flag wrote it.
+    EXPECT_NE(text(kept()).find("\"open6\""), std::string::npos);
+}
+
 // A kept text for level three as the program writes it, changed by `edit`.
 struct Damage {
     const char* what;

@@ -100,6 +100,10 @@ std::optional<Value> Level1::field(std::string_view name) const {
 
 Mainclass* Level1::shell() const { return Mainclass::of(this); }
 
+void Level1::changed() {
+    if (Mainclass* sh = shell()) sh->levelChanged();
+}
+
 void Level1::interAdFun() {
     if (Mainclass* sh = shell()) sh->interAdFun();
 }
@@ -177,6 +181,8 @@ std::string Level1::resumeFault(const LevelSnapshot& s) {
     for (const auto& f : s.flags)
         if (!flagNamed(f)) return "no flag " + f;
     if (frameOf(s.scene) < 2) return "no scene " + s.scene;
+    // Entering it completes the level: it is never kept, and a text that names it is no one's.
+    if (s.scene == level1::kExit) return "the exit scene";
     if (!s.back.empty()) return "a back route, which this level has none of";
     const auto& inv = s.inventory;
     if (std::string fault = inventory_.restoreFault(inv.slots, inv.page, level1::kItems); !fault.empty()) return fault;
@@ -498,6 +504,7 @@ void Level1::selectItem(int item) {
     }
     dummyObjMc = item;
     clearSelection();
+    changed();
     if (level1::selectable(item)) {
         h_[idx(item)] = true;
         return;

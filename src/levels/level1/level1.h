@@ -42,7 +42,9 @@ public:
     // ---- flags (names as the game uses them) ----
     bool ph(int n) const { return valid(n, level1::kProgressFlags) && ph_[idx(n)]; }
     void setPh(int n) {
-        if (valid(n, level1::kProgressFlags)) ph_[idx(n)] = true;
+        if (!valid(n, level1::kProgressFlags) || ph_[idx(n)]) return;
+        ph_[idx(n)] = true;
+        changed();
     }
     bool picked(int item) const { return valid(item, level1::kItems) && n_[idx(item)]; }  // nN
     bool h(int item) const { return valid(item, level1::kItems) && h_[idx(item)]; }
@@ -107,7 +109,12 @@ protected:
 private:
     static bool valid(int n, int last) { return n >= 1 && n <= last; }
     static std::size_t idx(int n) { return static_cast<std::size_t>(n); }
-    void setPicked(int item) { n_[idx(item)] = true; }
+    void setPicked(int item) {
+        n_[idx(item)] = true;
+        changed();
+    }
+    // A flag changed: the shell keeps the level across runs.
+    void changed();
     void clearSelection();
 
     void enter(int frame);
