@@ -9,12 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/clip.h"
 #include "runtime/scheduler.h"
 
 namespace lk {
 
-class Clip;
-struct Glow;
 
 struct LevelSnapshot {
     // Raised whenever the meaning of a field changes; a text of another version is not applied.
