@@ -169,8 +169,8 @@ std::optional<LevelSnapshot> RoomLevel::snapshot() const {
     for (const auto& [name, set] : flags_)
         if (set) s.flags.push_back(name);
     s.inventory.slots = storage_.held();
-    // The item of an open panel is out of its slot only while the panel is open, and a level is
-    // taken up with its panels closed.
+    // The item of an open panel is out of sight because its panel is open: the panel is kept
+    // open, and opening it hides the item again.
     s.inventory.hidden = storage_.heldOutOfSight([this](int n) { return panelvar1 && panelOf(n); });
     if (panelvar1 && openPanel_) s.inventory.panel = config_.panels[*openPanel_].item;
     s.inventory.page = storage_.scount1;

@@ -14,7 +14,6 @@
 
 namespace lk {
 
-
 struct LevelSnapshot {
     // Raised whenever the meaning of a field changes; a text of another version is not applied.
     static constexpr int kVersion = 1;
@@ -37,10 +36,11 @@ struct LevelSnapshot {
         std::vector<int> arrows{};
         bool operator==(const Inventory&) const = default;
     } inventory{};
-    // Frames of level-wide clips (panels and their contents, item pictures) by their path of
-    // instance names from the level ("panel1.objj"); parents sort before their children.
+    // Frames of clips no flag decides by their path of instance names from the level: the
+    // level-wide ones kept part by part (panels and their contents, item pictures:
+    // "panel1.objj") and the props of the scene shown ("box"); parents sort before children.
     std::map<std::string, int> pictures{};
-    // Of the level-wide clips kept part by part (below `parts` roots), the paths of those hidden.
+    // Of the level-wide clips kept part by part, the paths of those hidden...
     std::vector<std::string> outOfSight{};
     // ... and the highlight each of them wears, by its look's name ("glow", "glow1").
     std::map<std::string, std::string> highlights{};

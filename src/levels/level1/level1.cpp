@@ -160,8 +160,8 @@ std::optional<LevelSnapshot> Level1::snapshot() const {
     add("h", h_.data(), level1::kItems);
     add("mi", mi_.data(), level1::kRemovals);
     s.inventory.slots = inventory_.held();
-    // A panel's item is out of its slot only while the panel is open; a level is taken up with
-    // its panels closed.
+    // A panel's item is out of sight because its panel is open: the panel is kept open, and
+    // opening it hides the item again.
     s.inventory.hidden = inventory_.heldOutOfSight([this](int n) {
         return panel && std::find(level1::kPanelItem.begin(), level1::kPanelItem.end(), n) != level1::kPanelItem.end();
     });
