@@ -68,6 +68,10 @@ void Game::backKey() {
     stage_->settle();
 }
 
+void Game::close() {
+    if (shell_) shell_->onClose();
+}
+
 void Game::focus(bool in) {
     if (shell_) {
         if (in) shell_->onActivate();

@@ -64,6 +64,8 @@ public:
     }
     void backKey();
     void focus(bool in);
+    // The game is closing (the window shut, the input ended): the level in play is kept.
+    void close();
 
 private:
     void build(const GameOptions& options);

@@ -48,6 +48,7 @@ int runDesktop(const RunOptions& opts) {
             got = session.video().pollEvent(ev);
         }
     }
+    session.game().close();
     session.stopSound();
     // The last chance for progress a failed save left waiting.
     if (KeyValueStore* store = session.game().services().store) store->retry();

@@ -48,6 +48,7 @@ int runAutomation(const RunOptions& opts, std::istream& in, std::ostream& out) {
     while (std::getline(in, line)) {
         if (auto reply = s.automation.run(line)) out << *reply << std::endl;
     }
+    s.game.close();
     return 0;
 }
 
@@ -77,6 +78,7 @@ int runScript(const RunOptions& opts, std::ostream& out) {
         out << "FAIL line " << n + 1 << ": cannot read " << opts.script << std::endl;
         return 1;
     }
+    s.game.close();
     return 0;
 }
 

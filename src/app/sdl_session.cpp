@@ -10,6 +10,7 @@
 #include "assets/layout_loader.h"
 #include "platform/file_store.h"
 #include "platform/random.h"
+#include "platform/state_file.h"
 #include "platform/sdl/sdl_adverts.h"
 #include "platform/sdl/sdl_browser.h"
 #include "platform/sdl/sdl_lifecycle.h"
@@ -56,6 +57,7 @@ struct SdlSession::Parts {
           lifecycle(&video),
           fileStore(o.storePath),
           store(fileStore, o.afterFlush),
+          levelState(FileStateFile::besideStore(o.storePath), o.afterFlush),
           random(o.seed ? *o.seed : clockSeed()),
           // Stand-in identifiers: the adverts run unseen, so no player meets a placeholder.
           adverts(o.adverts && kAdvertsBuiltIn, !Settings::builtIn().placeholderAdverts()),
@@ -67,6 +69,7 @@ struct SdlSession::Parts {
         Services s;
         s.sound = &sound;
         s.store = &store;
+        s.levelState = &levelState;
         s.browser = &browser;
         s.lifecycle = &lifecycle;
         s.random = &random;
@@ -103,6 +106,7 @@ struct SdlSession::Parts {
     SdlLifecycle lifecycle;
     FileStore fileStore;
     NotifyingStore store;
+    FileStateFile levelState;  // beside the store, copied to lasting storage after each change too
     SeededRandom random;
     DesktopAdverts adverts;
     DesktopRating rating;

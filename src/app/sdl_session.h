@@ -22,7 +22,8 @@ struct SdlSessionOptions {
     std::string ratingPath;       // where the rating answer is kept
     std::optional<std::uint64_t> seed;
     bool adverts = true;          // false: the advert calls are only counted, nothing is shown
-    std::function<void()> afterFlush;  // after every write of the progress store
+    // After every write of the progress store and every change of the kept level beside it.
+    std::function<void()> afterFlush;
 };
 
 class SdlSession {

@@ -45,6 +45,21 @@ public:
     virtual std::optional<double> flushedNumber(const std::string& key) const = 0;
 };
 
+// A small text file kept beside the progress store: the state of the level in play, so that a
+// game closed or killed inside a level can take the player back there.
+class StateFile {
+public:
+    virtual ~StateFile() = default;
+    // The text kept, or none. A file that cannot be read is set aside and gives none.
+    virtual std::optional<std::string> read() = 0;
+    // Replaces the text whole (a crash leaves the old text or the new); false on failure, the
+    // old text kept.
+    virtual bool write(const std::string& text) = 0;
+    virtual void remove() = 0;
+    // Moves a text found damaged out of the way, kept for a look but never read again.
+    virtual void setAside() = 0;
+};
+
 class Browser {
 public:
     virtual ~Browser() = default;
@@ -131,6 +146,7 @@ public:
 struct Services {
     Sound* sound = nullptr;
     KeyValueStore* store = nullptr;
+    StateFile* levelState = nullptr;  // none: levels are not kept across runs
     Browser* browser = nullptr;
     Lifecycle* lifecycle = nullptr;
     Random* random = nullptr;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "room/room_looks.h"
+#include "room/scene_clip.h"
 #include "runtime/stage.h"
 #include "shell/effects.h"
 #include "shell/mainclass.h"
@@ -94,7 +95,9 @@ void RoomLevel::setFlag(std::string_view name, bool value) {
         addFlag(std::string(name));
         it = flags_.find(name);
     }
+    if (it->second == value) return;
     it->second = value;
+    if (Mainclass* sh = shell()) sh->levelChanged();
 }
 
 int RoomLevel::itemPictureFrame(int item) const {
@@ -166,6 +169,89 @@ void RoomLevel::onAttached() {
         else
             setFrameScript(f, [this, f] { closeUpEntry(f); });
     }
+    if (resume_) takeUp(*resume_);
+}
+
+// ---- kept across runs ----
+
+std::optional<LevelSnapshot> RoomLevel::snapshot() const {
+    if (!gamestart) return std::nullopt;
+    LevelSnapshot s;
+    s.level = config_.level;
+    s.scene = currentLabel();
+    s.back = backarray_;
+    for (const auto& [name, set] : flags_)
+        if (set) s.flags.push_back(name);
+    s.inventory.slots = storage_.held();
+    // The item of an open panel is out of sight because its panel is open: the panel is kept
+    // open, and opening it hides the item again.
+    s.inventory.hidden = storage_.heldOutOfSight([this](int n) { return panelvar1 && panelOf(n); });
+    if (panelvar1 && openPanel_) s.inventory.panel = config_.panels[*openPanel_].item;
+    s.inventory.page = storage_.scount1;
+    s.inventory.arrows = storage_.arrowLook();
+    s.inventory.selected = dummy;
+    s.inventory.last = num;
+    for (const std::string& part : keptParts())
+        if (const Clip* c = clipAtPath(*this, part)) recordParts(*c, part, s);
+    // A prop standing in several neighbouring scenes keeps its frame from one to the next rather
+    // than taking it from the flags (level five's orb between its bolts): props are kept as shown.
+    for (const auto& c : children())
+        if (dynamic_cast<const SceneClip*>(c.get()) && c->totalFrames() > 1 && !c->name().empty())
+            s.pictures[c->name()] = c->currentFrame();
+    return s;
+}
+
+std::string RoomLevel::resumeFault(const LevelSnapshot& s) const {
+    if (s.level != config_.level) return "it is level " + std::to_string(s.level) + "'s";
+    for (const auto& f : s.flags)
+        if (!declares(f)) return "no flag " + f;
+    if (!hasLabel(s.scene)) return "no scene " + s.scene;
+    for (const auto& b : s.back)
+        if (!hasLabel(b)) return "no scene " + b;
+    const auto& inv = s.inventory;
+    if (std::string fault = storage_.restoreFault(inv.slots, inv.page, config_.items); !fault.empty()) return fault;
+    auto held = [&inv](int n) { return std::find(inv.slots.begin(), inv.slots.end(), n) != inv.slots.end(); };
+    for (int n : inv.slots)
+        if (std::find(s.flags.begin(), s.flags.end(), numbered("th", n)) == s.flags.end())
+            return "item " + std::to_string(n) + " held but never picked up";
+    for (int n : inv.hidden)
+        if (!held(n)) return "item " + std::to_string(n) + " hidden but not held";
+    if (inv.selected != 0 && !held(inv.selected)) return "item " + std::to_string(inv.selected) + " selected but not held";
+    if (inv.panel != 0 && (!held(inv.panel) || !panelOf(inv.panel)))
+        return "no panel of item " + std::to_string(inv.panel) + " to be open";
+    if (inv.last < 0 || inv.last > config_.items) return "no item " + std::to_string(inv.last);
+    return "";
+}
+
+bool RoomLevel::resumeFrom(const LevelSnapshot& s, std::string& why) {
+    why = resumeFault(s);
+    if (!why.empty()) return false;
+    for (const auto& f : s.flags) flags_[f] = true;
+    backarray_ = s.back;
+    // The scene's entry pushes its parent again.
+    if (s.scene != "bg1" && !backarray_.empty()) backarray_.pop_back();
+    // Before the level joins the stage this picks its first scene: the scene is built once,
+    // from the flags as they were.
+    gotoAndStop(s.scene);
+    resume_ = s;
+    return true;
+}
+
+std::vector<std::string> RoomLevel::keptParts() const {
+    std::vector<std::string> parts;
+    for (const PanelRow& row : config_.panels) parts.push_back(row.panel);
+    parts.push_back("storagedevice");
+    return parts;
+}
+
+void RoomLevel::takeUp(const LevelSnapshot& s) {
+    startGame();
+    installControls();
+    storage_.restore(s.inventory.slots, s.inventory.page, s.inventory.hidden);
+    storage_.setArrowLook(s.inventory.arrows);
+    num = s.inventory.last;
+    dummy = s.inventory.selected;
+    applyParts(*this, keptParts(), s, {glowLook(), glow1Look()});
 }
 
 void RoomLevel::installControls() {
@@ -211,6 +297,7 @@ void RoomLevel::mainViewEntry() {
     applyLooks();
     if (config_.onMainEntry) config_.onMainEntry(*this);
     if (currentFrame() == 1) onMainViewEntry();
+    showKeptProps();
 }
 
 void RoomLevel::closeUpEntry(int frame) {
@@ -232,6 +319,18 @@ void RoomLevel::closeUpEntry(int frame) {
     if (row && row->onEntry && currentFrame() == frame) row->onEntry(*this);
     // An entry rule that moved on to another scene has had that scene's entry run already.
     if (currentFrame() == frame) onSceneEntry(label);
+    showKeptProps();
+}
+
+void RoomLevel::showKeptProps() {
+    if (!resume_) return;
+    // After the entry's looks: a prop a click took past the frame its flags give stays there.
+    applyParts(*this, {}, *resume_);
+    // An open panel opens after the main view's start, which takes the blockers down.
+    std::size_t index = 0;
+    if (resume_->inventory.panel && panelOf(resume_->inventory.panel, &index))
+        later(0, [this, index] { openPanel(index, false); });
+    resume_.reset();
 }
 
 void RoomLevel::applyLooks(std::string_view view) {
@@ -378,18 +477,27 @@ void RoomLevel::selectfun(int n) {
         playEffect(this, sfx::kSelect);
         return;
     }
-    playEffect(this, sfx::kPanelOpen);
+    dummy = 0;  // an item that opens a panel is never selected for use
+    openPanel(index, true);
+}
+
+void RoomLevel::openPanel(std::size_t index, bool slide) {
+    const PanelRow* row = &config_.panels[index];
+    if (slide) playEffect(this, sfx::kPanelOpen);
     Mainclass* sh = shell();
     if (sh && sh->ophide()) sh->ophide()->show();
     showBlocker(Blocker::Panel);
-    dummy = 0;  // an item that opens a panel is never selected for use
     panelvar1 = true;
-    hideItem(n);
-    storage_.setInspecting(n, true);
+    openPanel_ = index;
+    hideItem(row->item);
+    storage_.setInspecting(row->item, true);
     Clip* panel = clipNamed(row->panel);
     if (!panel) return;
     panel->show();
-    stage()->tweens().to(panel, TweenProps{room::kPanelInX, room::kPanelInY}, room::kPanelSlide);
+    if (slide)
+        stage()->tweens().to(panel, TweenProps{room::kPanelInX, room::kPanelInY}, room::kPanelSlide);
+    else
+        panel->setPos(room::kPanelInX, room::kPanelInY);
     if (Clip* close = panel->descendant(row->close)) {
         close->setButtonMode(true);
         close->on(PointerType::Click, [this, index](const PointerEvent&) { closePanel(index); }, "closePanel");
@@ -412,6 +520,7 @@ void RoomLevel::closePanel(std::size_t index) {
     dummy = 0;
     showBlocker(Blocker::Panel, false);
     panelvar1 = false;
+    openPanel_.reset();
     const bool consumed = !row.consumeWhen.empty() &&
                           std::all_of(row.consumeWhen.begin(), row.consumeWhen.end(),
                                       [this](const std::string& f) { return flag(f); });

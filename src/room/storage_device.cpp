@@ -1,6 +1,7 @@
 #include "room/storage_device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "room/room_looks.h"
@@ -237,6 +238,69 @@ void StorageDevice::moveprev_inv() {
     applyArrows(q, false);
     layoutFrom(kPageSize * q);  // slots before it stay parked
     scount1 = q;
+}
+
+std::vector<int> StorageDevice::arrowLook() const {
+    auto percent = [](const Clip* c) { return static_cast<int>(std::lround((c ? c->alpha() : kArrowUntouched) * 100)); };
+    return {nextUntouched_ ? 1 : 0, prevUntouched_ ? 1 : 0, percent(next_.get()), percent(prev_.get())};
+}
+
+void StorageDevice::setArrowLook(const std::vector<int>& look) {
+    if (look.size() != 4) return;
+    nextUntouched_ = look[0] != 0;
+    prevUntouched_ = look[1] != 0;
+    if (Clip* next = next_.get(); next && !nextOn_) next->setAlpha(look[2] / 100.0);
+    if (Clip* prev = prev_.get(); prev && !prevOn_) prev->setAlpha(look[3] / 100.0);
+}
+
+std::vector<int> StorageDevice::held() const {
+    std::vector<int> out;
+    for (int s = 1; s <= shape_.slots && slots_[static_cast<std::size_t>(s)].free == 1; ++s)
+        out.push_back(slots_[static_cast<std::size_t>(s)].objectId);
+    return out;
+}
+
+std::vector<int> StorageDevice::heldOutOfSight(const std::function<bool(int)>& except) const {
+    std::vector<int> out;
+    for (int n : held()) {
+        const Clip* c = itemClip(n);
+        if (c && !c->visible() && !except(n)) out.push_back(n);
+    }
+    return out;
+}
+
+std::string StorageDevice::restoreFault(const std::vector<int>& held, int page, int items) const {
+    if (static_cast<int>(held.size()) > shape_.slots) return "more items than slots";
+    if (page < 0 || page > shape_.lastPage) return "no page " + std::to_string(page);
+    std::vector<bool> seen(static_cast<std::size_t>(std::max(0, items)) + 1, false);
+    for (int n : held) {
+        if (n < 1 || n > items) return "no item " + std::to_string(n);
+        if (seen[static_cast<std::size_t>(n)]) return "item " + std::to_string(n) + " in two slots";
+        seen[static_cast<std::size_t>(n)] = true;
+    }
+    return "";
+}
+
+void StorageDevice::restore(const std::vector<int>& held, int page, const std::vector<int>& outOfSight) {
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        const int n = held[i];
+        const int s = static_cast<int>(i) + 1;
+        if (!validItem(n) || s > shape_.slots) continue;
+        Slot& sl = slots_[static_cast<std::size_t>(s)];
+        sl.free = 1;
+        sl.objectId = n;
+        item(n).refid = s;
+        item(n).id = n;
+        if (Clip* c = itemClip(n)) c->show();
+    }
+    scount1 = std::clamp(page, 0, shape_.lastPage);
+    checkout();
+    // As the page moves leave it: earlier pages' slots parked, the rest from the first place on.
+    for (int s = 1; s <= std::min(shape_.slots, kPageSize * scount1); ++s) moveSlot(s, kParkX, kParkY);
+    layoutFrom(kPageSize * scount1);
+    applyArrows(scount1, false);
+    for (int n : outOfSight)
+        if (Clip* c = itemClip(n)) c->hide();
 }
 
 bool StorageDevice::holds(int n) const {

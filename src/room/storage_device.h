@@ -3,6 +3,7 @@
 // Level one's inventory runs the same rules on a smaller strip (StorageShape).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,26 @@ public:
     // Page moves; each does nothing while its arrow is disabled.
     void movenext_inv();
     void moveprev_inv();
+
+    // The arrows' look beyond what the page and the slots decide, as it is kept: whether the
+    // next and the previous arrow are untouched since the start (1, 0: a disabled arrow keeps the
+    // start look until it was first enabled), then their opacities in hundredths.
+    std::vector<int> arrowLook() const;
+    // Gives a restored strip the look kept with it (the opacities only where an arrow is
+    // disabled); anything but four values is passed over.
+    void setArrowLook(const std::vector<int>& look);
+
+    // The items of the taken slots, from slot 1 on.
+    std::vector<int> held() const;
+    // Those of them whose picture is out of sight, leaving out those `except` names.
+    std::vector<int> heldOutOfSight(const std::function<bool(int)>& except) const;
+    // Puts back a strip as it was kept: `held` the items of slots 1, 2, ... (those of them in
+    // `outOfSight` hidden) and `page` shown, the arrows as that page and those slots make them.
+    // Run after start(); the strip must have passed restoreFault.
+    void restore(const std::vector<int>& held, int page, const std::vector<int>& outOfSight);
+    // Why `held` and `page` cannot be this strip's (an item outside 1..items, one item twice,
+    // more items than slots, a page past the last one); "" when they can. It needs no binding.
+    std::string restoreFault(const std::vector<int>& held, int page, int items) const;
 
     // Takes item n out: hidden, its slot emptied, then compaction. An item that holds no slot is
     // only hidden, so a second removal can never empty another item's slot.

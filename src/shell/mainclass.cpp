@@ -11,6 +11,7 @@
 #include "shell/hint_card.h"
 #include "shell/level_data.h"
 #include "shell/notice.h"
+#include "shell/level_resume.h"
 #include "shell/preloader.h"
 #include "shell/progress.h"
 #include "shell/scores.h"
@@ -84,10 +85,12 @@ struct Mainclass::Impl {
     bool resumeClock = false;        // the options panel stopped a running clock of level `lev`
     bool away = false;               // the application has lost the focus
     bool toldNotKept = false;        // the player was told that progress could not be saved
+    std::unique_ptr<LevelResume> keeper;  // the level in play, kept across runs
 };
 
 Mainclass::Mainclass(Services services, LevelCatalogue levels, Settings settings)
     : impl_(std::make_unique<Impl>()), levels_(std::move(levels)), services_(services), settings_(std::move(settings)) {
+    impl_->keeper = std::make_unique<LevelResume>(*this);
     setFrameScript(1, [this] { enterLoading(); });
     setFrameScript(2, [] {});  // the place between loading and the title: nothing happens here
     setFrameScript("playPage", [this] { enterTitle(); });
@@ -248,7 +251,12 @@ void Mainclass::timerFunc(int n) {
 void Mainclass::startClock(int n) {
     if (n < 1 || n > 5 || !stage()) return;
     stopClock(n);
-    tId[at(n)] = every(kClockTick, [this, n] { timerFunc(n); });
+    // A level taken up again picks its clock up mid-second, where it was when it was kept.
+    tId[at(n)] = stage()->scheduler().everyFrom(impl_->keeper->firstTick(n), kClockTick, [this, n] { timerFunc(n); },
+                                                [w = weak()] {
+                                                    const Clip* shell = w.get();
+                                                    return shell && shell->onStage();
+                                                });
 }
 
 void Mainclass::stopClock(int n) {
@@ -266,6 +274,7 @@ bool Mainclass::clockRunning(int n) const {
 
 void Mainclass::scoreFunc(int n) {
     if (n < 1 || n > 5) return;
+    if (n == lev) impl_->keeper->discard();  // completed: the door opens on a fresh level again
     stopClock(n);
     gameScore[at(n)] = scoreFor(timeCount[at(n)]);
 }
@@ -448,6 +457,7 @@ void Mainclass::startFunc() {
     }
     // The level goes with the level screen's children; nothing reaches it after that.
     bgClip_ = level->weak();
+    impl_->keeper->levelBuilt(lev, *level);
     hideOptionsBlocker();
     level->setPos(0, 0);
     cont->addChild(std::move(level));
@@ -530,7 +540,9 @@ void Mainclass::onActivate() {
 
 void Mainclass::onDeactivate() {
     impl_->away = true;
-    // Losing the focus may be the last moment the game has: progress left waiting is tried again.
+    // A phone may end a game in the background at any moment: the level is kept first, and
+    // progress left waiting by a failed save is tried again.
+    impl_->keeper->keepNow();
     if (services_.store) services_.store->retry();
     noteStore();
     if (!impl_->activationHandlers) return;
@@ -553,6 +565,7 @@ void Mainclass::handleKeys(bool isBackKey) {
 }
 
 void Mainclass::yesFunclose1() {
+    onClose();
     stopSound();
     if (services_.lifecycle) services_.lifecycle->exit();
 }
@@ -633,12 +646,20 @@ void Mainclass::walkFun() {
 
 HintCard* Mainclass::hintCard() const { return childAs<HintCard>("hintCard"); }
 
+void Mainclass::onClose() { impl_->keeper->keepNow(); }
+
+void Mainclass::levelChanged() { impl_->keeper->levelChanged(); }
+
+const LevelResume& Mainclass::keeper() const { return *impl_->keeper; }
+
 void Mainclass::optionsLevSel() {
+    impl_->keeper->discard();  // left on purpose: the door opens on a fresh level
     hideOptionsBlocker();
     showScreen("levelpage");
 }
 
 void Mainclass::menuFunc() {
+    impl_->keeper->discard();
     hideOptionsBlocker();
     stopSound();
     showScreen("playPage");

@@ -54,6 +54,8 @@ public:
     bool clockRunning(int n) const;
     void scoreFunc(int n);  // stops clock n and computes gameScore[n]
     void incFunc();         // records progress and flushes the store
+    // A flag of the running level changed (it is kept across runs, see LevelResume).
+    void levelChanged();
     // Shows a screen by its label ("playPage", "levelpage", "addlevel", "escapepage", "scorepage").
     void showScreen(std::string_view label);
 
@@ -78,6 +80,10 @@ public:
     void handleKeys(bool isBackKey);  // a key of the device; only the back key does something
     void onActivate();
     void onDeactivate();
+    // The game is closing: the level in play is kept for the next start.
+    void onClose();
+    // What keeps the level in play across runs (tests look at it).
+    const class LevelResume& keeper() const;
 
     // ---- the shell's own operations (public for tests and automation) ----
     void initFun2();    // stage set-up: awake, full screen

@@ -1,7 +1,8 @@
 // Plays the web build in headless Chromium as a player would: the page loads to the title, a
 // click on Play opens the level select, a level opens, the level is played to its exit, and
-// after a reload the progress is still there. Then a phone: held upright it shows the card
-// asking to turn it; held sideways a finger's tap works.
+// after a reload the progress is still there; on the way, a reload part-way through the level
+// finds it again at its door. Then a phone: held upright it shows the card asking to turn it;
+// held sideways a finger's tap works.
 //
 //   node tools/web-test/web_test.js BUILD_DIR WALKTHROUGH.lk
 'use strict';
@@ -98,10 +99,18 @@ async function gameWait(page, ms) {
 // waited for (up to a second) before the next move, and a move on a thing that is not shown
 // yet is tried again until it is. Checks on the clock and the score are left out: the page's
 // seconds are not the script's seconds.
+// `part` plays a piece of it: lines from the section `from` on and before the section `until`
+// ("# 8."), or up to its press on `door` and the level's build; with `afresh`, a run started
+// again, whose advert counts are its own and are not checked.
 const SETTLE_MS = 5000, CHECK_MS = 1000;
-async function play(page, file) {
+async function play(page, file, part = {}) {
+  let on = !part.from;
   for (const raw of fs.readFileSync(file, 'utf8').split('\n')) {
     const line = raw.trim();
+    if (part.from && line.startsWith(part.from)) on = true;
+    if (part.until && line.startsWith(part.until)) return;
+    if (!on) continue;
+    if (part.afresh && /^expect (ads|rating)\./.test(line)) continue;
     if (!line || line.startsWith('#') || line.startsWith('get')) continue;
     if (line.startsWith('wait ')) { await gameWait(page, Number(line.slice(5))); continue; }
     if (line.startsWith('expect')) {
@@ -118,6 +127,7 @@ async function play(page, file) {
       reply = await command(page, line);
     }
     if (!reply.startsWith('ok')) throw new Error(`${line}: ${reply}`);
+    if (part.door && line === `tap ${part.door}`) { await gameWait(page, 20); return; }
   }
 }
 
@@ -162,7 +172,19 @@ async function main() {
     // The walkthrough starts at the title: go back there the way a player would.
     await page.reload({ waitUntil: 'load' });
     check(await waitFor(page, 'get screen', 'ok playPage', 30000), 'a reload comes back to the title');
-    await play(page, walkthrough);
+    // Part-way through, the page loses the focus and is reloaded, as a browser discards a
+    // hidden tab: the door takes the level up from the browser's storage, and it plays on.
+    const cut = '# 8.';
+    await play(page, walkthrough, { until: cut });
+    const held = await command(page, 'get storagedevice.pos1.objectId');
+    check(await command(page, 'focus out') === 'ok', 'the page loses the focus part-way');
+    await sleep(500);  // the browser's database takes the copy in its own time
+    await page.reload({ waitUntil: 'load' });
+    check(await waitFor(page, 'get screen', 'ok playPage', 30000), 'a reload mid-level comes back to the title');
+    await play(page, walkthrough, { door: 'levl2', afresh: true });
+    check(held !== 'ok 0' && await command(page, 'get storagedevice.pos1.objectId') === held,
+          `the door takes the level up where it was (${held})`);
+    await play(page, walkthrough, { from: cut, afresh: true });
     check(await waitFor(page, 'get screen', 'ok levelpage', 8000), 'level two played to its exit');
     const heard = Number((await command(page, 'get audio.effects')).slice(3));
     check(heard >= 100, `its presses are heard (${heard} effects)`);

@@ -114,6 +114,10 @@ std::vector<std::string> Level1::flagNames() const {
 
 Mainclass* Level1::shell() const { return Mainclass::of(this); }
 
+void Level1::changed() {
+    if (Mainclass* sh = shell()) sh->levelChanged();
+}
+
 void Level1::interAdFun() {
     if (Mainclass* sh = shell()) sh->interAdFun();
 }
@@ -138,6 +142,110 @@ void Level1::onAttached() {
         const std::string_view group = groupOf(scene());
         if (!group.empty()) backTo(group);
     }, kPressKey);
+    if (resume_) takeUp(*resume_);
+}
+
+// ---- kept across runs ----
+
+bool* Level1::flagNamed(std::string_view name) {
+    struct Family {
+        std::string_view prefix;
+        bool* first;
+        int last;
+    };
+    // "ph" and "mi" before "h" and "n": a name is read by its longest family prefix.
+    const std::array<Family, 4> families{{{"ph", ph_.data(), level1::kProgressFlags},
+                                          {"mi", mi_.data(), level1::kRemovals},
+                                          {"n", n_.data(), level1::kItems},
+                                          {"h", h_.data(), level1::kItems}}};
+    for (const Family& f : families) {
+        if (name.substr(0, f.prefix.size()) != f.prefix) continue;
+        const int k = level1::numberAfterPrefix(name, f.prefix);
+        return valid(k, f.last) && name == numbered(f.prefix, k) ? f.first + k : nullptr;
+    }
+    return nullptr;
+}
+
+std::optional<LevelSnapshot> Level1::snapshot() const {
+    if (!gamestart) return std::nullopt;
+    LevelSnapshot s;
+    s.level = kLevel;
+    s.scene = scene();
+    auto add = [&s](std::string_view prefix, const bool* first, int last) {
+        for (int k = 1; k <= last; ++k)
+            if (first[k]) s.flags.push_back(numbered(prefix, k));
+    };
+    add("ph", ph_.data(), level1::kProgressFlags);
+    add("n", n_.data(), level1::kItems);
+    add("h", h_.data(), level1::kItems);
+    add("mi", mi_.data(), level1::kRemovals);
+    s.inventory.slots = inventory_.held();
+    // A panel's item is out of sight because its panel is open: the panel is kept open, and
+    // opening it hides the item again.
+    s.inventory.hidden = inventory_.heldOutOfSight([this](int n) {
+        return panel && std::find(level1::kPanelItem.begin(), level1::kPanelItem.end(), n) != level1::kPanelItem.end();
+    });
+    s.inventory.page = inventory_.scount1;
+    s.inventory.arrows = inventory_.arrowLook();
+    s.inventory.last = dummyObjMc;
+    for (std::size_t p = 0; panel && p < level1::kPanelItem.size(); ++p)
+        if (const Clip* pc = child(numbered("panel", static_cast<int>(p) + 1) + "_mc"); pc && pc->visible())
+            s.inventory.panel = level1::kPanelItem[p];
+    for (const std::string& part : keptParts())
+        if (const Clip* c = child(part)) recordParts(*c, part, s);
+    return s;
+}
+
+std::string Level1::resumeFault(const LevelSnapshot& s) {
+    if (s.level != kLevel) return "it is level " + std::to_string(s.level) + "'s";
+    for (const auto& f : s.flags)
+        if (!flagNamed(f)) return "no flag " + f;
+    if (frameOf(s.scene) < 2) return "no scene " + s.scene;
+    // Entering it completes the level: it is never kept, and a text that names it is no one's.
+    if (s.scene == level1::kExit) return "the exit scene";
+    if (!s.back.empty()) return "a back route, which this level has none of";
+    const auto& inv = s.inventory;
+    if (std::string fault = inventory_.restoreFault(inv.slots, inv.page, level1::kItems); !fault.empty()) return fault;
+    auto has = [&s](const std::string& f) { return std::find(s.flags.begin(), s.flags.end(), f) != s.flags.end(); };
+    for (int n : inv.slots)
+        if (!has(numbered("n", n))) return "item " + std::to_string(n) + " held but never picked up";
+    for (int n : inv.hidden)
+        if (std::find(inv.slots.begin(), inv.slots.end(), n) == inv.slots.end())
+            return "item " + std::to_string(n) + " hidden but not held";
+    // Selection here is one flag per item: nothing else may say an item is selected.
+    if (inv.selected != 0) return "a selected item outside the selection flags";
+    if (inv.panel != 0 && (std::find(inv.slots.begin(), inv.slots.end(), inv.panel) == inv.slots.end() ||
+                           std::find(level1::kPanelItem.begin(), level1::kPanelItem.end(), inv.panel) == level1::kPanelItem.end()))
+        return "no panel of item " + std::to_string(inv.panel) + " to be open";
+    if (!valid(inv.last, level1::kItems) && inv.last != 0) return "no item " + std::to_string(inv.last);
+    return "";
+}
+
+bool Level1::resumeFrom(const LevelSnapshot& s, std::string& why) {
+    why = resumeFault(s);
+    if (!why.empty()) return false;
+    for (const auto& f : s.flags) *flagNamed(f) = true;
+    // Before the level joins the stage this picks its first scene: the intro is passed over and
+    // the scene is built once, from the flags as they were.
+    gotoAndStop(s.scene);
+    resume_ = s;
+    return true;
+}
+
+std::vector<std::string> Level1::keptParts() {
+    std::vector<std::string> parts;
+    for (int p = 1; p <= static_cast<int>(level1::kPanelItem.size()); ++p) parts.push_back(numbered("panel", p) + "_mc");
+    parts.push_back("inventory");
+    return parts;
+}
+
+void Level1::takeUp(const LevelSnapshot& s) {
+    startGame();
+    armItemsAndArrows();
+    inventory_.restore(s.inventory.slots, s.inventory.page, s.inventory.hidden);
+    inventory_.setArrowLook(s.inventory.arrows);
+    dummyObjMc = s.inventory.last;
+    applyParts(*this, keptParts(), s, {glowLook(), glow1Look(), fadedLook()});
 }
 
 void Level1::showScene(std::string_view label) {
@@ -161,6 +269,12 @@ void Level1::enter(int frame) {
     else
         enterCloseUp(label);
     showClueHolders();
+    if (resume_) {
+        // An open panel opens after the scene's entry: the main view's takes the shell's
+        // blocker down.
+        if (resume_->inventory.panel) openPanel(resume_->inventory.panel);
+        resume_.reset();
+    }
 }
 
 // A lock's plate shows an empty note holder until its clue has been read, then the lock's first
@@ -433,6 +547,7 @@ void Level1::selectItem(int item) {
     dummyObjMc = item;
     clearSelection();
     if (level1::selectable(item) || panel) playEffect(this, sfx::kSelect);
+    changed();
     if (level1::selectable(item)) {
         h_[idx(item)] = true;
         return;

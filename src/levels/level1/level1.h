@@ -17,13 +17,14 @@
 #include "room/storage_device.h"
 #include "runtime/clip.h"
 #include "shell/hints.h"
+#include "shell/level_snapshot.h"
 
 namespace lk {
 
 class Mainclass;
 class Stage;
 
-class Level1 : public Clip, public HintedLevel {
+class Level1 : public Clip, public HintedLevel, public ResumableLevel {
 public:
     static constexpr const char* kClass = "level1";
     static constexpr int kLevel = 1;
@@ -42,7 +43,9 @@ public:
     // ---- flags (names as the game uses them) ----
     bool ph(int n) const { return valid(n, level1::kProgressFlags) && ph_[idx(n)]; }
     void setPh(int n) {
-        if (valid(n, level1::kProgressFlags)) ph_[idx(n)] = true;
+        if (!valid(n, level1::kProgressFlags) || ph_[idx(n)]) return;
+        ph_[idx(n)] = true;
+        changed();
     }
     bool picked(int item) const { return valid(item, level1::kItems) && n_[idx(item)]; }  // nN
     bool h(int item) const { return valid(item, level1::kItems) && h_[idx(item)]; }
@@ -107,13 +110,22 @@ public:
     // Every flag: phN, nN, hN and miN.
     std::vector<std::string> flagNames() const override;
 
+    // ---- kept across runs ----
+    std::optional<LevelSnapshot> snapshot() const override;
+    bool resumeFrom(const LevelSnapshot& s, std::string& why) override;
+
 protected:
     void onAttached() override;
 
 private:
     static bool valid(int n, int last) { return n >= 1 && n <= last; }
     static std::size_t idx(int n) { return static_cast<std::size_t>(n); }
-    void setPicked(int item) { n_[idx(item)] = true; }
+    void setPicked(int item) {
+        n_[idx(item)] = true;
+        changed();
+    }
+    // A flag changed: the shell keeps the level across runs.
+    void changed();
     void clearSelection();
 
     void enter(int frame);
@@ -137,6 +149,12 @@ private:
     void tileDone(int puzzle);
     void completion();
     void tweeningFunc();
+    // The flag a name stands for (phN, nN, hN, miN), or null.
+    bool* flagNamed(std::string_view name);
+    std::string resumeFault(const LevelSnapshot& s);
+    void takeUp(const LevelSnapshot& s);
+    // The level-wide clips kept part by part: the panels and the inventory.
+    static std::vector<std::string> keptParts();
 
     std::array<bool, level1::kProgressFlags + 1> ph_{};
     std::array<bool, level1::kItems + 1> n_{};
@@ -146,6 +164,7 @@ private:
     std::array<std::optional<TileSwapModel>, 2> tileModels_;
     std::array<bool, 2> tileSolved_{};  // disarmed for good by a test that found the target
     std::array<std::optional<DialLockModel>, 3> dialModels_;
+    std::optional<LevelSnapshot> resume_;  // a kept state to start from, taken up on joining the stage
 };
 
 // The steps of level one in the order a player meets them (level1_hints.cpp).

@@ -8,6 +8,7 @@
 #include "platform/file_store.h"
 #include "platform/random.h"
 #include "platform/services.h"
+#include "platform/state_file.h"
 
 namespace lk {
 
@@ -166,11 +167,12 @@ private:
     int prompts_ = 0;
 };
 
-// One of each headless service, with a seeded random source and the progress store at `storePath`.
+// One of each headless service, with a seeded random source and the progress store at `storePath`
+// (the level in play kept beside it).
 class HeadlessPlatform {
 public:
     explicit HeadlessPlatform(const std::string& storePath, std::uint64_t seed = 1)
-        : random(seed), store(storePath) {}
+        : random(seed), store(storePath), levelState(FileStateFile::besideStore(storePath)) {}
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
@@ -181,6 +183,7 @@ public:
     HeadlessLifecycle lifecycle;
     SeededRandom random;
     FileStore store;
+    FileStateFile levelState;
     HeadlessInterstitial interstitial;
     HeadlessBanner banner;
     HeadlessCachedNetwork cached;
