@@ -643,6 +643,7 @@ void RoomLevel::tweeningFunc() {
         banner->show();
         stage()->tweens().to(banner, TweenProps{room::kBannerX, room::kBannerInY}, room::kBannerSlide);
     }
+    if (stage()) storage_.fadeAway(stage()->tweens(), room::kBannerSlide);
     later(room::kBannerStay, [this] { finalTweeingFn33(); });
 }
 

@@ -53,6 +53,7 @@ StorageDevice::StorageDevice(StorageShape shape)
       slotClips_(slots_.size()) {}
 
 void StorageDevice::bind(Clip* device, int itemCount, Clip* nextArrow, Clip* prevArrow, Clip* nhit, Clip* phit) {
+    device_ = ref(device);
     next_ = ref(nextArrow);
     prev_ = ref(prevArrow);
     nhit_ = ref(nhit);
@@ -84,6 +85,11 @@ Clip* StorageDevice::itemClip(int n) const {
 
 Clip* StorageDevice::slotClip(int s) const {
     return s >= 1 && s <= shape_.slots ? slotClips_[static_cast<std::size_t>(s)].get() : nullptr;
+}
+
+void StorageDevice::fadeAway(Tweens& tweens, Ms ms) {
+    for (const WeakRef<Clip>* part : {&device_, &next_, &prev_})
+        if (Clip* c = part->get()) tweens.to(c, TweenProps{.alpha = 0.0}, ms);
 }
 
 void StorageDevice::start() {

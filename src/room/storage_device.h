@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/clip.h"
+#include "runtime/tween.h"
 
 namespace lk {
 
@@ -42,6 +43,9 @@ public:
     // prefix) somewhere below it.
     // Any of them may be missing; the model works the same without its pictures.
     void bind(Clip* device, int itemCount, Clip* nextArrow, Clip* prevArrow, Clip* nhit, Clip* phit);
+
+    // The level is escaped: the bar and its arrows fade out over `ms` so the way out is seen whole.
+    void fadeAway(Tweens& tweens, Ms ms);
 
     // Level start: home positions recorded, every slot empty, page 0, both arrows disabled (0.58).
     void start();
@@ -126,7 +130,7 @@ private:
     std::vector<WeakRef<Clip>> slotClips_;
     std::vector<Item> items_{1};
     std::vector<WeakRef<Clip>> itemClips_{1};
-    WeakRef<Clip> next_, prev_, nhit_, phit_;
+    WeakRef<Clip> device_, next_, prev_, nhit_, phit_;
     WeakRef<Clip> inspecting_;  // the look in the slot of the item out in its panel
     bool nextOn_ = false, prevOn_ = false;
     bool nextUntouched_ = true, prevUntouched_ = true;

@@ -789,6 +789,7 @@ void Level1::tweeningFunc() {
         banner->show();
         stage()->tweens().to(banner, TweenProps{kBannerX, kBannerInY}, kBannerSlide);
     }
+    if (stage()) inventory_.fadeAway(stage()->tweens(), kBannerSlide);
     later(kBannerStay, [this] {  // finalTweeingFn33
         if (Clip* b = child("levelCompleted"); b && stage())
             stage()->tweens().to(b, TweenProps{kBannerX, kBannerOutY}, kBannerSlide);
