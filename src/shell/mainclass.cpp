@@ -601,7 +601,11 @@ void Mainclass::optionsFunc() {
     impl_->resumeClock = running;
     if (screen() == "addlevel") onClick(panel->child("menuBtn"), [this] { menuFunc(); });
     onClick(panel->child("sound"), [this] { muteFunc(); });
-    onClick(panel->child("walk_mc"), [this] { walkFun(); });
+    if (Clip* walk = panel->child("walk_mc")) {
+        // The button says what it gives: the level's video, or the hint card in its place.
+        walk->setText(settings_.hasWalkthrough(lev) ? "Walkthrough" : "Hints");
+        onClick(walk, [this] { walkFun(); });
+    }
     onClick(panel->child("levelSelectBtn"), [this] { optionsLevSel(); });
     if (Clip* toggle = panel->child("sound")) toggle->gotoAndStop(pauseSoundVar ? 2 : 1);
 }
