@@ -390,8 +390,6 @@ const std::map<std::pair<int, std::string>, std::string>& knownFailing() {
     if (std::getenv("LATCHKEY_ART_ALL")) return none;
     static const std::map<std::pair<int, std::string>, std::string> cases = {
         {{3, "picture"}, "the crank, lion, tin, hat and zoom pictures still draw past their frames"},
-        {{4, "picture"}, "the close-up backdrops still draw past their right edge"},
-        {{4, "text"}, "the lamp's digits are taller than their boxes"},
     };
     return cases;
 }
