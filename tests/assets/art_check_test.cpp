@@ -388,11 +388,8 @@ std::string join(const std::set<std::string>& v) { return join(std::vector<std::
 const std::map<std::pair<int, std::string>, std::string>& knownFailing() {
     static const std::map<std::pair<int, std::string>, std::string> none;
     if (std::getenv("LATCHKEY_ART_ALL")) return none;
-    static const std::map<std::pair<int, std::string>, std::string> cases = {
-        {{3, "picture"}, "the crank, lion, tin, hat and zoom pictures still draw past their frames"},
-        {{4, "picture"}, "the close-up backdrops still draw past their right edge"},
-        {{4, "text"}, "the lamp's digits are taller than their boxes"},
-    };
+    // Every case holds now; a case that has to fail for a while goes here with its reason.
+    static const std::map<std::pair<int, std::string>, std::string> cases = {};
     return cases;
 }
 

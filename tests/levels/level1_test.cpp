@@ -297,7 +297,7 @@ TEST_F(Level1Test, ALocksPlateWaitsForItsClueOnItsDoorAndInItsCloseUp) {
         SCOPED_TRACE(l.plate);
         const std::string plate = std::string(l.plate) + ".frame";
         go("s15");
-        EXPECT_EQ(get(plate), "1") << "the door's plate holds an empty note holder";
+        EXPECT_EQ(get(plate), "1") << "the door's plate is a locked cover";
         give(l.clue);
         go(l.scene);
         EXPECT_EQ(get(plate), "1");

@@ -277,7 +277,7 @@ void Level1::enter(int frame) {
     }
 }
 
-// A lock's plate shows an empty note holder until its clue has been read, then the lock's first
+// A lock's plate is a locked cover until its clue has been read, then the lock's first
 // face: the door in "s15" and the lock's own close-up show the same plate.
 void Level1::showClueHolders() {
     for (const LockRow& row : kLocks)

@@ -74,11 +74,13 @@ def star_pts(cx, cy, ro, ri, n=5, rot=-90):
         pts += [round(cx + r * math.cos(a), 1), round(cy + r * math.sin(a), 1)]
     return pts
 
-def svg(name, box, els):
-    """Writes art/level3/NAME.svg for local box [x, y, w, h]; returns the layout image element."""
+def svg(name, box, els, bleed=False):
+    """Writes art/level3/NAME.svg for local box [x, y, w, h]; returns the layout image element.
+    bleed: the picture is a whole-stage backdrop that runs on past the stage's edges."""
     x, y, w, h = box
     body = ''.join(els)
-    text = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+    mark = ' data-bleed="full"' if bleed else ''
+    text = (f'<svg xmlns="http://www.w3.org/2000/svg"{mark} width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
             f'<g transform="translate({-x} {-y})">{body}</g></svg>\n')
     with open(f'{ART}/{name}.svg', 'w') as f:
         f.write(text)

@@ -362,10 +362,18 @@ def lion_class():
 # ---------------- the strongbox in the lion's mouth (dtuyi_196) ----------------
 def mouthbox(frame):
     els = [R(-640, -330, 1280, 660, '#5a1a14')]
+    # The teeth grow from the picture's top and bottom edges. Their outline runs down the two
+    # sides and stops half a stroke short of the edge, where an inked gum line closes it, so no
+    # stroke is drawn past the frame.
     teeth = []
+    inset = 2 * 70 / 90  # along a side, the run that rises half a stroke (2 units)
     for i in range(9):
         x = -630 + i * 140
-        teeth += [P([x, -330, x + 140, -330, x + 70, -240], '#fff8ec', INK, 4), P([x, 330, x + 140, 330, x + 70, 240], '#fff8ec', INK, 4)]
+        for root, tip in ((-330, -240), (330, 240)):
+            edge = root + (2 if root < 0 else -2)
+            teeth += [P([x, root, x + 140, root, x + 70, tip], '#fff8ec'),
+                      PL([round(x + inset, 2), edge, x + 70, tip, round(x + 140 - inset, 2), edge], INK, 4)]
+    teeth += [R(-632, -330, 1264, 2, INK), R(-632, 328, 1264, 2, INK)]
     els += teeth + [E(0, 210, 420, 40, '#b0453a')]
     els += [R(-230, -150, 460, 320, IRON, INK, 6, 16), R(-210, -130, 420, 280, IRON_L, None, None, 12), R(-230, -150, 460, 60, IRON_D, INK, 6, 12)]
     if frame == 4:

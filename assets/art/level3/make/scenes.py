@@ -127,6 +127,7 @@ def backgrounds():
     bgs['zoom34'] = room(560) + [R(320, 0, 640, 640, WOOD_D, INK, 6)]
     bgs['zoom36'] = room(470)
     arts = {}
+    # every backdrop fills the stage: its edge strokes and patterns run on past it
     for k, els in bgs.items():
-        arts[k] = svg(f'{k}', FULL, els)
+        arts[k] = svg(f'{k}', FULL, els, bleed=True)
     return arts
