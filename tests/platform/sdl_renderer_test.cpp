@@ -15,6 +15,7 @@
 
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/stage_fit.h"
 #include "runtime/clip.h"
 #include "runtime/display_list.h"
 
@@ -408,30 +409,56 @@ TEST_F(SdlRendererTest, GlowIsPlainOnDarkAndLightBackgrounds) {
     }
 }
 
-TEST_F(SdlRendererTest, StageIsStretchedOverOtherOutputSizes) {
-    // A 640 x 270 picture: half as wide and a third as high as the stage.
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 270, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(target, nullptr);
-    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(soft, nullptr);
-    {
-        SdlRenderer small(soft, dir_.string());
-        small.beginFrame();
-        small.clear(kBgColor);
-        small.fillRect({640, 405, 640, 405}, {255, 0, 0, 255}, 0);
-        small.image("art/test/halves.svg", {0, 0, 400, 300}, 1.0);
-        EXPECT_DOUBLE_EQ(small.scaleX(), 0.5);
-        EXPECT_DOUBLE_EQ(small.scaleY(), 1.0 / 3);
-        SDL_RenderPresent(soft);
+TEST_F(SdlRendererTest, ACircleIsRoundOnOutputsOfEveryShape) {
+    struct Output {
+        int w, h;
+    };
+    // 16:9, a 20:9 phone, 4:3, and the stage's own shape.
+    for (const Output o : {Output{1920, 1080}, Output{2400, 1080}, Output{1440, 1080}, Output{1280, 810}}) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, o.w, o.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(target, nullptr);
+        SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(soft, nullptr);
+        StageFit fit;
+        {
+            SdlRenderer out(soft, dir_.string());
+            out.setDirectTarget(target);
+            out.beginFrame();
+            out.clear({0, 0, 0, 255});
+            out.fillRect({0, 0, 1280, 810}, kBgColor, 0);
+            out.fillRect({0, 700, 1280, 110}, {90, 60, 30, 255}, 0);  // a floor along the bottom
+            out.fillEllipse({540, 300, 200, 200}, {255, 255, 255, 255});
+            out.fillMargins();
+            fit = out.fit();
+            SDL_RenderPresent(soft);
+        }
+        Picture p(target);
+        // The white of the circle, above the floor.
+        const double floorTop = fit.y + 700 * fit.sy;
+        int top = o.h, bottom = -1, left = o.w, right = -1;
+        for (int y = 0; y < int(floorTop) - 2; ++y)
+            for (int x = 0; x < o.w; ++x)
+                if (distance(p.at(x, y), {255, 255, 255}) < 200) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const double cw = right - left + 1, ch = bottom - top + 1;
+        EXPECT_NEAR(cw / ch, 1.0, 0.02) << o.w << "x" << o.h;
+        EXPECT_NEAR(ch, 200 * fit.sy, 2) << o.w << "x" << o.h;
+        // The margins are the stage's edge, extended: the wall beside it, the floor below it.
+        if (fit.x > 0) {
+            EXPECT_TRUE(near(p.at(fit.x / 2, fit.y + 100), kBg)) << o.w << "x" << o.h;
+            EXPECT_TRUE(near(p.at(o.w - 1, o.h - 1), {90, 60, 30})) << o.w << "x" << o.h;
+        }
+        if (fit.y > 0) {
+            EXPECT_TRUE(near(p.at(o.w / 2, 0), kBg)) << o.w << "x" << o.h;
+            EXPECT_TRUE(near(p.at(o.w / 2, o.h - 1), {90, 60, 30})) << o.w << "x" << o.h;
+        }
+        SDL_DestroyRenderer(soft);
+        SDL_FreeSurface(target);
     }
-    Picture p(target);
-    EXPECT_TRUE(near(p.at(330, 140), {255, 0, 0}));
-    EXPECT_TRUE(near(p.at(310, 130), kBg));
-    EXPECT_TRUE(near(p.at(50, 50), {255, 0, 0}));
-    EXPECT_TRUE(near(p.at(150, 50), {0, 0, 255}));
-    EXPECT_TRUE(near(p.at(150, 105), kBg));
-    SDL_DestroyRenderer(soft);
-    SDL_FreeSurface(target);
 }
 
 TEST_F(SdlRendererTest, SavePngReportsAFolderThatIsNotThere) {

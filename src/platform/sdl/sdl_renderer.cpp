@@ -168,6 +168,7 @@ bool SdlRenderer::beginCanvas() {
         dropCanvas();
         canvas_ = SDL_CreateTexture(r_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!canvas_) return false;
+        SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
         canvasW_ = w;
         canvasH_ = h;
     }
@@ -185,13 +186,56 @@ void SdlRenderer::showCanvas() {
     drawingCanvas_ = false;
     if (!canvas_) {
         // The software renderer's window surface: nothing to copy.
+        fillMargins();
         if (!ownDirect_) direct_ = nullptr;
         return;
     }
     SDL_SetRenderTarget(r_, nullptr);
     SDL_RenderSetClipRect(r_, nullptr);
+    clipOn_ = false;
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
+    fillMargins();
+}
+
+void SdlRenderer::fillMargins() {
+    updateScale();
+    if (!fit_.hasMargins()) return;
+    const StageFit& f = fit_;
+    // Each of the eight cells round the stage: the stage's edge row, column or corner pixel,
+    // stretched over it. [from, to) on the output and the stretch of the stage it repeats.
+    struct Cut {
+        int from, to, src, srcLen;
+    };
+    const Cut across[3] = {{0, f.x, f.x, 1}, {f.x, f.x + f.w, f.x, f.w}, {f.x + f.w, f.outW, f.x + f.w - 1, 1}};
+    const Cut down[3] = {{0, f.y, f.y, 1}, {f.y, f.y + f.h, f.y, f.h}, {f.y + f.h, f.outH, f.y + f.h - 1, 1}};
+    if (canvas_) {
+        // From the canvas to the window, nearest: a neighbour of an edge pixel is not the stage.
+        SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (i == 1 && j == 1) continue;
+                const Cut& a = across[i];
+                const Cut& d = down[j];
+                if (a.to <= a.from || d.to <= d.from) continue;
+                const SDL_Rect src{a.src, d.src, a.srcLen, d.srcLen}, dst{a.from, d.from, a.to - a.from, d.to - d.from};
+                SDL_RenderCopy(r_, canvas_, &src, &dst);
+            }
+        return;
+    }
+    if (!direct_ || direct_->w != f.outW || direct_->h != f.outH || direct_->format->BytesPerPixel != 4) return;
+    SDL_RenderFlush(r_);
+    if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) return;
+    const soft::Pixels px{static_cast<std::uint8_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch};
+    for (int y = f.y; y < f.y + f.h; ++y) {
+        std::uint32_t* row = px.row(y);
+        std::fill(row, row + f.x, row[f.x]);
+        std::fill(row + f.x + f.w, row + f.outW, row[f.x + f.w - 1]);
+    }
+    const std::size_t rowBytes = std::size_t(f.outW) * 4;
+    for (int y = 0; y < f.y; ++y) std::memcpy(px.row(y), px.row(f.y), rowBytes);
+    for (int y = f.y + f.h; y < f.outH; ++y) std::memcpy(px.row(y), px.row(f.y + f.h - 1), rowBytes);
+    if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
 }
 
 void SdlRenderer::dropCanvas() {
@@ -205,13 +249,16 @@ void SdlRenderer::dropCanvas() {
 void SdlRenderer::updateScale() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(r_, &w, &h) == 0 && w > 0 && h > 0) {
-        sx_ = w / kStageWidth;
-        sy_ = h / kStageHeight;
+        if (w != fit_.outW || h != fit_.outH) fit_ = StageFit::of(w, h);
+        sx_ = fit_.sx;
+        sy_ = fit_.sy;
+        ox_ = fit_.x;
+        oy_ = fit_.y;
     }
 }
 
 SDL_FRect SdlRenderer::toPixels(const Rect& r) const {
-    return {float(r.x * sx_), float(r.y * sy_), float(r.w * sx_), float(r.h * sy_)};
+    return {float(ox_ + r.x * sx_), float(oy_ + r.y * sy_), float(r.w * sx_), float(r.h * sy_)};
 }
 
 // ---- geometry ----
@@ -639,7 +686,7 @@ void SdlRenderer::fillPolygon(const std::vector<Point>& pts, Color c) {
     if (c.a == 0 || pts.size() < 3) return;
     updateScale();
     // A fan from the first point: right for convex shapes and for stars seen from that point.
-    auto at = [&](const Point& p) { return Pt{snap(p.x * sx_), snap(p.y * sy_)}; };
+    auto at = [&](const Point& p) { return Pt{snap(ox_ + p.x * sx_), snap(oy_ + p.y * sy_)}; };
     for (std::size_t i = 1; i + 1 < pts.size(); ++i) addTriangle(at(pts[0]), at(pts[i]), at(pts[i + 1]), c);
     flush(c);
 }
@@ -647,7 +694,7 @@ void SdlRenderer::fillPolygon(const std::vector<Point>& pts, Color c) {
 void SdlRenderer::line(Point a, Point b, double width, Color c) {
     if (c.a == 0) return;
     updateScale();
-    const double ax = a.x * sx_, ay = a.y * sy_, bx = b.x * sx_, by = b.y * sy_;
+    const double ax = ox_ + a.x * sx_, ay = oy_ + a.y * sy_, bx = ox_ + b.x * sx_, by = oy_ + b.y * sy_;
     const double half = std::max(width * (sx_ + sy_) / 2, 1.0) / 2;
     const double dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
     if (len < 1e-6) {
@@ -1149,8 +1196,8 @@ void SdlRenderer::image(const std::string& path, const Rect& dst, double alpha) 
     if (alpha <= 0.002 || dst.empty()) return;
     updateScale();
     // Whole pixels, so that a picture rasterised for its box lands on it one to one.
-    const int x0 = int(std::lround(dst.x * sx_)), x1 = int(std::lround(dst.right() * sx_));
-    const int y0 = int(std::lround(dst.y * sy_)), y1 = int(std::lround(dst.bottom() * sy_));
+    const int x0 = int(std::lround(ox_ + dst.x * sx_)), x1 = int(std::lround(ox_ + dst.right() * sx_));
+    const int y0 = int(std::lround(oy_ + dst.y * sy_)), y1 = int(std::lround(oy_ + dst.bottom() * sy_));
     const SDL_Rect px{x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1)};
     if (missing_.count(path)) {
         drawMissing(path, px, alpha);
@@ -1254,7 +1301,7 @@ Rect SdlRenderer::textExtent(const std::string& s, const TextStyle& style, const
     const double bottom = std::max<double>(b.y + b.h, y + m.height + double(count - 1) * m.lineSkip);
     // A line of italics or a wide glyph may lean past its advance: a little room to spare.
     const double pad = px / 4.0 + 2;
-    return {(left - pad) / sx_, (top - pad) / sy_, (right - left + 2 * pad) / sx_, (bottom - top + 2 * pad) / sy_};
+    return {(left - pad - ox_) / sx_, (top - pad - oy_) / sy_, (right - left + 2 * pad) / sx_, (bottom - top + 2 * pad) / sy_};
 }
 
 void SdlRenderer::text(const std::string& s, const TextStyle& style, const Rect& box, double alpha) {

@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include "platform/sdl/soft_blit.h"
+#include "platform/sdl/stage_fit.h"
 #include "platform/sdl/svg_raster.h"
 #include "runtime/renderer.h"
 
@@ -73,6 +74,11 @@ public:
     void showCanvas();
     // The canvas lost its picture (render targets were reset).
     void dropCanvas();
+    // Where the stage lands on the output; the margins around it (an output of another shape)
+    // take the stage's edge pixels, extended. showCanvas() does it; a picture of ours (setDirectTarget)
+    // has it done here.
+    const StageFit& fit() const { return fit_; }
+    void fillMargins();
 
     // While a picture changes size every frame (a scale tween), draw it stretched from the
     // nearest size already made instead of rasterising each in-between size; the size it comes
@@ -210,7 +216,9 @@ private:
     int canvasW_ = 0, canvasH_ = 0;
     bool drawingCanvas_ = false;
     std::string root_;
+    StageFit fit_;
     double sx_ = 1, sy_ = 1;
+    double ox_ = 0, oy_ = 0;  // where the stage's top left lands, px
     int maxTexW_ = 4096, maxTexH_ = 4096;
     bool deferResizes_ = false;
     std::uint64_t frame_ = 1;

@@ -16,7 +16,7 @@ namespace lk {
 
 class SdlRenderer;
 
-// One input event, in stage units (the stage is 1280 x 810, stretched over the window).
+// One input event, in stage units (the stage is 1280 x 810, fitted to the window: StageFit).
 struct InputEvent {
     enum Kind { None, PointerDown, PointerUp, PointerMove, Back, FocusGained, FocusLost, Quit, Resized };
     Kind kind = None;
