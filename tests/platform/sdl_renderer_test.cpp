@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_video.h"
@@ -504,39 +506,106 @@ TEST_F(SdlRendererTest, TexturesStayWithinTheirBudgetAndGoWithTheirScene) {
 namespace lk {
 namespace {
 
-TEST(SdlRendererDirectTest, TranslucentFillsBlendedIntoTheSurfaceMatchSdlsOwn) {
-    // Two pictures drawn alike, one blended by SDL and one straight into its surface.
-    SDL_Surface* surfaces[2];
-    for (auto& s : surfaces) s = SDL_CreateRGBSurfaceWithFormat(0, 1280, 810, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int k = 0; k < 2; ++k) {
-        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surfaces[k]);
-        ASSERT_NE(sdl, nullptr);
+// One scene of everything the renderer draws: fills, rounded and translucent shapes, a ring, a
+// clipped ellipse, a concave polygon, lines, a glow, SVG art and text.
+void drawScene(SdlRenderer& r) {
+    r.beginFrame();
+    r.clear({0, 0, 0, 255});
+    // Stripes of every kind of colour under the layers, so each channel is tried.
+    for (int i = 0; i < 64; ++i)
+        r.fillRect({20.0 * i, 0, 20, 810}, {Uint8(i * 4), Uint8(255 - i * 4), Uint8(i * 37 % 256), 255}, 0);
+    r.fillRect({0, 0, 1280, 810}, {10, 15, 26, 166}, 0);             // a dim layer
+    r.fillRect({100, 80, 600, 500}, {0, 0, 0, 102}, 30);             // a soft shadow
+    r.fillRect({760, 80, 400, 260}, {240, 220, 190, 255}, 24);       // a panel
+    r.strokeRect({300, 200, 400, 300}, {246, 231, 201, 85}, 3, 18);  // a hotspot's outline
+    const Rect limit{200, 100, 300, 300};
+    r.setClip(&limit);
+    r.fillEllipse({150, 50, 500, 400}, {232, 176, 74, 147});  // cut by a limit
+    r.setClip(nullptr);
+    r.fillRectAround({0, 0, 1280, 810}, {255, 255, 255, 40}, 0, {400, 300, 300, 200});
+    r.fillPolygon({{800, 400}, {1000, 400}, {1000, 600}, {900, 480}, {800, 600}}, {40, 160, 90, 255});
+    r.line({820, 650}, {1200, 760}, 8, {250, 250, 250, 255});
+    r.strokeEllipse({1040, 420, 160, 160}, {255, 200, 0, 255}, 6);
+    Glow g;
+    g.color = {255, 230, 120, 255};
+    r.glow({820, 120, 120, 90}, g, 1);
+    r.image("art/test/halves.svg", {120, 620, 200, 100}, 0.8);
+    r.text("Latchkey 1234", TextStyle{}, {360, 620, 400, 80}, 1);
+}
+
+// A picture of the scene drawn by a back end, as 32-bit pixels.
+struct Drawn {
+    std::vector<Uint32> px;
+    std::string skipped;
+};
+
+Drawn drawnBy(const std::string& root, const char* backEnd) {
+    Drawn out;
+    const std::string kind = backEnd;
+    if (kind == "gpu") {
+        // SDL's OpenGL renderer; here Mesa's, on the processor, through an offscreen EGL window.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_Window* w = SDL_CreateWindow("gpu", 0, 0, 1280, 810, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        SDL_Renderer* sdl = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        if (!sdl) {
+            out.skipped = std::string("no OpenGL here: ") + SDL_GetError();
+            if (w) SDL_DestroyWindow(w);
+            return out;
+        }
         {
-            SdlRenderer r(sdl, "");
-            if (k == 1) r.setDirectTarget(surfaces[k]);
-            r.beginFrame();
-            r.clear({0, 0, 0, 255});
-            // Stripes of every kind of colour under the layers, so each channel is tried.
-            for (int i = 0; i < 64; ++i)
-                r.fillRect({20.0 * i, 0, 20, 810}, {Uint8(i * 4), Uint8(255 - i * 4), Uint8(i * 37 % 256), 255}, 0);
-            r.fillRect({0, 0, 1280, 810}, {10, 15, 26, 166}, 0);                // a dim layer
-            r.fillRect({100, 80, 600, 500}, {0, 0, 0, 102}, 30);                // a soft shadow
-            r.strokeRect({300, 200, 400, 300}, {246, 231, 201, 85}, 3, 18);     // a hotspot's outline
-            const Rect limit{200, 100, 300, 300};
-            r.setClip(&limit);
-            r.fillEllipse({150, 50, 500, 400}, {232, 176, 74, 147});            // cut by a limit
-            r.setClip(nullptr);
-            r.fillRectAround({0, 0, 1280, 810}, {255, 255, 255, 40}, 0, {400, 300, 300, 200});
-            SDL_RenderPresent(sdl);
+            SdlRenderer r(sdl, root);
+            r.beginCanvas();
+            drawScene(r);
+            r.showCanvas();
+            out.px.resize(1280 * 810);
+            if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.px.data(), 1280 * 4) != 0)
+                out.skipped = std::string("cannot read the picture back: ") + SDL_GetError();
         }
         SDL_DestroyRenderer(sdl);
+        SDL_DestroyWindow(w);
+        return out;
     }
-    long differ = 0;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 810, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        SdlRenderer r(sdl, root);
+        // Ours: pictures copied by soft_blit into the surface. Else SDL's software renderer
+        // copies them as textures, as a GPU would.
+        if (kind == "soft") r.setDirectTarget(surface);
+        drawScene(r);
+        SDL_RenderPresent(sdl);
+    }
+    out.px.resize(1280 * 810);
     for (int y = 0; y < 810; ++y)
-        differ += std::memcmp(static_cast<Uint8*>(surfaces[0]->pixels) + y * surfaces[0]->pitch,
-                              static_cast<Uint8*>(surfaces[1]->pixels) + y * surfaces[1]->pitch, 1280 * 4) != 0;
-    EXPECT_EQ(differ, 0) << "rows that differ";
-    for (auto* s : surfaces) SDL_FreeSurface(s);
+        std::memcpy(out.px.data() + y * 1280, static_cast<Uint8*>(surface->pixels) + y * surface->pitch, 1280 * 4);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+TEST_F(SdlRendererTest, BothBackEndsDrawTheSameScene) {
+    // The software back end against SDL's texture copies, on its own software renderer and on
+    // OpenGL: every pixel within 4 of each channel but a few along the edges of shapes and
+    // text (where rounding of a stretched or blended edge goes the other way), none beyond 40.
+    const Drawn soft = drawnBy(dir_.string(), "soft");
+    for (const char* other : {"textures", "gpu"}) {
+        const Drawn d = drawnBy(dir_.string(), other);
+        if (!d.skipped.empty()) {
+            std::printf("[  SKIPPED ] %s: %s\n", other, d.skipped.c_str());
+            continue;
+        }
+        int most = 0, beyond = 0;
+        for (std::size_t i = 0; i < soft.px.size(); ++i) {
+            int diff = 0;
+            for (int k = 0; k < 24; k += 8) diff = std::max(diff, std::abs(int((soft.px[i] >> k) & 255) - int((d.px[i] >> k) & 255)));
+            most = std::max(most, diff);
+            beyond += diff > 4;
+        }
+        std::printf("%s: most %d, %d pixels beyond 4\n", other, most, beyond);
+        EXPECT_LE(most, 40) << other;
+        EXPECT_LE(beyond, 1280 * 810 / 1000) << other;
+    }
 }
 
 TEST(SdlRendererDirectTest, WholeFramesDrawnOverALayerMatchFramesDrawnFromNothing) {

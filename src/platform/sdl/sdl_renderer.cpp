@@ -23,32 +23,6 @@ constexpr std::uint64_t kSweepEveryMs = 1000;
 // A picture of the whole stage takes 4 MiB: room for a scene or two, their props and text.
 constexpr std::size_t kByteBudget = std::size_t(24) << 20;
 constexpr int kMaxFontPx = 512;
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kMaxArcSegments = 256;
-// Spans this short are filled inline rather than by the vector loops.
-constexpr int kShortSpan = 8;
-
-// Enough segments for an arc of `angle` radians on radius `r` px that no chord strays more
-// than a quarter pixel from the curve (sagitta r * step^2 / 8).
-int arcSegments(double r, double angle, int minimum) {
-    if (r <= 0.5) return minimum;
-    double step = std::sqrt(2.0 / r);
-    return std::clamp(int(std::ceil(angle / step)), minimum, kMaxArcSegments);
-}
-
-// Shapes land on pixel corners: the software renderer cuts vertices to whole pixels anyway,
-// and rounding rather than truncating keeps them symmetric and their pieces flush.
-double snap(double v) {
-    // floor(v + 0.5) without the library call that baseline x86-64 makes of std::floor: it is
-    // done for every row of every shape.
-    const double w = v + 0.5;
-    if (!(std::abs(w) < 4.5e15)) return std::floor(w);
-    const double t = double(static_cast<long long>(w));
-    return t > w ? t - 1 : t;
-}
-
-bool sameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
 std::uint8_t toByte(double v) { return std::uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
 
 // The share of its size an SVG asks to be rasterised at: `data-raster="0.5"` on its root
@@ -97,7 +71,6 @@ std::vector<std::string> fontCandidates(const std::string& root, const char* nam
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsRoot) : r_(renderer), root_(std::move(assetsRoot)) {
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    quarters_.resize(kMaxArcSegments + 1);
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r_, &info) == 0) {
         software_ = SDL_strcmp(info.name, "software") == 0;
@@ -261,376 +234,59 @@ SDL_FRect SdlRenderer::toPixels(const Rect& r) const {
     return {float(ox_ + r.x * sx_), float(oy_ + r.y * sy_), float(r.w * sx_), float(r.h * sy_)};
 }
 
-// ---- geometry ----
+// ---- shapes ----
 
-void SdlRenderer::addTriangle(Pt a, Pt b, Pt c, Color ca, Color cb, Color cc) {
-    // Points on one line (often so once on the pixel grid) cover nothing.
-    if ((b.x - a.x) * (c.y - a.y) == (b.y - a.y) * (c.x - a.x)) return;
-    // Every triangle has vertices of its own. SDL's software renderer takes two triangles in a
-    // row that share two vertices for a rectangle whenever its test says so, and the test can
-    // be wrong (an arc loses its last slice next to a straight edge). Real rectangles go to it
-    // as rectangles.
-    auto push = [&](Pt p, Color col) {
-        SDL_Vertex v;
-        v.position = {float(p.x), float(p.y)};
-        v.color = {col.r, col.g, col.b, col.a};
-        v.tex_coord = {0, 0};
-        verts_.push_back(v);
-    };
-    push(a, ca);
-    push(b, cb);
-    push(c, cc);
+SDL_Rect SdlRenderer::boxOf(const Rect& r) const {
+    // Whole pixels, edges rounded: a straight edge of a shape falls on a pixel's edge, sharp,
+    // and shapes that meet on the stage meet on the output.
+    const int x0 = int(std::lround(ox_ + r.x * sx_)), x1 = int(std::lround(ox_ + r.right() * sx_));
+    const int y0 = int(std::lround(oy_ + r.y * sy_)), y1 = int(std::lround(oy_ + r.bottom() * sy_));
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SdlRenderer::addQuad(Pt a, Pt b, Pt c, Pt d, Color ca, Color cb, Color cc, Color cd) {
-    addTriangle(a, b, c, ca, cb, cc);
-    addTriangle(a, c, d, ca, cc, cd);
-}
-
-void SdlRenderer::addRect(double x0, double y0, double x1, double y1) {
-    // SDL widens an empty rectangle to a pixel, so those never reach it.
-    if (x1 > x0 && y1 > y0) rects_.push_back({float(x0), float(y0), float(x1 - x0), float(y1 - y0)});
-}
-
-void SdlRenderer::flush(Color c) {
-    // What is opaque replaces what is below: no blending, which in the software renderer also
-    // spares each triangle a scratch surface of its bounding box.
-    bool opaque = c.a == 255;
-    for (const SDL_Vertex& v : verts_) opaque = opaque && v.color.a == 255;
-    SDL_SetRenderDrawBlendMode(r_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (!rects_.empty() && !opaque && direct_ && blendRects(c)) rects_.clear();
-    if (!rects_.empty()) {
-        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectsF(r_, rects_.data(), int(rects_.size()));
-    }
-    if (!verts_.empty()) {
-        // Indices, not none: without them SDL merges equal vertices and the triangles share again.
-        while (sequence_.size() < verts_.size()) sequence_.push_back(int(sequence_.size()));
-        SDL_RenderGeometry(r_, nullptr, verts_.data(), int(verts_.size()), sequence_.data(), int(verts_.size()));
-    }
-    if (opaque) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    verts_.clear();
-    rects_.clear();
-}
-
-namespace {
-
-// One row of pixels blended towards a colour: each byte scaled by mul and divided by 255 (the
-// exact quotient, by shifts, for every product of two bytes), then the colour's share added.
-// Sixteen bytes (four pixels) a step, so that the compiler does a step at a time.
-// One byte of a pixel blended towards a colour: scaled by k, divided by 255, plus the colour's share.
-inline std::uint8_t tintByte(std::uint8_t p, std::uint16_t k, std::uint8_t plus) {
-    const std::uint16_t v = std::uint16_t(p * k);
-    return std::uint8_t(((v + 1 + (v >> 8)) >> 8) + plus);
-}
-
-struct Tint {
-    Tint(const std::uint16_t mul[4], const std::uint8_t add[4]) {
-        for (int j = 0; j < 16; ++j) {
-            m[j] = mul[j & 3];
-            a[j] = add[j & 3];
-        }
-    }
-    std::uint16_t m[16];
-    std::uint8_t a[16];
-};
-
-// On x86-64 a second copy for processors with AVX2, chosen when the program loads.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define LK_VECTOR_CLONES __attribute__((optimize("tree-vectorize"), target_clones("avx2", "default")))
-#else
-#define LK_VECTOR_CLONES
-#endif
-
-LK_VECTOR_CLONES void blendRow(std::uint8_t* row, int count, const Tint& tint) {
-    // Copies of the pattern, which the row cannot alias: kept in registers.
-    std::uint16_t m[16];
-    std::uint8_t a[16];
-    std::memcpy(m, tint.m, sizeof m);
-    std::memcpy(a, tint.a, sizeof a);
-    auto blend = [](std::uint8_t p, std::uint16_t k, std::uint8_t plus) { return tintByte(p, k, plus); };
-    const int bytes = 4 * count;
-    int i = 0;
-    for (; i + 16 <= bytes; i += 16)
-        for (int j = 0; j < 16; ++j) row[i + j] = blend(row[i + j], m[j], a[j]);
-    for (; i < bytes; ++i) row[i] = blend(row[i], m[i & 15], a[i & 15]);
-}
-
-// One row of pixels set to a colour.
-LK_VECTOR_CLONES void fillRow(std::uint32_t* row, int count, std::uint32_t value) {
-    for (int i = 0; i < count; ++i) row[i] = value;
-}
-
-}  // namespace
-
-bool SdlRenderer::blendRects(Color c) {
-    const Uint32 format = direct_->format->format;
-    const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
-    if (!withAlpha && format != SDL_PIXELFORMAT_RGB888) return false;
-    // Everything queued before lands first, as it would in SDL's own order.
-    SDL_RenderFlush(r_);
-    if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) return false;
-    // SDL's blend, term for term: the colour premultiplied, the pixel scaled by what is left,
-    // each product divided by 255 and truncated.
-    const unsigned a = c.a, inva = 255 - a;
-    const unsigned r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
-    // Per byte of a pixel in memory (blue, green, red, then alpha or nothing).
-    const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
-    const std::uint16_t mul[4] = {std::uint16_t(little ? inva : (withAlpha ? inva : 0)), std::uint16_t(inva),
-                                  std::uint16_t(inva), std::uint16_t(little ? (withAlpha ? inva : 0) : inva)};
-    const std::uint8_t add[4] = {std::uint8_t(little ? b : (withAlpha ? a : 0)), std::uint8_t(little ? g : r),
-                                 std::uint8_t(little ? r : g), std::uint8_t(little ? (withAlpha ? a : 0) : b)};
-    const Tint tint(mul, add);
-    SDL_Rect bounds{0, 0, direct_->w, direct_->h};
-    if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) bounds = {0, 0, 0, 0};
-    for (const SDL_FRect& f : rects_) {
-        SDL_Rect px{int(f.x), int(f.y), std::max(int(f.w), 1), std::max(int(f.h), 1)};
-        if (!SDL_IntersectRect(&px, &bounds, &px)) continue;
-        for (int y = px.y; y < px.y + px.h; ++y) {
-            Uint8* row = static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch + 4 * px.x;
-            blendRow(row, px.w, tint);
-        }
-    }
-    if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
-    return true;
-}
-
-const std::vector<std::pair<double, double>>& SdlRenderer::quarter(int per) {
-    auto& q = quarters_[std::size_t(std::clamp(per, 1, kMaxArcSegments))];
-    if (q.empty()) {
-        const int n = std::clamp(per, 1, kMaxArcSegments);
-        for (int k = 0; k <= n; ++k) q.emplace_back(std::cos(kPi / 2 * k / n), std::sin(kPi / 2 * k / n));
-        q.front() = {1, 0};
-        q.back() = {0, 1};
-    }
-    return q;
-}
-
-void SdlRenderer::outline(const SDL_FRect& r, double rx, double ry, double dx, double dy, int per,
-                          std::vector<Pt>& out) {
-    const Round s = rounded(r, rx, ry, dx, dy);
-    const double left = s.left, right = s.right, top = s.top, bottom = s.bottom, radX = s.rx, radY = s.ry;
-    const auto& q = quarter(per);
-    per = int(q.size()) - 1;
-    // The four corners mirror one set of offsets, so the shape comes out symmetric on the grid.
-    auto at = [&](double x, double y) { return Pt{snap(x), snap(y)}; };
-    out.clear();
-    // Corner offsets k = 0..per, walked forwards or backwards.
-    auto corner = [&](double cx, double cy, double sx, double sy, bool forwards) {
-        for (int i = 0; i <= per; ++i) {
-            const auto& o = q[static_cast<std::size_t>(forwards ? i : per - i)];
-            out.push_back(at(cx + sx * radX * o.second, cy + sy * radY * o.first));
-        }
-    };
-    corner(right, top, 1, -1, true);
-    corner(right, bottom, 1, 1, false);
-    corner(left, bottom, -1, 1, true);
-    corner(left, top, -1, -1, false);
-}
-
-void SdlRenderer::side(Pt a0, Pt a1, Pt b0, Pt b1, Color ca, Color cb) {
-    // The straight stretch of a ring between two corners: a trapezoid. In one colour it is a
-    // rectangle with a right triangle at either end where the two edges differ in length.
-    const bool across = a0.y == a1.y && b0.y == b1.y, down = a0.x == a1.x && b0.x == b1.x;
-    if (!sameColor(ca, cb) || !(across || down)) {
-        addQuad(a0, a1, b1, b0, ca, ca, cb, cb);
+void SdlRenderer::fillPlain(const SDL_Rect& px, Color c) {
+    if (c.a == 0 || px.w <= 0 || px.h <= 0) return;
+    if (soft_ && direct_) {
+        SDL_RenderFlush(r_);
+        if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) return;
+        const soft::Pixels dst{static_cast<std::uint8_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch};
+        soft::fill(dst, {px.x, px.y, px.w, px.h}, softClip(), soft::premultiplied(c.r, c.g, c.b, c.a));
+        if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
         return;
     }
-    // Worked out lying across; `flip` stands it up again.
-    auto flip = [&](Pt p) { return down ? Pt{p.y, p.x} : p; };
-    const Pt A0 = flip(a0), A1 = flip(a1), B0 = flip(b0), B1 = flip(b1);
-    const double ya = A0.y, yb = B0.y;
-    const double alo = std::min(A0.x, A1.x), ahi = std::max(A0.x, A1.x);
-    const double blo = std::min(B0.x, B1.x), bhi = std::max(B0.x, B1.x);
-    const double lo = std::max(alo, blo), hi = std::min(ahi, bhi);
-    if (down) addRect(std::min(ya, yb), lo, std::max(ya, yb), hi);
-    else addRect(lo, std::min(ya, yb), hi, std::max(ya, yb));
-    auto tri = [&](Pt p, Pt q, Pt s) { addTriangle(flip(p), flip(q), flip(s), ca); };
-    if (alo < blo) tri({alo, ya}, {blo, ya}, {blo, yb});
-    else if (blo < alo) tri({blo, yb}, {alo, yb}, {alo, ya});
-    if (ahi > bhi) tri({ahi, ya}, {bhi, ya}, {bhi, yb});
-    else if (bhi > ahi) tri({bhi, yb}, {ahi, yb}, {ahi, ya});
+    SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(r_, &px);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::ring(Color ca, Color cb) {
-    // Between outer_ and inner_, two outlines of the same corner count: the corners as strips
-    // of small quads, the sides as rectangles where they can be.
-    const std::size_t per = outer_.size() / 4 - 1;
-    for (std::size_t corner = 0; corner < 4; ++corner) {
-        const std::size_t first = corner * (per + 1);
-        for (std::size_t k = first; k < first + per; ++k)
-            addQuad(outer_[k], outer_[k + 1], inner_[k + 1], inner_[k], ca, ca, cb, cb);
-        const std::size_t last = first + per, next = (last + 1) % outer_.size();
-        side(outer_[last], outer_[next], inner_[last], inner_[next], ca, cb);
-    }
+soft::Box SdlRenderer::softClip() const {
+    return clipOn_ ? soft::Box{clip_.x, clip_.y, clip_.w, clip_.h} : soft::Box{0, 0, direct_->w, direct_->h};
 }
 
-SdlRenderer::Round SdlRenderer::rounded(const SDL_FRect& r, double rx, double ry, double dx, double dy) {
-    // Grown by d the corners stay round about the same centres; shrunk past the radius they
-    // become square, about centres that move inwards with the edges.
-    auto axis = [](double half, double base, double d, double& inset, double& radius) {
-        base = std::clamp(base, 0.0, half);
-        if (base + d >= 0) {
-            inset = base;
-            radius = base + d;
-        } else {
-            inset = std::min(-d, half);
-            radius = 0;
+void SdlRenderer::drawShape(const shape::Art& art, const SDL_Rect& box) {
+    if (art.w <= 0 || art.h <= 0 || box.w <= 0 || box.h <= 0) return;
+    if (art.w > maxTexW_ || art.h > maxTexH_) return;
+    const Entry* e = acquire(shapes_, art.key, {art.w, art.h}, false, [&] {
+        Made made;
+        const svg::Picture pic = svg::Picture::parse(art.svg.data(), art.svg.size());
+        if (!pic) return made;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, art.w, art.h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return made;
+        pic.rasterise(pic.fit(art.w, art.h), 0, art.h, static_cast<std::uint8_t*>(s->pixels), s->pitch);
+        ++stats_.shapesRasterised;
+        return toTexture(s, false);
+    });
+    if (!e || !e->made()) return;
+    shape::Part across[3], down[3];
+    const int nx = shape::parts(e->w, art.kx, box.w, across), ny = shape::parts(e->h, art.ky, box.h, down);
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            if (art.hollow && nx == 3 && ny == 3 && i == 1 && j == 1) continue;
+            const shape::Part& a = across[i];
+            const shape::Part& d = down[j];
+            drawPart(*e, {a.src, d.src, a.srcLen, d.srcLen}, {box.x + a.dst, box.y + d.dst, a.dstLen, d.dstLen}, 255);
         }
-    };
-    Round s;
-    double insetX, insetY;
-    axis(r.w / 2.0, rx, dx, insetX, s.rx);
-    axis(r.h / 2.0, ry, dy, insetY, s.ry);
-    s.left = r.x + insetX;
-    s.right = r.x + r.w - insetX;
-    s.top = r.y + insetY;
-    s.bottom = r.y + r.h - insetY;
-    return s;
-}
-
-// The exact outline sampled at each pixel row's centre, a pixel in when its centre is (snap
-// decides the ties): rows [y0, y1) of the shape, and one or two spans [l, r) on each.
-void SdlRenderer::rowRange(const Round& s, int& y0, int& y1) {
-    y0 = int(snap(s.top - s.ry));
-    y1 = int(snap(s.bottom + s.ry));
-}
-
-int SdlRenderer::rowSpans(const Round& shape, const Round* hole, int h0, int h1, int y, double out[4]) {
-    auto span = [](const Round& s, double yc, double& l, double& r) {
-        if (yc >= s.top && yc <= s.bottom) {  // between the corners: the full width
-            l = snap(s.left - s.rx);
-            r = snap(s.right + s.rx);
-            return;
-        }
-        const double dy = std::max({s.top - yc, yc - s.bottom, 0.0});
-        const double t = s.ry > 0 ? dy / s.ry : 0;
-        const double dx = s.rx * std::sqrt(std::max(0.0, 1 - t * t));
-        l = snap(s.left - dx);
-        r = snap(s.right + dx);
-    };
-    const double yc = y + 0.5;
-    double l, r;
-    span(shape, yc, l, r);
-    int n = 0;
-    if (hole && y >= h0 && y < h1) {
-        double hl, hr;
-        span(*hole, yc, hl, hr);
-        hl = std::clamp(hl, l, r);
-        hr = std::clamp(hr, hl, r);
-        if (hl > l) out[n++] = l, out[n++] = hl;
-        if (r > hr) out[n++] = hr, out[n++] = r;
-    } else if (r > l) {
-        out[n++] = l;
-        out[n++] = r;
-    }
-    return n;
-}
-
-void SdlRenderer::fillShape(const Round& shape, const Round* hole, Color c) {
-    if (!(soft_ && direct_ && fillSpans(shape, hole, c))) {
-        fillRows(shape, hole);
-        flush(c);
-    }
-}
-
-bool SdlRenderer::fillSpans(const Round& shape, const Round* hole, Color c) {
-    const Uint32 format = direct_->format->format;
-    const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
-    if ((!withAlpha && format != SDL_PIXELFORMAT_RGB888) || SDL_BYTEORDER != SDL_LIL_ENDIAN) return false;
-    SDL_RenderFlush(r_);
-    if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) return false;
-    SDL_Rect bounds{0, 0, direct_->w, direct_->h};
-    if (clipOn_ && !SDL_IntersectRect(&bounds, &clip_, &bounds)) bounds = {0, 0, 0, 0};
-    int y0, y1, h0 = 0, h1 = 0;
-    rowRange(shape, y0, y1);
-    if (hole) rowRange(*hole, h0, h1);
-    y0 = std::max(y0, bounds.y);
-    y1 = std::min(y1, bounds.y + bounds.h);
-    // Blended as blendRects blends: SDL's own values.
-    const unsigned a = c.a, inva = 255 - a;
-    const std::uint32_t solid = 0xff000000u | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
-    const std::uint8_t add[4] = {std::uint8_t(c.b * a / 255), std::uint8_t(c.g * a / 255), std::uint8_t(c.r * a / 255),
-                                 std::uint8_t(withAlpha ? a : 0)};
-    const std::uint16_t mul[4] = {std::uint16_t(inva), std::uint16_t(inva), std::uint16_t(inva),
-                                  std::uint16_t(withAlpha ? inva : 0)};
-    const Tint tint(mul, add);
-    // Between its corners a shape's rows are all alike: [first, last] of a shape's rows whose
-    // centres lie there.
-    auto straight = [](const Round& s, int& first, int& last) {
-        first = int(std::ceil(s.top - 0.5));
-        last = int(std::floor(s.bottom - 0.5));
-    };
-    int s0, s1, t0 = 0, t1 = -1;
-    straight(shape, s0, s1);
-    if (hole) straight(*hole, t0, t1);
-    double row[4];
-    for (int y = y0; y < y1;) {
-        const int n = rowSpans(shape, hole, h0, h1, y, row);
-        // How many rows on these spans are the same.
-        int until = y + 1;
-        if (y >= s0 && y <= s1) {
-            until = std::min(s1 + 1, y1);
-            if (hole && y < h0) until = std::min(until, h0);
-            else if (hole && y < h1) until = y >= t0 && y <= t1 ? std::min({until, t1 + 1, h1}) : y + 1;
-        }
-        const int l = n ? std::max(int(row[0]), bounds.x) : 0, r = n ? std::min(int(row[1]), bounds.x + bounds.w) : 0;
-        const int l2 = n > 2 ? std::max(int(row[2]), bounds.x) : 0, r2 = n > 2 ? std::min(int(row[3]), bounds.x + bounds.w) : 0;
-        for (; y < until; ++y) {
-            auto* pixels = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(direct_->pixels) + y * direct_->pitch);
-            for (const auto& [from, to] : {std::pair{l, r}, std::pair{l2, r2}}) {
-                if (to <= from) continue;
-                if (to - from <= kShortSpan) {
-                    // The sides of a stroke, the ends of a curve: a few pixels, done here.
-                    if (a == 255) {
-                        for (int x = from; x < to; ++x) pixels[x] = solid;
-                    } else {
-                        auto* bytes = reinterpret_cast<std::uint8_t*>(pixels + from);
-                        for (int i = 0; i < 4 * (to - from); ++i) bytes[i] = tintByte(bytes[i], mul[i & 3], add[i & 3]);
-                    }
-                } else if (a == 255) {
-                    fillRow(pixels + from, to - from, solid);
-                } else {
-                    blendRow(reinterpret_cast<std::uint8_t*>(pixels + from), to - from, tint);
-                }
-            }
-        }
-    }
-    if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
-    return true;
-}
-
-void SdlRenderer::fillRows(const Round& shape, const Round* hole) {
-    // A run of rows with the same spans is one rectangle, so the straight parts of a shape
-    // cost a rectangle or two.
-    int y0, y1, h0 = 0, h1 = 0;
-    rowRange(shape, y0, y1);
-    if (hole) rowRange(*hole, h0, h1);
-    double run[4] = {0, 0, 0, 0}, row[4];
-    int runCount = 0, runStart = y0;
-    auto close = [&](int y) {
-        for (int i = 0; i < runCount; i += 2) addRect(run[i], runStart, run[i + 1], y);
-    };
-    for (int y = y0; y < y1; ++y) {
-        const int n = rowSpans(shape, hole, h0, h1, y, row);
-        if (n == runCount && std::equal(row, row + n, run)) continue;
-        close(y);
-        std::copy(row, row + n, run);
-        runCount = n;
-        runStart = y;
-    }
-    close(y1);
-}
-
-void SdlRenderer::roundCap(Pt centre, double radius, double angle, Color c) {
-    const int n = arcSegments(radius, kPi, 4);
-    Pt prev{};
-    for (int k = 0; k <= n; ++k) {
-        const double a = angle - kPi / 2 + kPi * k / n;
-        const Pt p{snap(centre.x + radius * std::cos(a)), snap(centre.y + radius * std::sin(a))};
-        if (k > 0) addTriangle({snap(centre.x), snap(centre.y)}, prev, p, c);
-        prev = p;
-    }
 }
 
 void SdlRenderer::clear(Color c) {
@@ -642,79 +298,96 @@ void SdlRenderer::clear(Color c) {
 void SdlRenderer::fillRect(const Rect& r, Color c, double radius) {
     if (c.a == 0 || r.empty()) return;
     updateScale();
-    const double rad = std::max(radius, 0.0);
-    fillShape(rounded(toPixels(r), rad * sx_, rad * sy_, 0, 0), nullptr, c);
+    const SDL_Rect box = boxOf(r);
+    const double rx = std::max(radius, 0.0) * sx_, ry = std::max(radius, 0.0) * sy_;
+    // Square corners are a fill, on any screen and at any size.
+    if (rx < 0.5 || ry < 0.5) fillPlain(box, c);
+    else drawShape(shape::roundRect(box.w, box.h, rx, ry, c), box);
 }
 
 void SdlRenderer::fillRectAround(const Rect& r, Color c, double radius, const Rect& hole) {
     if (c.a == 0 || r.empty()) return;
     updateScale();
-    const double rad = std::max(radius, 0.0);
-    const Round cut = rounded(toPixels(hole), 0, 0, 0, 0);
-    fillShape(rounded(toPixels(r), rad * sx_, rad * sy_, 0, 0), hole.empty() ? nullptr : &cut, c);
+    if (radius * sx_ >= 0.5 || hole.empty()) {
+        fillRect(r, c, radius);
+        return;
+    }
+    // A translucent layer round an opaque panel: the four bands round the panel.
+    const SDL_Rect box = boxOf(r), cut = boxOf(hole);
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&box, &cut, &in)) {
+        fillPlain(box, c);
+        return;
+    }
+    fillPlain({box.x, box.y, box.w, in.y - box.y}, c);
+    fillPlain({box.x, in.y + in.h, box.w, box.y + box.h - in.y - in.h}, c);
+    fillPlain({box.x, in.y, in.x - box.x, in.h}, c);
+    fillPlain({in.x + in.w, in.y, box.x + box.w - in.x - in.w, in.h}, c);
 }
 
 void SdlRenderer::strokeRect(const Rect& r, Color c, double width, double radius) {
     if (c.a == 0 || r.w < 0 || r.h < 0) return;
     updateScale();
-    const SDL_FRect px = toPixels(r);
     // The stroke straddles the edge; corners are round on the outside, as Flash joins them.
-    const double hx = std::max(width * sx_, 1.0) / 2, hy = std::max(width * sy_, 1.0) / 2;
-    const double rx = std::max(radius, 0.0) * sx_, ry = std::max(radius, 0.0) * sy_;
-    const Round hole = rounded(px, rx, ry, -hx, -hy);
-    fillShape(rounded(px, rx, ry, hx, hy), &hole, c);
+    const double w = std::max(width * (sx_ + sy_) / 2, 1.0);
+    const double grow = w / 2;
+    const SDL_Rect box = boxOf({r.x - grow / sx_, r.y - grow / sy_, r.w + w / sx_, r.h + w / sy_});
+    drawShape(shape::ring(box.w, box.h, std::max(radius, 0.0) * sx_ + grow, w, c), box);
 }
 
 void SdlRenderer::fillEllipse(const Rect& r, Color c) {
     if (c.a == 0 || r.empty()) return;
     updateScale();
-    // An ellipse is a rounded rectangle all corner.
-    const SDL_FRect px = toPixels(r);
-    fillShape(rounded(px, px.w / 2.0, px.h / 2.0, 0, 0), nullptr, c);
+    const SDL_Rect box = boxOf(r);
+    drawShape(shape::ellipse(box.w, box.h, c), box);
 }
 
 void SdlRenderer::strokeEllipse(const Rect& r, Color c, double width) {
     if (c.a == 0 || r.w < 0 || r.h < 0) return;
     updateScale();
-    const SDL_FRect px = toPixels(r);
-    const double hx = std::max(width * sx_, 1.0) / 2, hy = std::max(width * sy_, 1.0) / 2;
-    const Round hole = rounded(px, px.w / 2.0, px.h / 2.0, -hx, -hy);
-    fillShape(rounded(px, px.w / 2.0, px.h / 2.0, hx, hy), &hole, c);
+    const double w = std::max(width * (sx_ + sy_) / 2, 1.0);
+    const SDL_Rect box = boxOf({r.x - w / 2 / sx_, r.y - w / 2 / sy_, r.w + w / sx_, r.h + w / sy_});
+    drawShape(shape::ellipseRing(box.w, box.h, w, c), box);
+}
+
+void SdlRenderer::pathShape(const std::vector<Point>& px, double pad, Color c, bool isLine, double width) {
+    // The bounding box in whole pixels; the points relative to it, so that the same shape
+    // anywhere on a whole pixel is one picture.
+    double x0 = px[0].x, x1 = px[0].x, y0 = px[0].y, y1 = px[0].y;
+    for (const Point& p : px) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const int bx = int(std::floor(x0 - pad)), by = int(std::floor(y0 - pad));
+    const int bw = int(std::ceil(x1 + pad)) - bx, bh = int(std::ceil(y1 + pad)) - by;
+    if (bw <= 0 || bh <= 0) return;
+    std::vector<Point> local;
+    local.reserve(px.size());
+    // Eighths of a pixel: finer makes no difference one can see, and keeps the keys few.
+    for (const Point& p : px) local.push_back({std::round((p.x - bx) * 8) / 8, std::round((p.y - by) * 8) / 8});
+    const shape::Art art =
+        isLine ? shape::line(bw, bh, local[0], local[1], width, c) : shape::polygon(bw, bh, local, c);
+    drawShape(art, {bx, by, bw, bh});
 }
 
 void SdlRenderer::fillPolygon(const std::vector<Point>& pts, Color c) {
     if (c.a == 0 || pts.size() < 3) return;
     updateScale();
-    // A fan from the first point: right for convex shapes and for stars seen from that point.
-    auto at = [&](const Point& p) { return Pt{snap(ox_ + p.x * sx_), snap(oy_ + p.y * sy_)}; };
-    for (std::size_t i = 1; i + 1 < pts.size(); ++i) addTriangle(at(pts[0]), at(pts[i]), at(pts[i + 1]), c);
-    flush(c);
+    std::vector<Point> px;
+    px.reserve(pts.size());
+    for (const Point& p : pts) px.push_back({ox_ + p.x * sx_, oy_ + p.y * sy_});
+    pathShape(px, 1, c, false, 0);
 }
 
 void SdlRenderer::line(Point a, Point b, double width, Color c) {
     if (c.a == 0) return;
     updateScale();
-    const double ax = ox_ + a.x * sx_, ay = oy_ + a.y * sy_, bx = ox_ + b.x * sx_, by = oy_ + b.y * sy_;
-    const double half = std::max(width * (sx_ + sy_) / 2, 1.0) / 2;
-    const double dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
-    if (len < 1e-6) {
-        if (half >= 1.5) {
-            roundCap({ax, ay}, half, 0, c);
-            roundCap({ax, ay}, half, kPi, c);
-            flush(c);
-        }
-        return;
-    }
-    const double nx = -dy / len * half, ny = dx / len * half;
-    auto at = [](double x, double y) { return Pt{snap(x), snap(y)}; };
-    addQuad(at(ax + nx, ay + ny), at(bx + nx, by + ny), at(bx - nx, by - ny), at(ax - nx, ay - ny), c, c, c, c);
-    if (half >= 1.5) {
-        // Round caps, so that the segments of a traced path meet without notches.
-        const double dir = std::atan2(dy, dx);
-        roundCap({ax, ay}, half, dir + kPi, c);
-        roundCap({bx, by}, half, dir, c);
-    }
-    flush(c);
+    const double w = std::max(width * (sx_ + sy_) / 2, 1.0);
+    const std::vector<Point> px{{ox_ + a.x * sx_, oy_ + a.y * sy_}, {ox_ + b.x * sx_, oy_ + b.y * sy_}};
+    if (std::hypot(px[1].x - px[0].x, px[1].y - px[0].y) < 1e-6 && w < 3) return;  // a dot too small to show
+    pathShape(px, w / 2 + 1, c, true, w);
 }
 
 void SdlRenderer::glow(const Rect& r, const Glow& g, double alpha) {
@@ -725,58 +398,40 @@ void SdlRenderer::glow(const Rect& r, const Glow& g, double alpha) {
     if (peak < 0.004) return;
     // The halo must mark the selected thing on any background: a thin edge of the opposite
     // lightness hugging the bounds, a solid band in the glow's colour, and a fade beyond it.
+    shape::GlowBands b;
     const double spreadX = std::clamp(g.blurX * g.strength / 4.0, 6.0, 60.0) * sx_;
     const double spreadY = std::clamp(g.blurY * g.strength / 4.0, 6.0, 60.0) * sy_;
-    const double edgeX = std::max(1.5, 2.0 * sx_), edgeY = std::max(1.5, 2.0 * sy_);
-    const double coreX = edgeX + std::max(4.0 * sx_, 0.35 * spreadX), coreY = edgeY + std::max(4.0 * sy_, 0.35 * spreadY);
-    const double reachX = coreX + spreadX, reachY = coreY + spreadY;
-
-    Color solid = g.color;
-    solid.a = toByte(255 * peak);
-    auto faded = [&](double k) {
-        Color c = g.color;
-        c.a = toByte(255 * peak * k);
-        return c;
-    };
+    b.edgeX = std::max(1.5, 2.0 * sx_);
+    b.edgeY = std::max(1.5, 2.0 * sy_);
+    b.coreX = b.edgeX + std::max(4.0 * sx_, 0.35 * spreadX);
+    b.coreY = b.edgeY + std::max(4.0 * sy_, 0.35 * spreadY);
+    b.reachX = b.coreX + spreadX;
+    b.reachY = b.coreY + spreadY;
+    // Kept to a few steps of alpha, so that a fade does not make a picture a frame.
+    b.peak = std::round(peak * 64) / 64;
+    b.color = g.color;
+    b.inner = g.inner;
     const double lum = 0.299 * g.color.r + 0.587 * g.color.g + 0.114 * g.color.b;
-    const Color edge = lum > 140 ? Color{30, 24, 8, toByte(255 * 0.6 * peak)} : Color{255, 255, 255, toByte(255 * 0.7 * peak)};
-
-    const SDL_FRect px = toPixels(r);
-    const double s = g.inner ? -1 : 1;
-    const int per = arcSegments(std::max(reachX, reachY), kPi / 2, 3);
-    // Each band starts where the one inside it ends, on the very same pixels.
-    auto band = [&](double d0x, double d0y, double d1x, double d1y, Color c0, Color c1) {
-        outline(px, 0, 0, s * d0x, s * d0y, per, inner_);
-        outline(px, 0, 0, s * d1x, s * d1y, per, outer_);
-        ring(c1, c0);
-        flush(c0);
-    };
-    band(0, 0, edgeX, edgeY, edge, edge);
-    band(edgeX, edgeY, coreX, coreY, solid, solid);
-    // The fade falls off as the square of the distance, in three straight steps.
-    double fx = coreX, fy = coreY, fk = 1;
-    for (int step = 1; step <= 3; ++step) {
-        double t = step / 3.0;
-        double nx = coreX + (reachX - coreX) * t, ny = coreY + (reachY - coreY) * t;
-        double nk = (1 - t) * (1 - t);
-        band(fx, fy, nx, ny, faded(fk), faded(nk));
-        fx = nx;
-        fy = ny;
-        fk = nk;
-    }
+    b.edge = lum > 140 ? Color{30, 24, 8, toByte(255 * 0.6 * b.peak)} : Color{255, 255, 255, toByte(255 * 0.7 * b.peak)};
+    const SDL_Rect box = boxOf(r);
+    if (box.w <= 0 || box.h <= 0) return;
+    int padX = 0, padY = 0;
+    const shape::Art art = shape::glow(box.w, box.h, b, padX, padY);
+    drawShape(art, {box.x - padX, box.y - padY, box.w + 2 * padX, box.h + 2 * padY});
 }
 
 // ---- textures ----
 
 template <class MakeFn>
-const SdlRenderer::Entry* SdlRenderer::acquire(Families& families, const std::string& key, Size size, MakeFn&& make) {
+const SdlRenderer::Entry* SdlRenderer::acquire(Families& families, const std::string& key, Size size, bool mayDefer,
+                                              MakeFn&& make) {
     Family& fam = families[key];
     if (auto it = fam.sizes.find(size); it != fam.sizes.end()) {
         it->second.lastUsed = frame_;
         it->second.lastUsedMs = nowMs_;
         return &it->second;
     }
-    if (deferResizes_ && !fam.sizes.empty() && fam.lastMade + 2 >= frame_) {
+    if (mayDefer && deferResizes_ && !fam.sizes.empty() && fam.lastMade + 2 >= frame_) {
         // Made a size of this lately and asked for another: it is probably being animated.
         auto d = fam.deferred.find(size);
         bool heldStill = d != fam.deferred.end() && d->second + 1 == frame_;
@@ -839,7 +494,7 @@ void SdlRenderer::dropEntry(Entry& e) {
 
 template <class Pred>
 void SdlRenderer::dropWhere(Pred&& drop) {
-    for (Families* fams : {&images_, &texts_}) {
+    for (Families* fams : {&images_, &texts_, &shapes_}) {
         for (auto fit = fams->begin(); fit != fams->end();) {
             Family& fam = fit->second;
             for (auto it = fam.sizes.begin(); it != fam.sizes.end();) {
@@ -861,7 +516,7 @@ void SdlRenderer::enforceBudget() {
     if (bytes_ <= kByteBudget) return;
     // Least recently drawn first, down to four fifths of the budget; what this frame drew stays.
     std::vector<std::pair<std::uint64_t, const Entry*>> candidates;
-    for (Families* fams : {&images_, &texts_})
+    for (Families* fams : {&images_, &texts_, &shapes_})
         for (auto& [key, fam] : *fams)
             for (auto& [size, e] : fam.sizes)
                 if (e.made() && e.lastUsed < frame_) candidates.emplace_back(e.lastUsedMs, &e);
@@ -954,11 +609,9 @@ void SdlRenderer::setClip(const Rect* r) {
         SDL_RenderSetClipRect(r_, nullptr);
         return;
     }
-    // Whole pixels, edges rounded the way shapes snap, so a window meets the frame drawn round it.
-    const SDL_FRect f = toPixels(*r);
-    const int x0 = int(snap(f.x)), y0 = int(snap(f.y));
-    const int x1 = int(snap(f.x + f.w)), y1 = int(snap(f.y + f.h));
-    const SDL_Rect px{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    // Whole pixels, edges rounded as shapes' are, so a window meets the frame drawn round it.
+    const SDL_Rect b = boxOf(*r);
+    const SDL_Rect px{b.x, b.y, std::max(0, b.w), std::max(0, b.h)};
     clipOn_ = true;
     clip_ = px;
     SDL_RenderSetClipRect(r_, &px);
@@ -967,7 +620,7 @@ void SdlRenderer::setClip(const Rect* r) {
 void SdlRenderer::releaseTextures() {
     dropCanvas();
     dropLayer();
-    for (Families* fams : {&images_, &texts_}) {
+    for (Families* fams : {&images_, &texts_, &shapes_}) {
         for (auto& [key, fam] : *fams)
             for (auto& [size, e] : fam.sizes) freeMade(e.tex, e.surf, e.owner);
         fams->clear();
@@ -978,7 +631,7 @@ void SdlRenderer::releaseTextures() {
 SdlRenderer::Stats SdlRenderer::stats() const {
     Stats s = stats_;
     s.textures = 0;
-    for (const Families* fams : {&images_, &texts_})
+    for (const Families* fams : {&images_, &texts_, &shapes_})
         for (const auto& [key, fam] : *fams)
             for (const auto& [size, e] : fam.sizes) s.textures += e.made() ? 1u : 0u;
     s.bytes = bytes_;
@@ -1085,7 +738,7 @@ SdlRenderer::Made SdlRenderer::runsFromBands(const svg::Picture& pic, const svg:
     return m;
 }
 
-SdlRenderer::Made SdlRenderer::toTexture(SDL_Surface* s) {
+SdlRenderer::Made SdlRenderer::toTexture(SDL_Surface* s, bool asRuns) {
     // Pictures for soft_blit are ARGB8888 whatever the target: it reads alpha from the top byte.
     const Uint32 want = soft_ ? Uint32(SDL_PIXELFORMAT_ARGB8888) : format_;
     SDL_Surface* own = s;     // the pixels in `want`
@@ -1129,7 +782,8 @@ SdlRenderer::Made SdlRenderer::toTexture(SDL_Surface* s) {
         if (!m.opaque) soft::premultiply(px);
         // Flat art is mostly long stretches of one colour: kept as runs when that takes at most
         // half the pixels' bytes, it costs far less memory and draws as fills.
-        soft::Runs runs = soft::Runs::encode(px, std::size_t(own->w) * std::size_t(own->h) * 2);
+        soft::Runs runs =
+            asRuns ? soft::Runs::encode(px, std::size_t(own->w) * std::size_t(own->h) * 2) : soft::Runs{};
         if (!runs.empty()) {
             m.runs = std::make_shared<const soft::Runs>(std::move(runs));
             if (owner) SDL_FreeSurface(owner);
@@ -1156,7 +810,7 @@ void SdlRenderer::chooseSoft(SDL_Surface* target) {
     const bool soft = software_ && (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);
     if (soft == soft_) return;
     // Pictures made for the other way of drawing are of no use to this one.
-    for (Families* fams : {&images_, &texts_}) {
+    for (Families* fams : {&images_, &texts_, &shapes_}) {
         for (auto& [key, fam] : *fams)
             for (auto& [size, e] : fam.sizes) freeMade(e.tex, e.surf, e.owner);
         fams->clear();
@@ -1165,20 +819,29 @@ void SdlRenderer::chooseSoft(SDL_Surface* target) {
     soft_ = soft;
 }
 
-void SdlRenderer::drawSoft(const Entry& e, const SDL_Rect& px, std::uint8_t alpha) {
+void SdlRenderer::drawPart(const Entry& e, const SDL_Rect& src, const SDL_Rect& px, std::uint8_t alpha) {
+    if (alpha == 0 || px.w <= 0 || px.h <= 0 || src.w <= 0 || src.h <= 0) return;
+    if (e.tex) {
+        SDL_SetTextureAlphaMod(e.tex, alpha);
+        SDL_SetTextureBlendMode(e.tex, e.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(r_, e.tex, &src, &px);
+        return;
+    }
     if (!direct_ || !soft_) return;
     // What SDL has queued lands first, as it would in its own order.
     SDL_RenderFlush(r_);
     if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) return;
     const soft::Pixels dst{static_cast<std::uint8_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch};
-    const soft::Box clip = clipOn_ ? soft::Box{clip_.x, clip_.y, clip_.w, clip_.h} : soft::Box{0, 0, dst.w, dst.h};
-    if (e.runs) {
+    const soft::Box clip = softClip();
+    const bool whole = src.x == 0 && src.y == 0 && src.w == e.w && src.h == e.h;
+    if (e.runs && whole) {
         if (px.w == e.runs->w() && px.h == e.runs->h()) soft::draw(*e.runs, dst, px.x, px.y, clip, alpha);
         else soft::drawScaled(*e.runs, dst, {px.x, px.y, px.w, px.h}, clip, alpha);
-    } else {
-        const soft::Pixels src{static_cast<std::uint8_t*>(e.surf->pixels), e.surf->w, e.surf->h, e.surf->pitch};
-        if (px.w == src.w && px.h == src.h) soft::draw(src, dst, px.x, px.y, clip, alpha, e.opaque);
-        else soft::drawScaled(src, dst, {px.x, px.y, px.w, px.h}, clip, alpha, e.opaque);
+    } else if (e.surf) {
+        const soft::Pixels src1{static_cast<std::uint8_t*>(e.surf->pixels) + src.y * e.surf->pitch + 4 * src.x, src.w,
+                                src.h, e.surf->pitch};
+        if (px.w == src.w && px.h == src.h) soft::draw(src1, dst, px.x, px.y, clip, alpha, e.opaque);
+        else soft::drawScaled(src1, dst, {px.x, px.y, px.w, px.h}, clip, alpha, e.opaque);
     }
     if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
 }
@@ -1212,19 +875,12 @@ void SdlRenderer::image(const std::string& path, const Rect& dst, double alpha) 
         double k = std::min({1.0, double(capW) / px.w, double(capH) / px.h});
         size = {std::max(1, int(px.w * k)), std::max(1, int(px.h * k))};
     }
-    const Entry* e = acquire(images_, path, size, [&] { return loadImage(path, svg, size.first, size.second); });
+    const Entry* e = acquire(images_, path, size, true, [&] { return loadImage(path, svg, size.first, size.second); });
     if (!e || !e->made()) {
         drawMissing(path, px, alpha);
         return;
     }
-    const std::uint8_t a = toByte(255 * alpha);
-    if (e->surf || e->runs) {
-        drawSoft(*e, px, a);
-        return;
-    }
-    SDL_SetTextureAlphaMod(e->tex, a);
-    SDL_SetTextureBlendMode(e->tex, e->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(r_, e->tex, nullptr, &px);
+    drawPart(*e, {0, 0, e->w, e->h}, px, toByte(255 * alpha));
 }
 
 // ---- text ----
@@ -1329,7 +985,7 @@ void SdlRenderer::text(const std::string& s, const TextStyle& style, const Rect&
             // The key is kept in a member so that a frame of cached text allocates nothing.
             key_.assign(prefix);
             key_.append(s, start, end - start);
-            const Entry* e = acquire(texts_, key_, {px, 0}, [&] {
+            const Entry* e = acquire(texts_, key_, {px, 0}, true, [&] {
                 Made made;
                 TTF_Font* f = font(px, style.bold);
                 const std::string ln = s.substr(start, end - start);
@@ -1348,13 +1004,8 @@ void SdlRenderer::text(const std::string& s, const TextStyle& style, const Rect&
                 double x = b.x;
                 if (style.align == "center") x = b.x + (b.w - w) / 2;
                 else if (style.align == "right") x = b.x + b.w - w;
-                SDL_FRect dst{float(std::round(x)), float(std::round(y)), float(w), float(h)};
-                if (e->surf || e->runs) {
-                    drawSoft(*e, {int(dst.x), int(dst.y), int(std::lround(w)), int(std::lround(h))}, a);
-                } else {
-                    SDL_SetTextureAlphaMod(e->tex, a);
-                    SDL_RenderCopyF(r_, e->tex, nullptr, &dst);
-                }
+                drawPart(*e, {0, 0, e->w, e->h},
+                         {int(std::lround(x)), int(std::lround(y)), int(std::lround(w)), int(std::lround(h))}, a);
             }
         }
         start = next;

@@ -1,6 +1,7 @@
-// Draws the stage with an SDL_Renderer: shapes as pixel-aligned rectangles and triangles, art and
-// text as textures rasterised once per pixel size and kept in a cache that forgets what has not
-// been drawn lately.
+// Draws the stage with an SDL_Renderer: art, text and shapes are pictures rasterised once,
+// anti-aliased, at the pixel size they are shown at, kept in a cache that forgets what has not
+// been drawn lately, and copied onto the output (a texture copy, or soft_blit's into a surface
+// of ours); square fills are fills.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/shape_art.h"
 #include "platform/sdl/soft_blit.h"
 #include "platform/sdl/stage_fit.h"
 #include "platform/sdl/svg_raster.h"
@@ -89,6 +91,7 @@ public:
         int svgRasterised = 0;  // SVG rasterisations (each pixel size once)
         int pngLoaded = 0;
         int textRendered = 0;   // text lines rendered to textures
+        int shapesRasterised = 0;
         int missingImages = 0;  // distinct image paths that could not be drawn
         int evicted = 0;        // textures dropped by the cache
         std::size_t textures = 0;
@@ -135,64 +138,37 @@ private:
     };
 
     void updateScale();
-
-    // Shapes in one colour are drawn as whole-pixel rectangles, what has to blend colours as
-    // triangles on the pixel grid: SDL's software renderer fills a rectangle at memset speed but
-    // queues every triangle on its own and tests each pixel of its bounding box (through a
-    // scratch surface when blending), so a fan of long triangles costs many times its area.
-    struct Pt {
-        double x, y;
-    };
-    // A rounded rectangle by its corners' centres and radii, in px (an ellipse when the
-    // centres meet).
-    struct Round {
-        double left = 0, right = 0, top = 0, bottom = 0, rx = 0, ry = 0;
-    };
-    void addTriangle(Pt a, Pt b, Pt c, Color ca, Color cb, Color cc);
-    void addTriangle(Pt a, Pt b, Pt c, Color col) { addTriangle(a, b, c, col, col, col); }
-    // Quad a b c d in order, as triangles a b c and a c d.
-    void addQuad(Pt a, Pt b, Pt c, Pt d, Color ca, Color cb, Color cc, Color cd);
-    void addRect(double x0, double y0, double x1, double y1);  // whole pixels; empty ones are skipped
-    void flush(Color c);  // draws the rectangles in `c` and the triangles, then empties both
-    // Blends rects_ in `c` into direct_ as SDL would, to the very same values; false when the
-    // surface is of a kind it does not know.
-    bool blendRects(Color c);
-    // cos and sin of k * 90 degrees / per for k = 0..per, exact at both ends; made once.
-    const std::vector<std::pair<double, double>>& quarter(int per);
-    // Outline of a rounded rectangle in whole pixels, `d` outside of `r` (inside when
-    // negative): four corners of per + 1 points, clockwise from the top edge.
-    void outline(const SDL_FRect& r, double rx, double ry, double dx, double dy, int per, std::vector<Pt>& out);
-    // The band between outer_ (colour `ca`) and inner_ (colour `cb`).
-    void ring(Color ca, Color cb);
-    void side(Pt a0, Pt a1, Pt b0, Pt b1, Color ca, Color cb);
-    // `r` with corner radii (rx, ry), grown by (dx, dy) (shrunk when negative).
-    static Round rounded(const SDL_FRect& r, double rx, double ry, double dx, double dy);
-    void fillRows(const Round& shape, const Round* hole);  // as rectangles, leaving out `hole`
-    static void rowRange(const Round& s, int& y0, int& y1);
-    // The spans of row y, as pairs of pixel edges in `out`; how many edges.
-    static int rowSpans(const Round& shape, const Round* hole, int h0, int h1, int y, double out[4]);
-    // The shape less `hole` in `c`: written straight into direct_ row by row (only the rows
-    // inside the clip) where it can be, else as rectangles through SDL.
-    void fillShape(const Round& shape, const Round* hole, Color c);
-    bool fillSpans(const Round& shape, const Round* hole, Color c);
-    void roundCap(Pt centre, double radius, double angle, Color c);
     SDL_FRect toPixels(const Rect& r) const;
+    // A stage rectangle in whole output pixels.
+    SDL_Rect boxOf(const Rect& r) const;
+
+    // Shapes are pictures like any other (shape_art.h), made once per look and size; a shape
+    // with square corners is a fill.
+    void fillPlain(const SDL_Rect& px, Color c);
+    void drawShape(const shape::Art& art, const SDL_Rect& box);
+    // A polygon or a line through output points, `pad` px of room round them.
+    void pathShape(const std::vector<Point>& px, double pad, Color c, bool isLine, double width);
+    soft::Box softClip() const;
 
     template <class MakeFn>
-    const Entry* acquire(Families& families, const std::string& key, Size size, MakeFn&& make);
+    // The picture of `key` at `size`, made by `make` if it is not kept. `mayDefer`: while it
+    // changes size frame after frame, the nearest size kept may stand in (see setDeferResizes).
+    const Entry* acquire(Families& families, const std::string& key, Size size, bool mayDefer, MakeFn&& make);
     void dropEntry(Entry& e);
     // Drops every texture `drop` picks, with the families it empties.
     template <class Pred>
     void dropWhere(Pred&& drop);
     // A texture of the surface in the target's own pixel format, so that drawing it is a copy;
     // with the software renderer, the surface itself, premultiplied. Takes `s` over.
-    Made toTexture(SDL_Surface* s);
+    // `asRuns`: a soft picture may be kept as runs (drawn whole only, never in parts).
+    Made toTexture(SDL_Surface* s, bool asRuns = true);
     static void freeMade(SDL_Texture* tex, SDL_Surface* surf, SDL_Surface* owner);
     // Whether pictures are drawn by soft_blit into `target`: the software renderer's surface,
     // in a layout the loops know. When that changes, every picture made so far is made again.
     void chooseSoft(SDL_Surface* target);
-    // Draws a premultiplied picture into direct_ at px (stretched when the sizes differ).
-    void drawSoft(const Entry& e, const SDL_Rect& px, std::uint8_t alpha);
+    // Part `src` of a picture at px (stretched when the sizes differ), faded by `alpha`: a
+    // texture copy through SDL, or soft_blit into direct_.
+    void drawPart(const Entry& e, const SDL_Rect& src, const SDL_Rect& px, std::uint8_t alpha);
     void enforceBudget();
     void sweep();
 
@@ -226,7 +202,7 @@ private:
     std::size_t bytes_ = 0;
     Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;  // the target's pixel format
 
-    Families images_, texts_;
+    Families images_, texts_, shapes_;
     std::unordered_set<std::string> missing_;
     std::unordered_set<std::string> opaque_;       // pictures that cover their box
     std::unordered_set<std::string> translucent_;  // pictures that did not, at some size
@@ -238,11 +214,6 @@ private:
     std::map<std::pair<int, bool>, Metrics> metrics_;
     bool ttfReady_ = false;
 
-    std::vector<SDL_Vertex> verts_;  // three a triangle, never shared (see addTriangle)
-    std::vector<int> sequence_;      // 0, 1, 2, ... as long as verts_ has been
-    std::vector<SDL_FRect> rects_;
-    std::vector<Pt> outer_, inner_;
-    std::vector<std::vector<std::pair<double, double>>> quarters_;
     std::string key_;  // scratch for text cache keys
     mutable Stats stats_;
 };

@@ -208,6 +208,18 @@ std::uint32_t over(std::uint32_t s, std::uint32_t d, std::uint8_t alpha) {
     return out;
 }
 
+std::uint32_t premultiplied(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    return std::uint32_t(a) << 24 | div255(std::uint32_t(r) * a) << 16 | div255(std::uint32_t(g) * a) << 8 |
+           div255(std::uint32_t(b) * a);
+}
+
+void fill(const Pixels& dst, const Box& box, const Box& clip, std::uint32_t colour) {
+    if ((colour >> 24) == 0) return;
+    const Span in = landing(box, clip, dst);
+    if (in.empty()) return;
+    for (int y = in.y0; y < in.y1; ++y) fillRow(colour, dst.row(y) + in.x0, in.x1 - in.x0, 255);
+}
+
 void fromRgba(const Pixels& p) {
     for (int y = 0; y < p.h; ++y) {
         std::uint32_t* row = p.row(y);

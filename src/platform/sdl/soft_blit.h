@@ -88,6 +88,12 @@ private:
 void draw(const Runs& src, const Pixels& dst, int x, int y, const Box& clip, std::uint8_t alpha);
 void drawScaled(const Runs& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha);
 
+// A colour premultiplied by its alpha, as a pixel.
+std::uint32_t premultiplied(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+
+// `box` filled with a premultiplied colour (over what is there), only inside `clip`.
+void fill(const Pixels& dst, const Box& box, const Box& clip, std::uint32_t colour);
+
 // One pixel as draw() blends it (the reference the tests hold the fast loops to).
 std::uint32_t over(std::uint32_t src, std::uint32_t dst, std::uint8_t alpha);
 
