@@ -490,9 +490,10 @@ TEST_F(SdlRendererTest, TexturesStayWithinTheirBudgetAndGoWithTheirScene) {
     for (int i = 0; i < 10; ++i) {
         video_->beginFrame();
         r().image("test/stripes.svg", {0, 0, 1200.0 + 20 * i, 600.0 + 10 * i}, 1);
-        EXPECT_LE(sdl().stats().bytes, std::size_t(24) << 20) << i;
+        EXPECT_LE(sdl().stats().bytes, sdl().byteBudget()) << i;
     }
     EXPECT_GT(sdl().stats().evicted, 0);
+    EXPECT_EQ(sdl().byteBudget(), std::size_t(6) * 1280 * 810 * 4);  // six whole stages
     EXPECT_TRUE(sdl().imageOpaque("test/stripes.svg"));
     // A new scene that draws other pictures: these go.
     sdl().sceneChanged({"test/other.svg"});

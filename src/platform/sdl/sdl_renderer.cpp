@@ -20,8 +20,11 @@ namespace {
 
 constexpr std::uint64_t kUnusedMs = 30000;  // a texture undrawn this long is dropped
 constexpr std::uint64_t kSweepEveryMs = 1000;
-// A picture of the whole stage takes 4 MiB: room for a scene or two, their props and text.
-constexpr std::size_t kByteBudget = std::size_t(24) << 20;
+// The picture cache's budget: six whole-stage pictures at the stage's size on this output (a
+// scene or two, their props and text): 23.7 MiB at 1280 x 810, 42 MiB on a 2400 x 1080 phone
+// (a 1707 x 1080 stage), never under 8 MiB.
+constexpr std::size_t kStagePictures = 6;
+constexpr std::size_t kMinBudget = std::size_t(8) << 20;
 constexpr int kMaxFontPx = 512;
 std::uint8_t toByte(double v) { return std::uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
 
@@ -269,7 +272,8 @@ void SdlRenderer::drawShape(const shape::Art& art, const SDL_Rect& box) {
     if (art.w > maxTexW_ || art.h > maxTexH_) return;
     const Entry* e = acquire(shapes_, art.key, {art.w, art.h}, false, [&] {
         Made made;
-        const svg::Picture pic = svg::Picture::parse(art.svg.data(), art.svg.size());
+        const std::string text = art.svg();
+        const svg::Picture pic = svg::Picture::parse(text.data(), text.size());
         if (!pic) return made;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, art.w, art.h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!s) return made;
@@ -512,8 +516,14 @@ void SdlRenderer::dropWhere(Pred&& drop) {
     }
 }
 
+std::size_t SdlRenderer::byteBudget() const {
+    const std::size_t stage = std::size_t(std::max(fit_.w, 1)) * std::size_t(std::max(fit_.h, 1)) * 4;
+    return std::max(kMinBudget, kStagePictures * stage);
+}
+
 void SdlRenderer::enforceBudget() {
-    if (bytes_ <= kByteBudget) return;
+    const std::size_t budget = byteBudget();
+    if (bytes_ <= budget) return;
     // Least recently drawn first, down to four fifths of the budget; what this frame drew stays.
     std::vector<std::pair<std::uint64_t, const Entry*>> candidates;
     for (Families* fams : {&images_, &texts_, &shapes_})
@@ -525,7 +535,7 @@ void SdlRenderer::enforceBudget() {
     std::unordered_set<const Entry*> doomed;
     std::size_t left = bytes_;
     for (const auto& [age, e] : candidates) {
-        if (left <= kByteBudget / 10 * 8) break;
+        if (left <= budget / 10 * 8) break;
         doomed.insert(e);
         left -= std::min(left, e->bytes);
     }

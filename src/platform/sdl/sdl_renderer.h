@@ -98,6 +98,8 @@ public:
         std::size_t bytes = 0;  // estimated texture memory
     };
     Stats stats() const;
+    // What the cache may hold, bytes: from the stage's size on the output.
+    std::size_t byteBudget() const;
     bool fontAvailable() const { return regular_ != nullptr; }
     double scaleX() const { return sx_; }  // output pixels per stage unit
     double scaleY() const { return sy_; }

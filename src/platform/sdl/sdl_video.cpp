@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -65,10 +66,17 @@ SdlVideo::SdlVideo(Options options) : options_(std::move(options)) {
         }
     }
 
-    if (headless) {
+    if (headless && options_.gpu) {
+        const int w = std::max(options_.width, 1), h = std::max(options_.height, 1);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        window_ = SDL_CreateWindow("Latchkey", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (window_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    } else if (headless) {
         // The picture is ours, so screenshots never depend on a window surface.
-        window_ = SDL_CreateWindow("Latchkey", 0, 0, kStageW, kStageH, SDL_WINDOW_HIDDEN);
-        target_ = SDL_CreateRGBSurfaceWithFormat(0, kStageW, kStageH, 32, SDL_PIXELFORMAT_ARGB8888);
+        const int w = std::max(options_.width, 1), h = std::max(options_.height, 1);
+        window_ = SDL_CreateWindow("Latchkey", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (target_) sdl_ = SDL_CreateSoftwareRenderer(target_);
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

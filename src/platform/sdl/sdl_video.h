@@ -33,6 +33,10 @@ public:
         Mode mode = Mode::Headless;
         bool windowed = false;   // desktop: a resizable 1280 x 810 window instead of full screen
         std::string assetsRoot;  // the folder image paths are relative to
+        // Headless: the output's size, and whether it is drawn by SDL's OpenGL renderer into a
+        // hidden window (the GPU back end, for its tests and benchmarks) instead of ours.
+        int width = 1280, height = 810;
+        bool gpu = false;
     };
 
     // Throws std::runtime_error with SDL's reason when the display cannot be opened.

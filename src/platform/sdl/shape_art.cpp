@@ -25,11 +25,24 @@ std::string paint(const char* what, Color c) {
     return buf;
 }
 
-std::string colourKey(Color c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
-    return buf;
-}
+// A key of the values a shape is made from, their bytes as they are: a frame that draws a
+// shape already made formats no numbers.
+struct Key {
+    std::string s;
+    explicit Key(char kind) { s.push_back(kind); }
+    Key& operator<<(double v) {
+        s.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return *this;
+    }
+    Key& operator<<(int v) {
+        s.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return *this;
+    }
+    Key& operator<<(Color c) {
+        s.append({char(c.r), char(c.g), char(c.b), char(c.a)});
+        return *this;
+    }
+};
 
 std::string open(int w, int h) {
     return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" + std::to_string(h) + "'>";
@@ -80,8 +93,9 @@ Art roundRect(int W, int H, double rx, double ry, Color c) {
     ry = std::clamp(ry, 0.0, H / 2.0);
     axis(W, rx, a.w, a.kx);
     axis(H, ry, a.h, a.ky);
-    a.key = "rr|" + num(rx) + "|" + num(ry) + "|" + colourKey(c) + "|" + std::to_string(a.w) + "x" + std::to_string(a.h);
-    a.svg = open(a.w, a.h) + "<path d='" + roundPath(0, 0, a.w, a.h, rx, ry) + "'" + paint("fill", c) + "/></svg>";
+    a.key = (Key('r') << rx << ry << c << a.w << a.h).s;
+    const int w = a.w, h = a.h;
+    a.svg = [=] { return open(w, h) + "<path d='" + roundPath(0, 0, w, h, rx, ry) + "'" + paint("fill", c) + "/></svg>"; };
     return a;
 }
 
@@ -92,12 +106,13 @@ Art ring(int W, int H, double outer, double width, Color c) {
     axis(W, std::max(outer, width), a.w, a.kx);
     axis(H, std::max(outer, width), a.h, a.ky);
     a.hollow = true;
-    a.key = "ring|" + num(outer) + "|" + num(width) + "|" + colourKey(c) + "|" + std::to_string(a.w) + "x" +
-            std::to_string(a.h);
+    a.key = (Key('o') << outer << width << c << a.w << a.h).s;
     const double inner = std::max(outer - width, 0.0);
-    a.svg = open(a.w, a.h) + "<path fill-rule='evenodd' d='" + roundPath(0, 0, a.w, a.h, outer, outer) +
-            roundPath(width, width, a.w - 2 * width, a.h - 2 * width, inner, inner) + "'" + paint("fill", c) +
-            "/></svg>";
+    const int w = a.w, h = a.h;
+    a.svg = [=] {
+        return open(w, h) + "<path fill-rule='evenodd' d='" + roundPath(0, 0, w, h, outer, outer) +
+               roundPath(width, width, w - 2 * width, h - 2 * width, inner, inner) + "'" + paint("fill", c) + "/></svg>";
+    };
     return a;
 }
 
@@ -105,9 +120,11 @@ Art ellipse(int W, int H, Color c) {
     Art a;
     a.w = W;
     a.h = H;
-    a.key = "el|" + colourKey(c);
-    a.svg = open(W, H) + "<ellipse cx='" + num(W / 2.0) + "' cy='" + num(H / 2.0) + "' rx='" + num(W / 2.0) +
-            "' ry='" + num(H / 2.0) + "'" + paint("fill", c) + "/></svg>";
+    a.key = (Key('e') << c << W << H).s;
+    a.svg = [=] {
+        return open(W, H) + "<ellipse cx='" + num(W / 2.0) + "' cy='" + num(H / 2.0) + "' rx='" + num(W / 2.0) +
+               "' ry='" + num(H / 2.0) + "'" + paint("fill", c) + "/></svg>";
+    };
     return a;
 }
 
@@ -116,10 +133,12 @@ Art ellipseRing(int W, int H, double width, Color c) {
     a.w = W;
     a.h = H;
     width = std::clamp(width, 0.0, std::min(W, H) / 2.0);
-    a.key = "elr|" + num(width) + "|" + colourKey(c);
-    a.svg = open(W, H) + "<ellipse cx='" + num(W / 2.0) + "' cy='" + num(H / 2.0) + "' rx='" +
-            num(std::max(W / 2.0 - width / 2, 0.0)) + "' ry='" + num(std::max(H / 2.0 - width / 2, 0.0)) +
-            "' fill='none'" + paint("stroke", c) + " stroke-width='" + num(width) + "'/></svg>";
+    a.key = (Key('E') << width << c << W << H).s;
+    a.svg = [=] {
+        return open(W, H) + "<ellipse cx='" + num(W / 2.0) + "' cy='" + num(H / 2.0) + "' rx='" +
+               num(std::max(W / 2.0 - width / 2, 0.0)) + "' ry='" + num(std::max(H / 2.0 - width / 2, 0.0)) +
+               "' fill='none'" + paint("stroke", c) + " stroke-width='" + num(width) + "'/></svg>";
+    };
     return a;
 }
 
@@ -127,10 +146,15 @@ Art polygon(int W, int H, const std::vector<Point>& pts, Color c) {
     Art a;
     a.w = W;
     a.h = H;
-    std::string points;
-    for (const Point& p : pts) points += num(p.x) + "," + num(p.y) + " ";
-    a.key = "poly|" + colourKey(c) + "|" + points;
-    a.svg = open(W, H) + "<polygon fill-rule='evenodd' points='" + points + "'" + paint("fill", c) + "/></svg>";
+    Key k('p');
+    k << c << W << H;
+    for (const Point& p : pts) k << p.x << p.y;
+    a.key = std::move(k.s);
+    a.svg = [=] {
+        std::string points;
+        for (const Point& p : pts) points += num(p.x) + "," + num(p.y) + " ";
+        return open(W, H) + "<polygon fill-rule='evenodd' points='" + points + "'" + paint("fill", c) + "/></svg>";
+    };
     return a;
 }
 
@@ -140,11 +164,12 @@ Art line(int W, int H, Point p, Point q, double width, Color c) {
     a.h = H;
     // Thin lines end square: a round end on a hairline is a blot.
     const bool round = width >= 3;
-    const std::string at = num(p.x) + "," + num(p.y) + "," + num(q.x) + "," + num(q.y);
-    a.key = "ln|" + at + "|" + num(width) + "|" + colourKey(c);
-    a.svg = open(W, H) + "<line x1='" + num(p.x) + "' y1='" + num(p.y) + "' x2='" + num(q.x) + "' y2='" + num(q.y) +
-            "'" + paint("stroke", c) + " stroke-width='" + num(width) + "' stroke-linecap='" +
-            (round ? "round" : "butt") + "'/></svg>";
+    a.key = (Key('l') << p.x << p.y << q.x << q.y << width << c << W << H).s;
+    a.svg = [=] {
+        return open(W, H) + "<line x1='" + num(p.x) + "' y1='" + num(p.y) + "' x2='" + num(q.x) + "' y2='" + num(q.y) +
+               "'" + paint("stroke", c) + " stroke-width='" + num(width) + "' stroke-linecap='" +
+               (round ? "round" : "butt") + "'/></svg>";
+    };
     return a;
 }
 
@@ -170,39 +195,42 @@ Art glow(int W, int H, const GlowBands& g, int& padX, int& padY) {
         a.kx = W >= 3 ? padX + 1 : -1;
         a.ky = H >= 3 ? padY + 1 : -1;
     }
-    // Each band as a ring between two outlines at distances d0 < d1 from the box's edge.
-    std::string body;
-    auto band = [&](double d0x, double d0y, double d1x, double d1y, Color c) {
-        if (c.a == 0) return;
-        std::string outerPath, innerPath;
-        if (g.inner) {
-            outerPath = roundPath(d0x, d0y, boxW - 2 * d0x, boxH - 2 * d0y, 0, 0);
-            innerPath = roundPath(d1x, d1y, boxW - 2 * d1x, boxH - 2 * d1y, 0, 0);
-        } else {
-            outerPath = roundPath(padX - d1x, padY - d1y, boxW + 2 * d1x, boxH + 2 * d1y, d1x, d1y);
-            innerPath = roundPath(padX - d0x, padY - d0y, boxW + 2 * d0x, boxH + 2 * d0y, d0x, d0y);
+    a.key = (Key('g') << int(g.inner) << g.edgeX << g.edgeY << g.coreX << g.coreY << g.reachX << g.reachY << g.peak
+             << g.color << g.edge << a.w << a.h)
+                .s;
+    const int w = a.w, h = a.h, px = padX, py = padY;
+    a.svg = [=] {
+        // Each band as a ring between two outlines at distances d0 < d1 from the box's edge.
+        std::string body;
+        auto band = [&](double d0x, double d0y, double d1x, double d1y, Color c) {
+            if (c.a == 0) return;
+            std::string outerPath, innerPath;
+            if (g.inner) {
+                outerPath = roundPath(d0x, d0y, boxW - 2 * d0x, boxH - 2 * d0y, 0, 0);
+                innerPath = roundPath(d1x, d1y, boxW - 2 * d1x, boxH - 2 * d1y, 0, 0);
+            } else {
+                outerPath = roundPath(px - d1x, py - d1y, boxW + 2 * d1x, boxH + 2 * d1y, d1x, d1y);
+                innerPath = roundPath(px - d0x, py - d0y, boxW + 2 * d0x, boxH + 2 * d0y, d0x, d0y);
+            }
+            if (outerPath.empty()) return;
+            body += "<path fill-rule='evenodd' d='" + outerPath + innerPath + "'" + paint("fill", c) + "/>";
+        };
+        auto withAlpha = [](Color c, double k) {
+            c.a = std::uint8_t(std::clamp(std::lround(255 * k), 0L, 255L));
+            return c;
+        };
+        band(0, 0, g.edgeX, g.edgeY, g.edge);
+        band(g.edgeX, g.edgeY, g.coreX, g.coreY, withAlpha(g.color, g.peak));
+        // The fade falls off as the square of the distance, in steps of about two pixels.
+        const int steps = std::clamp(int(std::ceil(std::max(g.reachX - g.coreX, g.reachY - g.coreY) / 2)), 3, 64);
+        for (int i = 0; i < steps; ++i) {
+            const double t0 = double(i) / steps, t1 = double(i + 1) / steps, mid = (t0 + t1) / 2;
+            band(g.coreX + (g.reachX - g.coreX) * t0, g.coreY + (g.reachY - g.coreY) * t0,
+                 g.coreX + (g.reachX - g.coreX) * t1, g.coreY + (g.reachY - g.coreY) * t1,
+                 withAlpha(g.color, g.peak * (1 - mid) * (1 - mid)));
         }
-        if (outerPath.empty()) return;
-        body += "<path fill-rule='evenodd' d='" + outerPath + innerPath + "'" + paint("fill", c) + "/>";
+        return open(w, h) + body + "</svg>";
     };
-    auto withAlpha = [](Color c, double k) {
-        c.a = std::uint8_t(std::clamp(std::lround(255 * k), 0L, 255L));
-        return c;
-    };
-    band(0, 0, g.edgeX, g.edgeY, g.edge);
-    band(g.edgeX, g.edgeY, g.coreX, g.coreY, withAlpha(g.color, g.peak));
-    // The fade falls off as the square of the distance, in steps of about two pixels.
-    const int steps = std::clamp(int(std::ceil(std::max(g.reachX - g.coreX, g.reachY - g.coreY) / 2)), 3, 64);
-    for (int i = 0; i < steps; ++i) {
-        const double t0 = double(i) / steps, t1 = double(i + 1) / steps, mid = (t0 + t1) / 2;
-        band(g.coreX + (g.reachX - g.coreX) * t0, g.coreY + (g.reachY - g.coreY) * t0,
-             g.coreX + (g.reachX - g.coreX) * t1, g.coreY + (g.reachY - g.coreY) * t1,
-             withAlpha(g.color, g.peak * (1 - mid) * (1 - mid)));
-    }
-    a.key = std::string("glow|") + (g.inner ? "in|" : "out|") + num(g.edgeX) + "|" + num(g.edgeY) + "|" + num(g.coreX) +
-            "|" + num(g.coreY) + "|" + num(g.reachX) + "|" + num(g.reachY) + "|" + num(g.peak) + "|" +
-            colourKey(g.color) + colourKey(g.edge) + "|" + std::to_string(a.w) + "x" + std::to_string(a.h);
-    a.svg = open(a.w, a.h) + body + "</svg>";
     return a;
 }
 

@@ -8,6 +8,7 @@
 // whole-stage panel costs a few KB, whatever the screen.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,8 @@
 namespace lk::shape {
 
 struct Art {
-    std::string key;  // what it looks like, for the picture cache (the size aside)
-    std::string svg;  // the document at w x h
+    std::string key;  // what it looks like and its size, for the picture cache (bytes, not text)
+    std::function<std::string()> svg;  // the document at w x h, written only when it is to be made
     int w = 0, h = 0;  // the picture's size, px
     int kx = -1, ky = -1;  // the middle column and row to stretch; -1: drawn as it is
     bool hollow = false;   // nothing in the middle: the stretched centre is not drawn

@@ -94,8 +94,11 @@ void blendRow(const std::uint32_t* s, std::uint32_t* d, int n, std::uint8_t alph
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), over4(p, q));
     }
 #endif
-    for (; i < n; ++i)
-        if (s[i] >> 24) d[i] = over(s[i], d[i], alpha);
+    for (; i < n; ++i) {
+        const std::uint32_t a = s[i] >> 24;
+        if (a == 255 && alpha == 255) d[i] = s[i];
+        else if (a) d[i] = over(s[i], d[i], alpha);
+    }
 }
 
 // A stretch of one premultiplied colour over `d`: a fill when it is solid.
@@ -255,6 +258,20 @@ void draw(const Pixels& src, const Pixels& dst, int x, int y, const Box& clip, s
 }
 
 void drawScaled(const Pixels& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha, bool opaque) {
+    // A column or a row stretched along itself only (the middle of a nine-slice): each target
+    // row is a fill, or the same source row, with nothing to interpolate.
+    const bool column = src.w == 1 && (src.h == to.h || src.h == 1), row = src.h == 1 && src.w == to.w;
+    if ((column || row) && alpha != 0) {
+        const Span in = landing(to, clip, dst);
+        for (int y = in.y0; y < in.y1 && !in.empty(); ++y) {
+            std::uint32_t* d = dst.row(y) + in.x0;
+            const int n = in.x1 - in.x0;
+            if (column) fillRow(src.row(src.h == 1 ? 0 : y - to.y)[0], d, n, alpha);
+            else if (opaque && alpha == 255) std::memcpy(d, src.row(0) + (in.x0 - to.x), std::size_t(n) * 4);
+            else blendRow(src.row(0) + (in.x0 - to.x), d, n, alpha);
+        }
+        return;
+    }
     PixelRows rows{src};
     stretch(rows, src.w, src.h, dst, to, clip, alpha, opaque);
 }
