@@ -28,6 +28,13 @@ constexpr std::size_t kMinBudget = std::size_t(8) << 20;
 constexpr int kMaxFontPx = 512;
 std::uint8_t toByte(double v) { return std::uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
 
+// A shape is made in its colour at full strength and drawn at the colour's alpha: one picture
+// for every step of a fade.
+Color opaque(Color c) {
+    c.a = 255;
+    return c;
+}
+
 // The share of its size an SVG asks to be rasterised at: `data-raster="0.5"` on its root
 // element; 1 when it does not ask.
 double rasterShare(const char* data, std::size_t size) {
@@ -267,8 +274,8 @@ soft::Box SdlRenderer::softClip() const {
     return clipOn_ ? soft::Box{clip_.x, clip_.y, clip_.w, clip_.h} : soft::Box{0, 0, direct_->w, direct_->h};
 }
 
-void SdlRenderer::drawShape(const shape::Art& art, const SDL_Rect& box) {
-    if (art.w <= 0 || art.h <= 0 || box.w <= 0 || box.h <= 0) return;
+void SdlRenderer::drawShape(const shape::Art& art, const SDL_Rect& box, std::uint8_t alpha) {
+    if (alpha == 0 || art.w <= 0 || art.h <= 0 || box.w <= 0 || box.h <= 0) return;
     if (art.w > maxTexW_ || art.h > maxTexH_) return;
     const Entry* e = acquire(shapes_, art.key, {art.w, art.h}, false, [&] {
         Made made;
@@ -279,7 +286,8 @@ void SdlRenderer::drawShape(const shape::Art& art, const SDL_Rect& box) {
         if (!s) return made;
         pic.rasterise(pic.fit(art.w, art.h), 0, art.h, static_cast<std::uint8_t*>(s->pixels), s->pitch);
         ++stats_.shapesRasterised;
-        return toTexture(s, false);
+        // Runs are drawn whole only: a nine-slice keeps its pixels.
+        return toTexture(s, art.kx < 0 && art.ky < 0);
     });
     if (!e || !e->made()) return;
     shape::Part across[3], down[3];
@@ -289,7 +297,7 @@ void SdlRenderer::drawShape(const shape::Art& art, const SDL_Rect& box) {
             if (art.hollow && nx == 3 && ny == 3 && i == 1 && j == 1) continue;
             const shape::Part& a = across[i];
             const shape::Part& d = down[j];
-            drawPart(*e, {a.src, d.src, a.srcLen, d.srcLen}, {box.x + a.dst, box.y + d.dst, a.dstLen, d.dstLen}, 255);
+            drawPart(*e, {a.src, d.src, a.srcLen, d.srcLen}, {box.x + a.dst, box.y + d.dst, a.dstLen, d.dstLen}, alpha);
         }
 }
 
@@ -306,7 +314,7 @@ void SdlRenderer::fillRect(const Rect& r, Color c, double radius) {
     const double rx = std::max(radius, 0.0) * sx_, ry = std::max(radius, 0.0) * sy_;
     // Square corners are a fill, on any screen and at any size.
     if (rx < 0.5 || ry < 0.5) fillPlain(box, c);
-    else drawShape(shape::roundRect(box.w, box.h, rx, ry, c), box);
+    else drawShape(shape::roundRect(box.w, box.h, rx, ry, opaque(c)), box, c.a);
 }
 
 void SdlRenderer::fillRectAround(const Rect& r, Color c, double radius, const Rect& hole) {
@@ -336,14 +344,14 @@ void SdlRenderer::strokeRect(const Rect& r, Color c, double width, double radius
     const double w = std::max(width * (sx_ + sy_) / 2, 1.0);
     const double grow = w / 2;
     const SDL_Rect box = boxOf({r.x - grow / sx_, r.y - grow / sy_, r.w + w / sx_, r.h + w / sy_});
-    drawShape(shape::ring(box.w, box.h, std::max(radius, 0.0) * sx_ + grow, w, c), box);
+    drawShape(shape::ring(box.w, box.h, std::max(radius, 0.0) * sx_ + grow, w, opaque(c)), box, c.a);
 }
 
 void SdlRenderer::fillEllipse(const Rect& r, Color c) {
     if (c.a == 0 || r.empty()) return;
     updateScale();
     const SDL_Rect box = boxOf(r);
-    drawShape(shape::ellipse(box.w, box.h, c), box);
+    drawShape(shape::ellipse(box.w, box.h, opaque(c)), box, c.a);
 }
 
 void SdlRenderer::strokeEllipse(const Rect& r, Color c, double width) {
@@ -351,7 +359,7 @@ void SdlRenderer::strokeEllipse(const Rect& r, Color c, double width) {
     updateScale();
     const double w = std::max(width * (sx_ + sy_) / 2, 1.0);
     const SDL_Rect box = boxOf({r.x - w / 2 / sx_, r.y - w / 2 / sy_, r.w + w / sx_, r.h + w / sy_});
-    drawShape(shape::ellipseRing(box.w, box.h, w, c), box);
+    drawShape(shape::ellipseRing(box.w, box.h, w, opaque(c)), box, c.a);
 }
 
 void SdlRenderer::pathShape(const std::vector<Point>& px, double pad, Color c, bool isLine, double width) {
@@ -372,8 +380,8 @@ void SdlRenderer::pathShape(const std::vector<Point>& px, double pad, Color c, b
     // Eighths of a pixel: finer makes no difference one can see, and keeps the keys few.
     for (const Point& p : px) local.push_back({std::round((p.x - bx) * 8) / 8, std::round((p.y - by) * 8) / 8});
     const shape::Art art =
-        isLine ? shape::line(bw, bh, local[0], local[1], width, c) : shape::polygon(bw, bh, local, c);
-    drawShape(art, {bx, by, bw, bh});
+        isLine ? shape::line(bw, bh, local[0], local[1], width, opaque(c)) : shape::polygon(bw, bh, local, opaque(c));
+    drawShape(art, {bx, by, bw, bh}, c.a);
 }
 
 void SdlRenderer::fillPolygon(const std::vector<Point>& pts, Color c) {
@@ -411,8 +419,8 @@ void SdlRenderer::glow(const Rect& r, const Glow& g, double alpha) {
     b.coreY = b.edgeY + std::max(4.0 * sy_, 0.35 * spreadY);
     b.reachX = b.coreX + spreadX;
     b.reachY = b.coreY + spreadY;
-    // Kept to a few steps of alpha, so that a fade does not make a picture a frame.
-    b.peak = std::round(peak * 64) / 64;
+    // Every band's alpha goes with the peak: made at full strength, drawn at the peak's.
+    b.peak = 1;
     b.color = g.color;
     b.inner = g.inner;
     const double lum = 0.299 * g.color.r + 0.587 * g.color.g + 0.114 * g.color.b;
@@ -421,7 +429,7 @@ void SdlRenderer::glow(const Rect& r, const Glow& g, double alpha) {
     if (box.w <= 0 || box.h <= 0) return;
     int padX = 0, padY = 0;
     const shape::Art art = shape::glow(box.w, box.h, b, padX, padY);
-    drawShape(art, {box.x - padX, box.y - padY, box.w + 2 * padX, box.h + 2 * padY});
+    drawShape(art, {box.x - padX, box.y - padY, box.w + 2 * padX, box.h + 2 * padY}, toByte(255 * peak));
 }
 
 // ---- textures ----

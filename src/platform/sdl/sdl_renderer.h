@@ -147,7 +147,7 @@ private:
     // Shapes are pictures like any other (shape_art.h), made once per look and size; a shape
     // with square corners is a fill.
     void fillPlain(const SDL_Rect& px, Color c);
-    void drawShape(const shape::Art& art, const SDL_Rect& box);
+    void drawShape(const shape::Art& art, const SDL_Rect& box, std::uint8_t alpha);
     // A polygon or a line through output points, `pad` px of room round them.
     void pathShape(const std::vector<Point>& px, double pad, Color c, bool isLine, double width);
     soft::Box softClip() const;
