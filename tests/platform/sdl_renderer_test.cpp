@@ -585,28 +585,43 @@ Drawn drawnBy(const std::string& root, const char* backEnd) {
     return out;
 }
 
-TEST_F(SdlRendererTest, BothBackEndsDrawTheSameScene) {
-    // The software back end against SDL's texture copies, on its own software renderer and on
-    // OpenGL: every pixel within 4 of each channel but a few along the edges of shapes and
-    // text (where rounding of a stretched or blended edge goes the other way), none beyond 40.
-    const Drawn soft = drawnBy(dir_.string(), "soft");
-    for (const char* other : {"textures", "gpu"}) {
-        const Drawn d = drawnBy(dir_.string(), other);
-        if (!d.skipped.empty()) {
-            std::printf("[  SKIPPED ] %s: %s\n", other, d.skipped.c_str());
-            continue;
-        }
-        int most = 0, beyond = 0;
-        for (std::size_t i = 0; i < soft.px.size(); ++i) {
-            int diff = 0;
-            for (int k = 0; k < 24; k += 8) diff = std::max(diff, std::abs(int((soft.px[i] >> k) & 255) - int((d.px[i] >> k) & 255)));
-            most = std::max(most, diff);
-            beyond += diff > 4;
-        }
-        std::printf("%s: most %d, %d pixels beyond 4\n", other, most, beyond);
-        EXPECT_LE(most, 40) << other;
-        EXPECT_LE(beyond, 1280 * 810 / 1000) << other;
+// How far two pictures of the scene are apart: the largest difference of a channel, and how
+// many pixels differ by more than 4 in some channel.
+struct Apart {
+    int most = 0, beyond = 0;
+};
+Apart apart(const Drawn& a, const Drawn& b) {
+    Apart d;
+    for (std::size_t i = 0; i < a.px.size(); ++i) {
+        int diff = 0;
+        for (int k = 0; k < 24; k += 8) diff = std::max(diff, std::abs(int((a.px[i] >> k) & 255) - int((b.px[i] >> k) & 255)));
+        d.most = std::max(d.most, diff);
+        d.beyond += diff > 4;
     }
+    return d;
+}
+
+// Both back ends draw the same scene: every pixel within 4 of each channel but a few along the
+// edges of shapes and text (where rounding of a stretched or blended edge goes the other way),
+// none beyond 40. Here the software back end against texture copies by SDL's own software
+// renderer, which blends as a GPU does, from straight alpha.
+TEST_F(SdlRendererTest, BothBackEndsDrawTheSameScene) {
+    const Apart d = apart(drawnBy(dir_.string(), "soft"), drawnBy(dir_.string(), "textures"));
+    EXPECT_LE(d.most, 40);
+    EXPECT_LE(d.beyond, 1280 * 810 / 1000);
+}
+
+// The same against SDL's OpenGL renderer (Mesa's, on the processor, through an offscreen EGL
+// window here). Loading a GL driver leaks inside it: scripts/test.sh runs these tests without
+// the leak check.
+class SdlGpuBackEnd : public SdlRendererTest {};
+
+TEST_F(SdlGpuBackEnd, DrawsTheSceneAsTheSoftwareBackEndDoes) {
+    const Drawn gpu = drawnBy(dir_.string(), "gpu");
+    if (!gpu.skipped.empty()) GTEST_SKIP() << gpu.skipped;
+    const Apart d = apart(drawnBy(dir_.string(), "soft"), gpu);
+    EXPECT_LE(d.most, 40);
+    EXPECT_LE(d.beyond, 1280 * 810 / 1000);
 }
 
 TEST(SdlRendererDirectTest, WholeFramesDrawnOverALayerMatchFramesDrawnFromNothing) {

@@ -1,14 +1,12 @@
 #include "platform/sdl/sdl_renderer.h"
 
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "platform/sdl/soft_blit.h"
 #include "platform/sdl/svg_raster.h"
@@ -18,8 +16,6 @@ namespace lk {
 
 namespace {
 
-constexpr std::uint64_t kUnusedMs = 30000;  // a texture undrawn this long is dropped
-constexpr std::uint64_t kSweepEveryMs = 1000;
 // The picture cache's budget: six whole-stage pictures at the stage's size on this output (a
 // scene or two, their props and text): 23.7 MiB at 1280 x 810, 42 MiB on a 2400 x 1080 phone
 // (a 1707 x 1080 stage), never under 8 MiB.
@@ -59,26 +55,15 @@ bool endsWithNoCase(const std::string& s, const char* suffix) {
     return s.size() >= n && SDL_strcasecmp(s.c_str() + s.size() - n, suffix) == 0;
 }
 
-TTF_Font* openFirst(const std::vector<std::string>& candidates) {
-    for (const auto& file : candidates)
-        if (exists(file))
-            if (TTF_Font* f = TTF_OpenFont(file.c_str(), 24)) return f;
-    return nullptr;
-}
-
-std::vector<std::string> fontCandidates(const std::string& root, const char* name) {
-    std::vector<std::string> out;
-    if (!root.empty()) out.push_back(root + "/fonts/" + name);
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/",
-                            "/usr/share/fonts/dejavu-sans-fonts/", "/usr/local/share/fonts/", "/Library/Fonts/",
-                            "C:/Windows/Fonts/"})
-        out.push_back(std::string(dir) + name);
-    return out;
-}
-
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsRoot) : r_(renderer), root_(std::move(assetsRoot)) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsRoot)
+    : r_(renderer),
+      root_(std::move(assetsRoot)),
+      gpuEnd_(renderer, SDL_PIXELFORMAT_ARGB8888),
+      softEnd_(renderer),
+      back_(&gpuEnd_),
+      fonts_(root_) {
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
@@ -95,35 +80,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsRoot) : r_(re
             }
         }
     }
+    gpuEnd_ = GpuBackEnd(r_, format_);
     updateScale();
-
-    if (TTF_Init() == 0) {
-        ttfReady_ = true;
-        regular_ = openFirst(fontCandidates(root_, "DejaVuSans.ttf"));
-        if (!regular_) {
-            // Any plain sans face beats no text at all.
-            regular_ = openFirst({"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
-                                  "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
-                                  "/System/Library/Fonts/Supplemental/Arial.ttf", "C:/Windows/Fonts/arial.ttf"});
-        }
-        if (regular_) {
-            bold_ = openFirst(fontCandidates(root_, "DejaVuSans-Bold.ttf"));
-            fakeBold_ = bold_ == nullptr;
-            regularPx_ = boldPx_ = 24;
-        } else {
-            std::fprintf(stderr, "latchkey: no DejaVu Sans font found; text will not be drawn\n");
-        }
-    } else {
-        std::fprintf(stderr, "latchkey: SDL_ttf failed to start (%s); text will not be drawn\n", TTF_GetError());
-    }
 }
 
-SdlRenderer::~SdlRenderer() {
-    releaseTextures();
-    if (bold_) TTF_CloseFont(bold_);
-    if (regular_) TTF_CloseFont(regular_);
-    if (ttfReady_) TTF_Quit();
-}
+SdlRenderer::~SdlRenderer() { releaseTextures(); }
 
 bool SdlRenderer::beginCanvas() {
     SDL_RendererInfo info;
@@ -170,7 +131,10 @@ void SdlRenderer::showCanvas() {
     if (!canvas_) {
         // The software renderer's window surface: nothing to copy.
         fillMargins();
-        if (!ownDirect_) direct_ = nullptr;
+        if (!ownDirect_) {
+            direct_ = nullptr;
+            softEnd_.setTarget(nullptr);
+        }
         return;
     }
     SDL_SetRenderTarget(r_, nullptr);
@@ -232,7 +196,10 @@ void SdlRenderer::dropCanvas() {
 void SdlRenderer::updateScale() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(r_, &w, &h) == 0 && w > 0 && h > 0) {
-        if (w != fit_.outW || h != fit_.outH) fit_ = StageFit::of(w, h);
+        if (w != fit_.outW || h != fit_.outH) {
+            fit_ = StageFit::of(w, h);
+            cache_.setBudget(byteBudget());
+        }
         sx_ = fit_.sx;
         sy_ = fit_.sy;
         ox_ = fit_.x;
@@ -255,30 +222,14 @@ SDL_Rect SdlRenderer::boxOf(const Rect& r) const {
 }
 
 void SdlRenderer::fillPlain(const SDL_Rect& px, Color c) {
-    if (c.a == 0 || px.w <= 0 || px.h <= 0) return;
-    if (soft_ && direct_) {
-        SDL_RenderFlush(r_);
-        if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) return;
-        const soft::Pixels dst{static_cast<std::uint8_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch};
-        soft::fill(dst, {px.x, px.y, px.w, px.h}, softClip(), soft::premultiplied(c.r, c.g, c.b, c.a));
-        if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
-        return;
-    }
-    SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(r_, &px);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-}
-
-soft::Box SdlRenderer::softClip() const {
-    return clipOn_ ? soft::Box{clip_.x, clip_.y, clip_.w, clip_.h} : soft::Box{0, 0, direct_->w, direct_->h};
+    if (c.a != 0 && px.w > 0 && px.h > 0) back_->fill(px, c, clip());
 }
 
 void SdlRenderer::drawShape(const shape::Art& art, const SDL_Rect& box, std::uint8_t alpha) {
     if (alpha == 0 || art.w <= 0 || art.h <= 0 || box.w <= 0 || box.h <= 0) return;
     if (art.w > maxTexW_ || art.h > maxTexH_) return;
-    const Entry* e = acquire(shapes_, art.key, {art.w, art.h}, false, [&] {
-        Made made;
+    const PictureCache::Entry* e = cache_.acquire(PictureCache::Kind::Shape, art.key, {art.w, art.h}, false, [&] {
+        Picture made;
         const std::string text = art.svg();
         const svg::Picture pic = svg::Picture::parse(text.data(), text.size());
         if (!pic) return made;
@@ -287,17 +238,17 @@ void SdlRenderer::drawShape(const shape::Art& art, const SDL_Rect& box, std::uin
         pic.rasterise(pic.fit(art.w, art.h), 0, art.h, static_cast<std::uint8_t*>(s->pixels), s->pitch);
         ++stats_.shapesRasterised;
         // Runs are drawn whole only: a nine-slice keeps its pixels.
-        return toTexture(s, art.kx < 0 && art.ky < 0);
+        return back_->make(s, art.kx < 0 && art.ky < 0);
     });
-    if (!e || !e->made()) return;
+    if (!e || !e->pic.made()) return;
     shape::Part across[3], down[3];
-    const int nx = shape::parts(e->w, art.kx, box.w, across), ny = shape::parts(e->h, art.ky, box.h, down);
+    const int nx = shape::parts(e->pic.w, art.kx, box.w, across), ny = shape::parts(e->pic.h, art.ky, box.h, down);
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             if (art.hollow && nx == 3 && ny == 3 && i == 1 && j == 1) continue;
             const shape::Part& a = across[i];
             const shape::Part& d = down[j];
-            drawPart(*e, {a.src, d.src, a.srcLen, d.srcLen}, {box.x + a.dst, box.y + d.dst, a.dstLen, d.dstLen}, alpha);
+            drawPart(e->pic, {a.src, d.src, a.srcLen, d.srcLen}, {box.x + a.dst, box.y + d.dst, a.dstLen, d.dstLen}, alpha);
         }
 }
 
@@ -432,140 +383,17 @@ void SdlRenderer::glow(const Rect& r, const Glow& g, double alpha) {
     drawShape(art, {box.x - padX, box.y - padY, box.w + 2 * padX, box.h + 2 * padY}, toByte(255 * peak));
 }
 
-// ---- textures ----
-
-template <class MakeFn>
-const SdlRenderer::Entry* SdlRenderer::acquire(Families& families, const std::string& key, Size size, bool mayDefer,
-                                              MakeFn&& make) {
-    Family& fam = families[key];
-    if (auto it = fam.sizes.find(size); it != fam.sizes.end()) {
-        it->second.lastUsed = frame_;
-        it->second.lastUsedMs = nowMs_;
-        return &it->second;
-    }
-    if (mayDefer && deferResizes_ && !fam.sizes.empty() && fam.lastMade + 2 >= frame_) {
-        // Made a size of this lately and asked for another: it is probably being animated.
-        auto d = fam.deferred.find(size);
-        bool heldStill = d != fam.deferred.end() && d->second + 1 == frame_;
-        if (!heldStill) {
-            Entry* best = nullptr;
-            double bestDistance = std::numeric_limits<double>::infinity();
-            for (auto& [k, e] : fam.sizes) {
-                if (!e.made()) continue;
-                double distance = std::abs(std::log((k.first + 1.0) / (size.first + 1.0))) +
-                                  std::abs(std::log((k.second + 1.0) / (size.second + 1.0)));
-                if (distance < bestDistance) {
-                    bestDistance = distance;
-                    best = &e;
-                }
-            }
-            if (best) {
-                fam.deferred[size] = frame_;
-                best->lastUsed = frame_;
-                best->lastUsedMs = nowMs_;
-                return best;
-            }
-        }
-    }
-    Made m = make();
-    Entry& e = fam.sizes[size];
-    e.tex = m.tex;
-    e.surf = m.surf;
-    e.owner = m.owner;
-    e.runs = std::move(m.runs);
-    e.w = m.w;
-    e.h = m.h;
-    e.bytes = e.runs ? e.runs->bytes() : std::size_t(e.w) * std::size_t(e.h) * 4;
-    e.key = size;
-    e.opaque = m.opaque;
-    e.lastUsed = frame_;
-    e.lastUsedMs = nowMs_;
-    fam.lastMade = frame_;
-    fam.deferred.erase(size);
-    if (e.made()) bytes_ += e.bytes;
-    enforceBudget();
-    return &e;
-}
-
-void SdlRenderer::freeMade(SDL_Texture* tex, SDL_Surface* surf, SDL_Surface* owner) {
-    if (tex) SDL_DestroyTexture(tex);
-    if (surf) SDL_FreeSurface(surf);
-    if (owner) SDL_FreeSurface(owner);
-}
-
-void SdlRenderer::dropEntry(Entry& e) {
-    if (e.made()) {
-        freeMade(e.tex, e.surf, e.owner);
-        bytes_ -= std::min(bytes_, e.bytes);
-        ++stats_.evicted;
-    }
-    e.tex = nullptr;
-    e.surf = e.owner = nullptr;
-    e.runs.reset();
-}
-
-template <class Pred>
-void SdlRenderer::dropWhere(Pred&& drop) {
-    for (Families* fams : {&images_, &texts_, &shapes_}) {
-        for (auto fit = fams->begin(); fit != fams->end();) {
-            Family& fam = fit->second;
-            for (auto it = fam.sizes.begin(); it != fam.sizes.end();) {
-                if (drop(it->second)) {
-                    dropEntry(it->second);
-                    it = fam.sizes.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            std::erase_if(fam.deferred, [&](const auto& d) { return d.second + 2 < frame_; });
-            if (fam.sizes.empty() && fam.deferred.empty()) fit = fams->erase(fit);
-            else ++fit;
-        }
-    }
-}
+// ---- the picture cache ----
 
 std::size_t SdlRenderer::byteBudget() const {
     const std::size_t stage = std::size_t(std::max(fit_.w, 1)) * std::size_t(std::max(fit_.h, 1)) * 4;
     return std::max(kMinBudget, kStagePictures * stage);
 }
 
-void SdlRenderer::enforceBudget() {
-    const std::size_t budget = byteBudget();
-    if (bytes_ <= budget) return;
-    // Least recently drawn first, down to four fifths of the budget; what this frame drew stays.
-    std::vector<std::pair<std::uint64_t, const Entry*>> candidates;
-    for (Families* fams : {&images_, &texts_, &shapes_})
-        for (auto& [key, fam] : *fams)
-            for (auto& [size, e] : fam.sizes)
-                if (e.made() && e.lastUsed < frame_) candidates.emplace_back(e.lastUsedMs, &e);
-    std::sort(candidates.begin(), candidates.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::unordered_set<const Entry*> doomed;
-    std::size_t left = bytes_;
-    for (const auto& [age, e] : candidates) {
-        if (left <= budget / 10 * 8) break;
-        doomed.insert(e);
-        left -= std::min(left, e->bytes);
-    }
-    dropWhere([&](const Entry& e) { return doomed.count(&e) != 0; });
-}
-
-void SdlRenderer::sweep() {
-    dropWhere([&](const Entry& e) { return e.lastUsedMs + kUnusedMs < nowMs_; });
-}
-
 void SdlRenderer::sceneChanged(const std::vector<std::string>& pictures) {
     // Pictures of the last scene that the new one does not draw: backgrounds, close-ups and
-    // props alike. Text stays; it is small and much of it comes back.
-    const std::unordered_set<std::string> keep(pictures.begin(), pictures.end());
-    for (auto fit = images_.begin(); fit != images_.end();) {
-        if (keep.count(fit->first)) {
-            ++fit;
-            continue;
-        }
-        for (auto& [size, e] : fit->second.sizes) dropEntry(e);
-        fit = images_.erase(fit);
-    }
+    // props alike. Text and shapes stay; they are small and much of them comes back.
+    cache_.keepArtOnly({pictures.begin(), pictures.end()});
 }
 
 namespace {
@@ -610,15 +438,11 @@ void SdlRenderer::dropLayer() {
 }
 
 void SdlRenderer::beginFrame() {
-    ++frame_;
-    const std::uint64_t now = SDL_GetTicks64();
-    const bool sweepDue = now >= nowMs_ + kSweepEveryMs;
-    nowMs_ = now;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(r_, nullptr);
     clipOn_ = false;
     updateScale();
-    if (sweepDue) sweep();
+    cache_.beginFrame(SDL_GetTicks64());
 }
 
 void SdlRenderer::setClip(const Rect* r) {
@@ -638,21 +462,14 @@ void SdlRenderer::setClip(const Rect* r) {
 void SdlRenderer::releaseTextures() {
     dropCanvas();
     dropLayer();
-    for (Families* fams : {&images_, &texts_, &shapes_}) {
-        for (auto& [key, fam] : *fams)
-            for (auto& [size, e] : fam.sizes) freeMade(e.tex, e.surf, e.owner);
-        fams->clear();
-    }
-    bytes_ = 0;
+    cache_.clear();
 }
 
 SdlRenderer::Stats SdlRenderer::stats() const {
     Stats s = stats_;
-    s.textures = 0;
-    for (const Families* fams : {&images_, &texts_, &shapes_})
-        for (const auto& [key, fam] : *fams)
-            for (const auto& [size, e] : fam.sizes) s.textures += e.made() ? 1u : 0u;
-    s.bytes = bytes_;
+    s.textures = cache_.count();
+    s.bytes = cache_.bytes();
+    s.evicted = cache_.evicted();
     return s;
 }
 
@@ -668,17 +485,17 @@ std::string SdlRenderer::resolve(const std::string& path) const {
     return direct;
 }
 
-SdlRenderer::Made SdlRenderer::loadImage(const std::string& path, bool svg, int w, int h) {
+Picture SdlRenderer::loadImage(const std::string& path, bool svg, int w, int h) {
     const std::string file = resolve(path);
-    Made m;
+    Picture m;
     if (svg) {
         m = loadSvg(file, w, h);
         if (m.w > 0) ++stats_.svgRasterised;
     } else if (SDL_Surface* s = IMG_Load(file.c_str())) {
         ++stats_.pngLoaded;
-        m = toTexture(s);
+        m = back_->make(s, true);
     }
-    if (m.w <= 0) return {};
+    if (!m.made()) return {};
     // Opaque only while every size made of it was: an edge may come out soft at another size.
     if (m.opaque && !translucent_.count(path)) {
         opaque_.insert(path);
@@ -689,7 +506,7 @@ SdlRenderer::Made SdlRenderer::loadImage(const std::string& path, bool svg, int 
     return m;
 }
 
-SdlRenderer::Made SdlRenderer::loadSvg(const std::string& file, int w, int h) {
+Picture SdlRenderer::loadSvg(const std::string& file, int w, int h) {
     std::size_t size = 0;
     void* data = SDL_LoadFile(file.c_str(), &size);
     if (!data) return {};
@@ -715,153 +532,32 @@ SdlRenderer::Made SdlRenderer::loadSvg(const std::string& file, int w, int h) {
     // whole-stage frames over it come from a layer.
     const bool keepShare = soft_ && share < 1;
     const bool stretch = !keepShare && (at.w != w || at.h != h) && w > 0 && h > 0;
-    if (soft_ && !stretch)
-        if (Made m = runsFromBands(pic, at); m.runs) return m;
+    if (!stretch)
+        return back_->makeInBands(at.w, at.h, [&](int y, int rows, std::uint8_t* rgba, int pitch) {
+            pic.rasterise(at, y, rows, rgba, pitch);
+        });
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return {};
     pic.rasterise(at, 0, at.h, static_cast<std::uint8_t*>(s->pixels), s->pitch);
-    if (stretch) {
-        SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
-        if (fit && SDL_SoftStretchLinear(s, nullptr, fit, nullptr) == 0) {
-            SDL_FreeSurface(s);
-            s = fit;
-        } else if (fit) {
-            SDL_FreeSurface(fit);
-        }
+    SDL_Surface* fit = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+    if (fit && SDL_SoftStretchLinear(s, nullptr, fit, nullptr) == 0) {
+        SDL_FreeSurface(s);
+        s = fit;
+    } else if (fit) {
+        SDL_FreeSurface(fit);
     }
-    return toTexture(s);
-}
-
-SdlRenderer::Made SdlRenderer::runsFromBands(const svg::Picture& pic, const svg::Picture::Fit& at) {
-    // Rasterised a band at a time and coded as it comes: a whole-stage close-up is never held
-    // as 4 MB of pixels on its way to a few hundred KB of runs.
-    constexpr int kBand = 64;
-    const int bandRows = std::min(kBand, at.h);
-    std::vector<std::uint32_t> band(std::size_t(at.w) * std::size_t(bandRows));
-    soft::RunsBuilder runs(at.w, at.h, std::size_t(at.w) * std::size_t(at.h) * 2);
-    for (int y = 0; y < at.h; y += kBand) {
-        const int rows = std::min(kBand, at.h - y);
-        const soft::Pixels px{reinterpret_cast<std::uint8_t*>(band.data()), at.w, rows, at.w * 4};
-        pic.rasterise(at, y, rows, px.data, px.pitch);
-        soft::fromRgba(px);
-        soft::premultiply(px);
-        if (!runs.add(px)) return {};
-    }
-    Made m;
-    m.runs = std::make_shared<const soft::Runs>(runs.finish());
-    if (m.runs->empty()) return {};
-    m.w = at.w;
-    m.h = at.h;
-    m.opaque = m.runs->opaque();
-    return m;
-}
-
-SdlRenderer::Made SdlRenderer::toTexture(SDL_Surface* s, bool asRuns) {
-    // Pictures for soft_blit are ARGB8888 whatever the target: it reads alpha from the top byte.
-    const Uint32 want = soft_ ? Uint32(SDL_PIXELFORMAT_ARGB8888) : format_;
-    SDL_Surface* own = s;     // the pixels in `want`
-    SDL_Surface* owner = nullptr;  // holds them when `own` is a view of `s`
-    if (s->format->format != want) {
-        if (s->format->format == SDL_PIXELFORMAT_RGBA32 && want == SDL_PIXELFORMAT_ARGB8888 &&
-            SDL_LockSurface(s) == 0) {
-            // What the SVG rasteriser gives, with red and blue swapped in place: a whole-stage
-            // picture is not held twice while it is made.
-            soft::fromRgba({static_cast<std::uint8_t*>(s->pixels), s->w, s->h, s->pitch});
-            own = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, want);
-            SDL_UnlockSurface(s);
-            if (own) owner = s;
-        } else {
-            own = SDL_ConvertSurfaceFormat(s, want, 0);
-        }
-        if (!own) {
-            own = s;
-            owner = nullptr;
-        }
-    }
-    Made m;
-    m.w = own->w;
-    m.h = own->h;
-    // Opaque pictures (backgrounds, close-ups) are copied, not blended.
-    const Uint32 amask = own->format->Amask;
-    m.opaque = own->format->BytesPerPixel == 4;
-    if (m.opaque && amask && SDL_LockSurface(own) == 0) {
-        for (int y = 0; y < own->h && m.opaque; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(own->pixels) + y * own->pitch);
-            for (int x = 0; x < own->w; ++x)
-                if ((row[x] & amask) != amask) {
-                    m.opaque = false;
-                    break;
-                }
-        }
-        SDL_UnlockSurface(own);
-    }
-    if (soft_ && own->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(own)) {
-        const soft::Pixels px{static_cast<std::uint8_t*>(own->pixels), own->w, own->h, own->pitch};
-        if (!m.opaque) soft::premultiply(px);
-        // Flat art is mostly long stretches of one colour: kept as runs when that takes at most
-        // half the pixels' bytes, it costs far less memory and draws as fills.
-        soft::Runs runs =
-            asRuns ? soft::Runs::encode(px, std::size_t(own->w) * std::size_t(own->h) * 2) : soft::Runs{};
-        if (!runs.empty()) {
-            m.runs = std::make_shared<const soft::Runs>(std::move(runs));
-            if (owner) SDL_FreeSurface(owner);
-            if (own != owner) SDL_FreeSurface(own);
-            if (own != s && s != owner) SDL_FreeSurface(s);
-            return m;
-        }
-        m.surf = own;
-        m.owner = owner;
-        if (own != s && !owner) SDL_FreeSurface(s);
-        return m;
-    }
-    m.tex = SDL_CreateTextureFromSurface(r_, own);
-    if (own != s) SDL_FreeSurface(own);
-    SDL_FreeSurface(s);
-    if (!m.tex) return {};
-    SDL_SetTextureBlendMode(m.tex, m.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(m.tex, SDL_ScaleModeLinear);
-    return m;
+    return back_->make(s, true);
 }
 
 void SdlRenderer::chooseSoft(SDL_Surface* target) {
     const Uint32 f = target ? target->format->format : 0;
     const bool soft = software_ && (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888);
+    softEnd_.setTarget(soft ? target : nullptr);
     if (soft == soft_) return;
-    // Pictures made for the other way of drawing are of no use to this one.
-    for (Families* fams : {&images_, &texts_, &shapes_}) {
-        for (auto& [key, fam] : *fams)
-            for (auto& [size, e] : fam.sizes) freeMade(e.tex, e.surf, e.owner);
-        fams->clear();
-    }
-    bytes_ = 0;
+    // Pictures made for the other back end are of no use to this one.
+    cache_.clear();
     soft_ = soft;
-}
-
-void SdlRenderer::drawPart(const Entry& e, const SDL_Rect& src, const SDL_Rect& px, std::uint8_t alpha) {
-    if (alpha == 0 || px.w <= 0 || px.h <= 0 || src.w <= 0 || src.h <= 0) return;
-    if (e.tex) {
-        SDL_SetTextureAlphaMod(e.tex, alpha);
-        SDL_SetTextureBlendMode(e.tex, e.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(r_, e.tex, &src, &px);
-        return;
-    }
-    if (!direct_ || !soft_) return;
-    // What SDL has queued lands first, as it would in its own order.
-    SDL_RenderFlush(r_);
-    if (SDL_MUSTLOCK(direct_) && SDL_LockSurface(direct_) != 0) return;
-    const soft::Pixels dst{static_cast<std::uint8_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch};
-    const soft::Box clip = softClip();
-    const bool whole = src.x == 0 && src.y == 0 && src.w == e.w && src.h == e.h;
-    if (e.runs && whole) {
-        if (px.w == e.runs->w() && px.h == e.runs->h()) soft::draw(*e.runs, dst, px.x, px.y, clip, alpha);
-        else soft::drawScaled(*e.runs, dst, {px.x, px.y, px.w, px.h}, clip, alpha);
-    } else if (e.surf) {
-        const soft::Pixels src1{static_cast<std::uint8_t*>(e.surf->pixels) + src.y * e.surf->pitch + 4 * src.x, src.w,
-                                src.h, e.surf->pitch};
-        if (px.w == src.w && px.h == src.h) soft::draw(src1, dst, px.x, px.y, clip, alpha, e.opaque);
-        else soft::drawScaled(src1, dst, {px.x, px.y, px.w, px.h}, clip, alpha, e.opaque);
-    }
-    if (SDL_MUSTLOCK(direct_)) SDL_UnlockSurface(direct_);
+    back_ = soft ? static_cast<PictureBackEnd*>(&softEnd_) : &gpuEnd_;
 }
 
 void SdlRenderer::drawMissing(const std::string& path, const SDL_Rect& px, double alpha) {
@@ -877,157 +573,84 @@ void SdlRenderer::image(const std::string& path, const Rect& dst, double alpha) 
     if (alpha <= 0.002 || dst.empty()) return;
     updateScale();
     // Whole pixels, so that a picture rasterised for its box lands on it one to one.
-    const int x0 = int(std::lround(ox_ + dst.x * sx_)), x1 = int(std::lround(ox_ + dst.right() * sx_));
-    const int y0 = int(std::lround(oy_ + dst.y * sy_)), y1 = int(std::lround(oy_ + dst.bottom() * sy_));
-    const SDL_Rect px{x0, y0, std::max(x1 - x0, 1), std::max(y1 - y0, 1)};
+    const SDL_Rect b = boxOf(dst);
+    const SDL_Rect px{b.x, b.y, std::max(b.w, 1), std::max(b.h, 1)};
     if (missing_.count(path)) {
         drawMissing(path, px, alpha);
         return;
     }
     const bool svg = endsWithNoCase(path, ".svg");
-    Size size{0, 0};  // PNG: one texture at its own size, stretched
+    PictureCache::Size size{0, 0};  // PNG: one picture at its own size, stretched
     if (svg) {
         // A box far larger than the screen (a zoom) is rasterised no finer than needed.
-        int outW = int(sx_ * kStageWidth), outH = int(sy_ * kStageHeight);
-        int capW = std::min(maxTexW_, std::max(2 * outW, 256)), capH = std::min(maxTexH_, std::max(2 * outH, 256));
-        double k = std::min({1.0, double(capW) / px.w, double(capH) / px.h});
+        const int outW = fit_.w, outH = fit_.h;
+        const int capW = std::min(maxTexW_, std::max(2 * outW, 256)), capH = std::min(maxTexH_, std::max(2 * outH, 256));
+        const double k = std::min({1.0, double(capW) / px.w, double(capH) / px.h});
         size = {std::max(1, int(px.w * k)), std::max(1, int(px.h * k))};
     }
-    const Entry* e = acquire(images_, path, size, true, [&] { return loadImage(path, svg, size.first, size.second); });
-    if (!e || !e->made()) {
+    const PictureCache::Entry* e = cache_.acquire(PictureCache::Kind::Art, path, size, true,
+                                                  [&] { return loadImage(path, svg, size.first, size.second); });
+    if (!e || !e->pic.made()) {
         drawMissing(path, px, alpha);
         return;
     }
-    drawPart(*e, {0, 0, e->w, e->h}, px, toByte(255 * alpha));
+    drawPart(e->pic, {0, 0, e->pic.w, e->pic.h}, px, toByte(255 * alpha));
 }
 
 // ---- text ----
 
-TTF_Font* SdlRenderer::font(int px, bool bold) {
-    const bool useBold = bold && bold_;
-    TTF_Font* f = useBold ? bold_ : regular_;
-    if (!f) return nullptr;
-    int& current = useBold ? boldPx_ : regularPx_;
-    if (current != px) {
-        if (TTF_SetFontSize(f, px) != 0) return nullptr;
-        current = px;
-    }
-    if (fakeBold_) {
-        int style = bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
-        if (TTF_GetFontStyle(f) != style) TTF_SetFontStyle(f, style);
-    }
-    return f;
-}
-
-SdlRenderer::Metrics SdlRenderer::metrics(int px, bool bold) {
-    auto key = std::make_pair(px, bold);
-    if (auto it = metrics_.find(key); it != metrics_.end()) return it->second;
-    Metrics m;
-    if (TTF_Font* f = font(px, bold)) {
-        m.height = TTF_FontHeight(f);
-        m.lineSkip = TTF_FontLineSkip(f);
-    }
-    metrics_[key] = m;
-    return m;
-}
+int SdlRenderer::fontPx(const TextStyle& style) const { return std::min(int(std::lround(style.size * sy_)), kMaxFontPx); }
 
 Rect SdlRenderer::textExtent(const std::string& s, const TextStyle& style, const Rect& box) {
-    if (s.empty() || !regular_) return {};
     updateScale();
-    const int px = std::min(int(std::lround(style.size * sy_)), kMaxFontPx);
-    if (px < 1) return {};
-    const Metrics m = metrics(px, style.bold);
-    if (m.height <= 0) return {};
+    const int px = fontPx(style);
+    const SDL_FRect b = toPixels(box);
+    if (!fonts_.layout(s, style, px, b, lines_)) return {};
     // Laid out as text() lays it out, from the widths of its lines.
+    const TextFonts::Metrics m = fonts_.metrics(px, style.bold);
     std::size_t count = 1;
     for (char ch : s) count += ch == '\n';
-    const SDL_FRect b = toPixels(box);
-    double y = b.y + (b.h - (m.height + double(count - 1) * m.lineSkip)) / 2;
-    if (widths_.size() > 4096) widths_.clear();
+    const double blockH = m.height + double(count - 1) * m.lineSkip;
+    const double y = b.y + (b.h - blockH) / 2;
     double left = b.x, right = b.x + b.w;
-    for (std::size_t start = 0; start <= s.size();) {
-        std::size_t end = std::min(s.find('\n', start), s.size());
-        const std::size_t next = end + 1;
-        if (end > start && s[end - 1] == '\r') --end;
-        if (end > start) {
-            key_.assign(style.bold ? "B" : "R");
-            key_.append(std::to_string(px));
-            key_.push_back('|');
-            key_.append(s, start, end - start);
-            auto it = widths_.find(key_);
-            if (it == widths_.end()) {
-                int w = 0, h = 0;
-                TTF_Font* f = font(px, style.bold);
-                const std::string ln = s.substr(start, end - start);
-                if (!f || TTF_SizeUTF8(f, ln.c_str(), &w, &h) != 0) w = int(b.w) + 2 * px;
-                it = widths_.emplace(key_, w).first;
-            }
-            const double w = it->second;
-            double x = b.x;
-            if (style.align == "center") x = b.x + (b.w - w) / 2;
-            else if (style.align == "right") x = b.x + b.w - w;
-            left = std::min(left, x);
-            right = std::max(right, x + w);
-        }
-        start = next;
+    for (const TextFonts::Line& ln : lines_) {
+        left = std::min(left, ln.x);
+        right = std::max(right, ln.x + ln.w);
     }
     const double top = std::min<double>(b.y, y);
-    const double bottom = std::max<double>(b.y + b.h, y + m.height + double(count - 1) * m.lineSkip);
+    const double bottom = std::max<double>(b.y + b.h, y + blockH);
     // A line of italics or a wide glyph may lean past its advance: a little room to spare.
     const double pad = px / 4.0 + 2;
     return {(left - pad - ox_) / sx_, (top - pad - oy_) / sy_, (right - left + 2 * pad) / sx_, (bottom - top + 2 * pad) / sy_};
 }
 
 void SdlRenderer::text(const std::string& s, const TextStyle& style, const Rect& box, double alpha) {
-    if (s.empty() || alpha <= 0.002 || style.color.a == 0 || !regular_) return;
+    if (alpha <= 0.002 || style.color.a == 0) return;
     updateScale();
-    const int px = std::min(int(std::lround(style.size * sy_)), kMaxFontPx);
-    if (px < 1) return;
-    const Metrics m = metrics(px, style.bold);
-    if (m.height <= 0) return;
-
-    std::size_t count = 1;
-    for (char ch : s) count += ch == '\n';
-    const SDL_FRect b = toPixels(box);
-    const double blockH = m.height + double(count - 1) * m.lineSkip;
-    double y = b.y + (b.h - blockH) / 2;
+    const int px = fontPx(style);
+    if (!fonts_.layout(s, style, px, toPixels(box), lines_)) return;
     const std::uint8_t a = toByte(style.color.a * alpha);
     char prefix[16];
     SDL_snprintf(prefix, sizeof prefix, "%c%06x|", style.bold ? 'B' : 'R', unsigned(style.color.rgb()));
-
-    for (std::size_t start = 0; start <= s.size();) {
-        std::size_t end = std::min(s.find('\n', start), s.size());
-        const std::size_t next = end + 1;
-        if (end > start && s[end - 1] == '\r') --end;
-        if (end > start) {
-            // The key is kept in a member so that a frame of cached text allocates nothing.
-            key_.assign(prefix);
-            key_.append(s, start, end - start);
-            const Entry* e = acquire(texts_, key_, {px, 0}, true, [&] {
-                Made made;
-                TTF_Font* f = font(px, style.bold);
-                const std::string ln = s.substr(start, end - start);
-                SDL_Surface* surf =
-                    f ? TTF_RenderUTF8_Blended(f, ln.c_str(), SDL_Color{style.color.r, style.color.g, style.color.b, 255})
-                      : nullptr;
-                if (surf) {
-                    ++stats_.textRendered;
-                    made = toTexture(surf);
-                }
-                return made;
-            });
-            if (e && e->made()) {
-                const double k = e->key.first == px ? 1.0 : double(px) / e->key.first;
-                const double w = e->w * k, h = e->h * k;
-                double x = b.x;
-                if (style.align == "center") x = b.x + (b.w - w) / 2;
-                else if (style.align == "right") x = b.x + b.w - w;
-                drawPart(*e, {0, 0, e->w, e->h},
-                         {int(std::lround(x)), int(std::lround(y)), int(std::lround(w)), int(std::lround(h))}, a);
-            }
-        }
-        start = next;
-        y += m.lineSkip;
+    for (const TextFonts::Line& ln : lines_) {
+        // The key is kept in a member so that a frame of cached text allocates nothing.
+        key_.assign(prefix);
+        key_.append(s, ln.start, ln.length);
+        const PictureCache::Entry* e = cache_.acquire(PictureCache::Kind::Text, key_, {px, 0}, true, [&] {
+            SDL_Surface* surf = fonts_.render(s.substr(ln.start, ln.length), px, style.bold, style.color);
+            if (!surf) return Picture{};
+            ++stats_.textRendered;
+            return back_->make(surf, true);
+        });
+        if (!e || !e->pic.made()) continue;
+        // A size made for another while it is scaled: stretched, about the line's own place.
+        const double k = e->key.first == px ? 1.0 : double(px) / e->key.first;
+        const double w = e->pic.w * k, h = e->pic.h * k;
+        double x = ln.x;
+        if (style.align == "center") x = ln.x + (ln.w - w) / 2;
+        else if (style.align == "right") x = ln.x + ln.w - w;
+        drawPart(e->pic, {0, 0, e->pic.w, e->pic.h},
+                 {int(std::lround(x)), int(std::lround(ln.y)), int(std::lround(w)), int(std::lround(h))}, a);
     }
 }
 

@@ -1,28 +1,24 @@
-// Draws the stage with an SDL_Renderer: art, text and shapes are pictures rasterised once,
-// anti-aliased, at the pixel size they are shown at, kept in a cache that forgets what has not
-// been drawn lately, and copied onto the output (a texture copy, or soft_blit's into a surface
-// of ours); square fills are fills.
+// Draws the stage with an SDL_Renderer, the one way for every platform: art, text and shapes
+// are pictures rasterised once, anti-aliased, at the pixel size they are shown at on this output
+// (svg_raster, shape_art, text_fonts), kept by (picture, size) in a cache (picture_cache), and
+// copied onto the output by a back end (picture_backend: SDL's GPU renderer, or ours into a
+// surface); square fills are fills. The stage is fitted to the output (stage_fit).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include <SDL.h>
 
+#include "platform/sdl/picture_backend.h"
+#include "platform/sdl/picture_cache.h"
 #include "platform/sdl/shape_art.h"
-#include "platform/sdl/soft_blit.h"
 #include "platform/sdl/stage_fit.h"
-#include "platform/sdl/svg_raster.h"
+#include "platform/sdl/text_fonts.h"
 #include "runtime/renderer.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace lk {
 
@@ -85,7 +81,7 @@ public:
     // While a picture changes size every frame (a scale tween), draw it stretched from the
     // nearest size already made instead of rasterising each in-between size; the size it comes
     // to rest at is made on the next frame. Off by default: screenshots want every size exact.
-    void setDeferResizes(bool on) { deferResizes_ = on; }
+    void setDeferResizes(bool on) { cache_.setDeferResizes(on); }
 
     struct Stats {
         int svgRasterised = 0;  // SVG rasterisations (each pixel size once)
@@ -100,49 +96,16 @@ public:
     Stats stats() const;
     // What the cache may hold, bytes: from the stage's size on the output.
     std::size_t byteBudget() const;
-    bool fontAvailable() const { return regular_ != nullptr; }
+    bool fontAvailable() const { return fonts_.available(); }
     double scaleX() const { return sx_; }  // output pixels per stage unit
     double scaleY() const { return sy_; }
 
 private:
-    using Size = std::pair<int, int>;
-    // A picture is a texture, or with the software renderer a premultiplied surface of ours
-    // (`surf`, its pixels perhaps held by `owner`) that soft_blit draws straight into the target.
-    struct Entry {
-        SDL_Texture* tex = nullptr;
-        SDL_Surface* surf = nullptr;
-        SDL_Surface* owner = nullptr;
-        std::shared_ptr<const soft::Runs> runs;  // a soft picture kept as runs instead of a surface
-        int w = 0, h = 0;  // texture size, px
-        std::size_t bytes = 0;  // what it holds
-        Size key;          // the size it was made for
-        std::uint64_t lastUsed = 0;  // frame
-        std::uint64_t lastUsedMs = 0;
-        bool opaque = false;  // every pixel opaque: drawn without blending
-        bool made() const { return tex || surf || runs; }
-    };
-    struct Family {
-        std::map<Size, Entry> sizes;
-        std::map<Size, std::uint64_t> deferred;  // sizes drawn from a neighbour, by frame asked
-        std::uint64_t lastMade = 0;
-    };
-    using Families = std::unordered_map<std::string, Family>;
-    struct Made {
-        SDL_Texture* tex = nullptr;
-        SDL_Surface* surf = nullptr;
-        SDL_Surface* owner = nullptr;
-        std::shared_ptr<const soft::Runs> runs;
-        int w = 0, h = 0;
-        bool opaque = false;
-    };
-    struct Metrics {
-        int height = 0, lineSkip = 0;
-    };
-
     void updateScale();
     SDL_FRect toPixels(const Rect& r) const;
     // A stage rectangle in whole output pixels.
     SDL_Rect boxOf(const Rect& r) const;
+    const SDL_Rect* clip() const { return clipOn_ ? &clip_ : nullptr; }
 
     // Shapes are pictures like any other (shape_art.h), made once per look and size; a shape
     // with square corners is a fill.
@@ -150,37 +113,20 @@ private:
     void drawShape(const shape::Art& art, const SDL_Rect& box, std::uint8_t alpha);
     // A polygon or a line through output points, `pad` px of room round them.
     void pathShape(const std::vector<Point>& px, double pad, Color c, bool isLine, double width);
-    soft::Box softClip() const;
-
-    template <class MakeFn>
-    // The picture of `key` at `size`, made by `make` if it is not kept. `mayDefer`: while it
-    // changes size frame after frame, the nearest size kept may stand in (see setDeferResizes).
-    const Entry* acquire(Families& families, const std::string& key, Size size, bool mayDefer, MakeFn&& make);
-    void dropEntry(Entry& e);
-    // Drops every texture `drop` picks, with the families it empties.
-    template <class Pred>
-    void dropWhere(Pred&& drop);
-    // A texture of the surface in the target's own pixel format, so that drawing it is a copy;
-    // with the software renderer, the surface itself, premultiplied. Takes `s` over.
-    // `asRuns`: a soft picture may be kept as runs (drawn whole only, never in parts).
-    Made toTexture(SDL_Surface* s, bool asRuns = true);
-    static void freeMade(SDL_Texture* tex, SDL_Surface* surf, SDL_Surface* owner);
-    // Whether pictures are drawn by soft_blit into `target`: the software renderer's surface,
-    // in a layout the loops know. When that changes, every picture made so far is made again.
+    // Part `src` of a picture at px (stretched when the sizes differ), faded by `alpha`.
+    void drawPart(const Picture& p, const SDL_Rect& src, const SDL_Rect& px, std::uint8_t alpha) {
+        if (alpha != 0 && px.w > 0 && px.h > 0 && src.w > 0 && src.h > 0) back_->copy(p, src, px, alpha, clip());
+    }
+    // Whether pictures go through the software back end into `target`: the software renderer's
+    // surface, in a layout its loops know. When that changes, every picture made so far is
+    // made again.
     void chooseSoft(SDL_Surface* target);
-    // Part `src` of a picture at px (stretched when the sizes differ), faded by `alpha`: a
-    // texture copy through SDL, or soft_blit into direct_.
-    void drawPart(const Entry& e, const SDL_Rect& src, const SDL_Rect& px, std::uint8_t alpha);
-    void enforceBudget();
-    void sweep();
 
     std::string resolve(const std::string& path) const;
-    Made loadImage(const std::string& path, bool svg, int w, int h);
-    Made loadSvg(const std::string& file, int w, int h);
-    Made runsFromBands(const svg::Picture& pic, const svg::Picture::Fit& at);
+    Picture loadImage(const std::string& path, bool svg, int w, int h);
+    Picture loadSvg(const std::string& file, int w, int h);
     void drawMissing(const std::string& path, const SDL_Rect& px, double alpha);
-    TTF_Font* font(int px, bool bold);
-    Metrics metrics(int px, bool bold);
+    int fontPx(const TextStyle& style) const;
 
     SDL_Renderer* r_;
     SDL_Texture* canvas_ = nullptr;
@@ -188,7 +134,7 @@ private:
     SDL_Surface* direct_ = nullptr;  // see setDirectTarget; or the window's, while a frame is drawn
     bool ownDirect_ = false;         // direct_ was named by setDirectTarget
     bool software_ = false;          // SDL's software renderer
-    bool soft_ = false;              // pictures are drawn by soft_blit (see chooseSoft)
+    bool soft_ = false;              // pictures go through softEnd_ (see chooseSoft)
     bool clipOn_ = false;
     SDL_Rect clip_{};
     int canvasW_ = 0, canvasH_ = 0;
@@ -198,25 +144,18 @@ private:
     double sx_ = 1, sy_ = 1;
     double ox_ = 0, oy_ = 0;  // where the stage's top left lands, px
     int maxTexW_ = 4096, maxTexH_ = 4096;
-    bool deferResizes_ = false;
-    std::uint64_t frame_ = 1;
-    std::uint64_t nowMs_ = 0;
-    std::size_t bytes_ = 0;
     Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;  // the target's pixel format
 
-    Families images_, texts_, shapes_;
+    GpuBackEnd gpuEnd_;
+    SoftBackEnd softEnd_;
+    PictureBackEnd* back_;
+    PictureCache cache_;
+    TextFonts fonts_;
     std::unordered_set<std::string> missing_;
     std::unordered_set<std::string> opaque_;       // pictures that cover their box
     std::unordered_set<std::string> translucent_;  // pictures that did not, at some size
-    std::unordered_map<std::string, int> widths_;  // text line widths, px, by cache key
-    TTF_Font* regular_ = nullptr;
-    TTF_Font* bold_ = nullptr;
-    bool fakeBold_ = false;  // no bold face found: the regular one emboldened
-    int regularPx_ = 0, boldPx_ = 0;
-    std::map<std::pair<int, bool>, Metrics> metrics_;
-    bool ttfReady_ = false;
-
-    std::string key_;  // scratch for text cache keys
+    std::vector<TextFonts::Line> lines_;  // scratch
+    std::string key_;                     // scratch for text cache keys
     mutable Stats stats_;
 };
 
