@@ -1,8 +1,9 @@
 // The headless game on an output of any size and either back end, reading automation commands
 // as `latchkey --automate` does: what bench/measure.sh runs for peak memory and the start to a
 // first frame on a phone's screen and on the GPU path.
-//   latchkey_shots [--output WxH] [--gpu] [--store FILE] [--seed N] [--commands FILE]
-// Without --commands it reads them from standard input.
+//   latchkey_shots [--output WxH] [--gpu] [--whole-shots] [--store FILE] [--seed N] [--commands FILE]
+// Without --commands it reads them from standard input. --whole-shots: `shot` writes the whole
+// output at its size, margins and all, to look at a phone's picture.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         const bool more = i + 1 < argc;
         if (std::strcmp(argv[i], "--gpu") == 0) {
             output.gpu = true;
+        } else if (std::strcmp(argv[i], "--whole-shots") == 0) {
+            output.wholeShots = true;
         } else if (std::strcmp(argv[i], "--output") == 0 && more) {
             if (std::sscanf(argv[++i], "%dx%d", &output.width, &output.height) != 2 || output.width <= 0 ||
                 output.height <= 0 || output.width > 16384 || output.height > 16384) {
@@ -45,7 +48,7 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--seed") == 0 && more) {
             o.seed = std::strtoull(argv[++i], nullptr, 10);
         } else {
-            std::fprintf(stderr, "usage: latchkey_shots [--output WxH] [--gpu] [--store FILE] [--seed N] [--commands FILE]\n");
+            std::fprintf(stderr, "usage: latchkey_shots [--output WxH] [--gpu] [--whole-shots] [--store FILE] [--seed N] [--commands FILE]\n");
             return 2;
         }
     }

@@ -9,7 +9,7 @@ namespace lk {
 
 struct StageShot::Impl {
     Impl(const std::string& root, const StageOutput& o)
-        : video(SdlVideo::Options{SdlVideo::Mode::Headless, false, root, o.width, o.height, o.gpu}) {}
+        : video(SdlVideo::Options{SdlVideo::Mode::Headless, false, root, o.width, o.height, o.gpu, o.wholeShots}) {}
     SdlVideo video;
     DisplayList frame;
     Painter painter;

@@ -17,6 +17,7 @@ class Stage;
 struct StageOutput {
     int width = 1280, height = 810;
     bool gpu = false;
+    bool wholeShots = false;  // a shot is the whole output at its size, margins and all
 };
 
 class StageShot {

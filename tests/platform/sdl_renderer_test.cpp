@@ -256,7 +256,7 @@ TEST_F(SdlRendererTest, SvgDrawnIntoABoxOfAnotherShapeIsStretched) {
 TEST_F(SdlRendererTest, ASoftPictureIsKeptAtItsShareAndStretchedAsItIsDrawn) {
     std::ofstream(dir_ / "art" / "test" / "soft.svg")
         << "<svg xmlns='http://www.w3.org/2000/svg' data-raster=\"0.5\" width='1280' height='810'>"
-           "<rect width='640' height='810' fill='#ff0000'/><rect x='640' width='640' height='810' fill='#0000ff'/></svg>";
+           "<rect width='1280' height='810' fill='#ff0000'/><rect x='640' width='640' height='810' fill='#0000ff'/></svg>";
     video_->beginFrame();
     r().clear(kBgColor);
     r().image("art/test/soft.svg", kStageRect, 1.0);
@@ -449,14 +449,53 @@ TEST_F(SdlRendererTest, ACircleIsRoundOnOutputsOfEveryShape) {
         const double cw = right - left + 1, ch = bottom - top + 1;
         EXPECT_NEAR(cw / ch, 1.0, 0.02) << o.w << "x" << o.h;
         EXPECT_NEAR(ch, 200 * fit.sy, 2) << o.w << "x" << o.h;
-        // The margins are the stage's edge, extended: the wall beside it, the floor below it.
+        // The margins are the screen's background, the fill over the whole stage: not the floor
+        // that meets the stage's edge.
         if (fit.x > 0) {
             EXPECT_TRUE(near(p.at(fit.x / 2, fit.y + 100), kBg)) << o.w << "x" << o.h;
-            EXPECT_TRUE(near(p.at(o.w - 1, o.h - 1), {90, 60, 30})) << o.w << "x" << o.h;
+            EXPECT_TRUE(near(p.at(o.w - 1, o.h - 1), kBg)) << o.w << "x" << o.h;
         }
         if (fit.y > 0) {
             EXPECT_TRUE(near(p.at(o.w / 2, 0), kBg)) << o.w << "x" << o.h;
-            EXPECT_TRUE(near(p.at(o.w / 2, o.h - 1), {90, 60, 30})) << o.w << "x" << o.h;
+            EXPECT_TRUE(near(p.at(o.w / 2, o.h - 1), kBg)) << o.w << "x" << o.h;
+        }
+        SDL_DestroyRenderer(soft);
+        SDL_FreeSurface(target);
+    }
+}
+
+TEST_F(SdlRendererTest, TheMarginsShowTheScreensBackground) {
+    // Red on the left, blue on the right: as one picture over the whole stage (its edges go on
+    // into the margins), and as two fills of half the stage each (no background: the stage's
+    // own edge pixels go on). A block at the stage's edge is not spread into the margin.
+    std::ofstream(dir_ / "art" / "test" / "wall.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='810' viewBox='0 0 1280 810'>"
+           "<rect width='1280' height='810' fill='#ff0000'/><rect x='640' width='640' height='810' fill='#0000ff'/></svg>";
+    for (const bool picture : {true, false}) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 2400, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(target, nullptr);
+        SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(soft, nullptr);
+        {
+            SdlRenderer out(soft, dir_.string());
+            out.setDirectTarget(target);
+            out.beginFrame();
+            out.clear({0, 0, 0, 255});
+            if (picture) {
+                out.image("art/test/wall.svg", {0, 0, 1280, 810}, 1.0);
+                out.fillRect({1200, 300, 80, 80}, {255, 255, 255, 255}, 0);
+            } else {
+                out.fillRect({0, 0, 640, 810}, {255, 0, 0, 255}, 0);
+                out.fillRect({640, 0, 640, 810}, {0, 0, 255, 255}, 0);
+            }
+            out.fillMargins();
+            SDL_RenderPresent(soft);
+        }
+        Picture p(target);
+        EXPECT_TRUE(near(p.at(10, 540), {255, 0, 0})) << picture;
+        EXPECT_TRUE(near(p.at(2390, 540), {0, 0, 255})) << picture;
+        if (picture) {
+            EXPECT_TRUE(near(p.at(2390, 340 * 1080 / 810), {0, 0, 255}));
         }
         SDL_DestroyRenderer(soft);
         SDL_FreeSurface(target);

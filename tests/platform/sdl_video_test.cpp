@@ -249,9 +249,9 @@ TEST(SdlVideoDesktop, ATapAtADrawnEdgeLandsOnItInAWindowOfAnotherShape) {
     EXPECT_GE(in.x, 640);
     EXPECT_LT(outside.x, 640);
     EXPECT_NEAR(in.y, 600, 1);
-    // The margins repeat the stage's edge: the blue wall beside it, the red block beyond its right.
+    // The margins show the screen's background, the blue wall: not the block at its edge.
     EXPECT_EQ(px(10, 100) & 0xffffff, 0x00005au);
-    EXPECT_EQ(px(2390, 1000) & 0xffffff, 0xff0000u);
+    EXPECT_EQ(px(2390, 1000) & 0xffffff, 0x00005au);
     SDL_FreeSurface(out);
 
     // The saved picture is the stage alone, whatever the window's shape.

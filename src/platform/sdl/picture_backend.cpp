@@ -186,6 +186,8 @@ void SoftBackEnd::copy(const Picture& p, const SDL_Rect& src, const SDL_Rect& ds
     if (p.runs && whole) {
         if (dst.w == p.w && dst.h == p.h) soft::draw(*p.runs, to, dst.x, dst.y, clip, alpha);
         else soft::drawScaled(*p.runs, to, {dst.x, dst.y, dst.w, dst.h}, clip, alpha);
+    } else if (p.runs) {
+        soft::drawScaled(*p.runs, {src.x, src.y, src.w, src.h}, to, {dst.x, dst.y, dst.w, dst.h}, clip, alpha);
     } else if (p.surf) {
         const soft::Pixels from{static_cast<std::uint8_t*>(p.surf->pixels) + src.y * p.surf->pitch + 4 * src.x, src.w,
                                 src.h, p.surf->pitch};

@@ -22,7 +22,7 @@ struct Picture {
     SDL_Texture* tex = nullptr;   // GpuBackEnd
     SDL_Surface* surf = nullptr;  // SoftBackEnd: premultiplied ARGB8888, perhaps a view of `owner`
     SDL_Surface* owner = nullptr;
-    std::shared_ptr<const soft::Runs> runs;  // SoftBackEnd: kept as runs, drawn whole only
+    std::shared_ptr<const soft::Runs> runs;  // SoftBackEnd: kept as runs (best drawn whole)
     int w = 0, h = 0;  // px
     bool opaque = false;  // every pixel opaque: copied without blending
 

@@ -47,6 +47,14 @@ const PictureCache::Entry* PictureCache::find(Kind kind, const std::string& key,
     return best;
 }
 
+const PictureCache::Entry* PictureCache::peek(Kind kind, const std::string& key, Size size) const {
+    const Families& families = families_[int(kind)];
+    auto fit = families.find(key);
+    if (fit == families.end()) return nullptr;
+    auto it = fit->second.sizes.find(size);
+    return it == fit->second.sizes.end() || !it->second.pic.made() ? nullptr : &it->second;
+}
+
 const PictureCache::Entry* PictureCache::put(Kind kind, const std::string& key, Size size, Picture pic) {
     Family& fam = of(kind)[key];
     // Kept even when it could not be made, so that it is not tried again every frame.

@@ -41,6 +41,9 @@ public:
         return put(kind, key, size, make());
     }
 
+    // The picture kept for `key` at `size`, if it is, without counting it as drawn.
+    const Entry* peek(Kind kind, const std::string& key, Size size) const;
+
     // Once per drawn frame, with the clock: ages the pictures and drops those long undrawn.
     void beginFrame(std::uint64_t nowMs);
     void setBudget(std::size_t bytes) { budget_ = bytes; }

@@ -101,9 +101,9 @@ bool SdlRenderer::beginCanvas() {
         if (!ownDirect_) {
             SDL_Window* window = SDL_RenderGetWindow(r_);
             direct_ = window ? SDL_GetWindowSurface(window) : nullptr;
-            drawingCanvas_ = true;
             if (direct_) chooseSoft(direct_);
         }
+        drawingCanvas_ = true;
         return kept;
     }
     if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
@@ -145,9 +145,59 @@ void SdlRenderer::showCanvas() {
     fillMargins();
 }
 
+void SdlRenderer::noteBackdrop(const SDL_Rect& px, const std::string* path, PictureCache::Size size, Color c) {
+    // Only what covers the whole stage, clipped by nothing (a redraw clipped to a damaged part
+    // keeps the one noted when it was drawn whole).
+    if (px.x > fit_.x || px.y > fit_.y || px.x + px.w < fit_.x + fit_.w || px.y + px.h < fit_.y + fit_.h) return;
+    if (path) {
+        backdropPath_ = *path;
+        backdropSize_ = size;
+        backdropColour_ = {0, 0, 0, 0};
+    } else {
+        backdropPath_.clear();
+        backdropColour_ = c;
+    }
+}
+
+bool SdlRenderer::marginsFromBackdrop() {
+    const StageFit& f = fit_;
+    const SDL_Rect margins[4] = {{0, 0, f.x, f.outH},
+                                 {f.x + f.w, 0, f.outW - f.x - f.w, f.outH},
+                                 {f.x, 0, f.w, f.y},
+                                 {f.x, f.y + f.h, f.w, f.outH - f.y - f.h}};
+    if (backdropColour_.a == 255) {
+        for (const SDL_Rect& m : margins)
+            if (m.w > 0 && m.h > 0) back_->fill(m, backdropColour_, nullptr);
+        return true;
+    }
+    if (backdropPath_.empty()) return false;
+    const PictureCache::Entry* e = cache_.peek(PictureCache::Kind::Art, backdropPath_, backdropSize_);
+    if (!e || !e->pic.opaque) return false;
+    // The picture's edge column or row, stretched over the margin beside it: a wall goes on, its
+    // lines and its light as they meet the edge; the corners take the corner pixels.
+    const int w = e->pic.w, h = e->pic.h;
+    struct Cut {
+        int from, to, src, srcLen;
+    };
+    const Cut across[3] = {{0, f.x, 0, 1}, {f.x, f.x + f.w, 0, w}, {f.x + f.w, f.outW, w - 1, 1}};
+    const Cut down[3] = {{0, f.y, 0, 1}, {f.y, f.y + f.h, 0, h}, {f.y + f.h, f.outH, h - 1, 1}};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const Cut& a = across[i];
+            const Cut& d = down[j];
+            if ((i == 1 && j == 1) || a.to <= a.from || d.to <= d.from) continue;
+            back_->copy(e->pic, {a.src, d.src, a.srcLen, d.srcLen}, {a.from, d.from, a.to - a.from, d.to - d.from}, 255,
+                        nullptr);
+        }
+    return true;
+}
+
 void SdlRenderer::fillMargins() {
     updateScale();
     if (!fit_.hasMargins()) return;
+    SDL_RenderSetClipRect(r_, nullptr);
+    clipOn_ = false;
+    if (marginsFromBackdrop()) return;
     const StageFit& f = fit_;
     // Each of the eight cells round the stage: the stage's edge row, column or corner pixel,
     // stretched over it. [from, to) on the output and the stretch of the stage it repeats.
@@ -264,8 +314,12 @@ void SdlRenderer::fillRect(const Rect& r, Color c, double radius) {
     const SDL_Rect box = boxOf(r);
     const double rx = std::max(radius, 0.0) * sx_, ry = std::max(radius, 0.0) * sy_;
     // Square corners are a fill, on any screen and at any size.
-    if (rx < 0.5 || ry < 0.5) fillPlain(box, c);
-    else drawShape(shape::roundRect(box.w, box.h, rx, ry, opaque(c)), box, c.a);
+    if (rx < 0.5 || ry < 0.5) {
+        fillPlain(box, c);
+        if (c.a == 255 && clipHoldsStage()) noteBackdrop(box, nullptr, {}, c);
+    } else {
+        drawShape(shape::roundRect(box.w, box.h, rx, ry, opaque(c)), box, c.a);
+    }
 }
 
 void SdlRenderer::fillRectAround(const Rect& r, Color c, double radius, const Rect& hole) {
@@ -394,6 +448,9 @@ void SdlRenderer::sceneChanged(const std::vector<std::string>& pictures) {
     // Pictures of the last scene that the new one does not draw: backgrounds, close-ups and
     // props alike. Text and shapes stay; they are small and much of them comes back.
     cache_.keepArtOnly({pictures.begin(), pictures.end()});
+    // A new scene brings its own background.
+    backdropPath_.clear();
+    backdropColour_ = {0, 0, 0, 0};
 }
 
 namespace {
@@ -524,6 +581,10 @@ Picture SdlRenderer::loadSvg(const std::string& file, int w, int h) {
     if (at.w > 0 && at.h > 0 && (std::abs(at.w - rw) > 1 || std::abs(at.h - rh) > 1)) {
         const double f = std::max(double(rw) / at.w, double(rh) / at.h);
         at = pic.fit(std::min(int(std::ceil(at.w * f)), maxTexW_), std::min(int(std::ceil(at.h * f)), maxTexH_));
+    } else {
+        // Of the box's shape but for rounding: made to fill it exactly, so that no row or column
+        // along an edge comes out part clear.
+        at = pic.cover(rw, rh);
     }
     if (at.w <= 0 || at.h <= 0) return {};
     // Rasterised at a share of its box, or larger than it (another shape): stretched to the box
@@ -595,6 +656,7 @@ void SdlRenderer::image(const std::string& path, const Rect& dst, double alpha) 
         return;
     }
     drawPart(e->pic, {0, 0, e->pic.w, e->pic.h}, px, toByte(255 * alpha));
+    if (e->pic.opaque && alpha >= 1 && clipHoldsStage()) noteBackdrop(px, &path, e->key, {});
 }
 
 // ---- text ----

@@ -72,9 +72,10 @@ public:
     void showCanvas();
     // The canvas lost its picture (render targets were reset).
     void dropCanvas();
-    // Where the stage lands on the output; the margins around it (an output of another shape)
-    // take the stage's edge pixels, extended. showCanvas() does it; a picture of ours (setDirectTarget)
-    // has it done here.
+    // Where the stage lands on the output. The margins around it (an output of another shape)
+    // show the screen's own background: the edges of the last opaque picture or fill drawn
+    // over the whole stage (its wall), extended; without one, the stage's edge pixels.
+    // showCanvas() fills them; for a picture of ours (setDirectTarget) it is done here.
     const StageFit& fit() const { return fit_; }
     void fillMargins();
 
@@ -106,6 +107,11 @@ private:
     // A stage rectangle in whole output pixels.
     SDL_Rect boxOf(const Rect& r) const;
     const SDL_Rect* clip() const { return clipOn_ ? &clip_ : nullptr; }
+    // No limit keeps anything of the stage out (a whole frame's clip).
+    bool clipHoldsStage() const {
+        return !clipOn_ || (clip_.x <= fit_.x && clip_.y <= fit_.y && clip_.x + clip_.w >= fit_.x + fit_.w &&
+                            clip_.y + clip_.h >= fit_.y + fit_.h);
+    }
 
     // Shapes are pictures like any other (shape_art.h), made once per look and size; a shape
     // with square corners is a fill.
@@ -127,6 +133,10 @@ private:
     Picture loadSvg(const std::string& file, int w, int h);
     void drawMissing(const std::string& path, const SDL_Rect& px, double alpha);
     int fontPx(const TextStyle& style) const;
+    // Notes an opaque picture or fill drawn over the whole stage: the screen's background.
+    void noteBackdrop(const SDL_Rect& px, const std::string* path, PictureCache::Size size, Color c);
+    // The margins from the background's edges; false when there is none to take them from.
+    bool marginsFromBackdrop();
 
     SDL_Renderer* r_;
     SDL_Texture* canvas_ = nullptr;
@@ -154,6 +164,10 @@ private:
     std::unordered_set<std::string> missing_;
     std::unordered_set<std::string> opaque_;       // pictures that cover their box
     std::unordered_set<std::string> translucent_;  // pictures that did not, at some size
+    // The screen's background (see fit()): a picture by its path and size, or a colour.
+    std::string backdropPath_;
+    PictureCache::Size backdropSize_{0, 0};
+    Color backdropColour_{0, 0, 0, 0};  // a = 0: none
     std::vector<TextFonts::Line> lines_;  // scratch
     std::string key_;                     // scratch for text cache keys
     mutable Stats stats_;

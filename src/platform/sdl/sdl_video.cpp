@@ -154,7 +154,7 @@ bool SdlVideo::savePng(const std::string& path, std::string* error) {
             return fail("cannot read the picture");
         }
     }
-    if (w != kStageW || h != kStageH) {
+    if ((w != kStageW || h != kStageH) && !options_.wholeShots) {
         // The stage alone, without the margins round it, at its own size.
         const StageFit fit = StageFit::of(w, h);
         SDL_Rect area{fit.x, fit.y, fit.w, fit.h};

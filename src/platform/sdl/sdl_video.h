@@ -37,6 +37,7 @@ public:
         // hidden window (the GPU back end, for its tests and benchmarks) instead of ours.
         int width = 1280, height = 810;
         bool gpu = false;
+        bool wholeShots = false;  // savePng writes the whole output at its size (to look at it)
     };
 
     // Throws std::runtime_error with SDL's reason when the display cannot be opened.
@@ -53,7 +54,8 @@ public:
     // drawing and before present: an accelerated renderer's picture is undefined after it.
     void beginFrame();
     void present();
-    // Writes the stage as a 1280 x 810 PNG; false with the reason in `error` on failure.
+    // Writes the stage as a 1280 x 810 PNG (or the whole output, see Options); false with the
+    // reason in `error` on failure.
     bool savePng(const std::string& path, std::string* error = nullptr);
 
     void setHandCursor(bool hand);

@@ -416,4 +416,17 @@ void drawScaled(const Runs& src, const Pixels& dst, const Box& to, const Box& cl
     stretch(rows, src.w(), src.h(), dst, to, clip, alpha, src.opaque());
 }
 
+void drawScaled(const Runs& src, const Box& part, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha) {
+    if (src.empty() || part.w <= 0 || part.h <= 0 || part.x < 0 || part.y < 0 || part.x + part.w > src.w() ||
+        part.y + part.h > src.h())
+        return;
+    // The part's rows, from the rows of the whole.
+    struct PartRows {
+        RunRows whole;
+        int x0, y0;
+        const std::uint32_t* operator()(int y) { return whole(y + y0) + x0; }
+    } rows{RunRows(src), part.x, part.y};
+    stretch(rows, part.w, part.h, dst, to, clip, alpha, src.opaque());
+}
+
 }  // namespace lk::soft

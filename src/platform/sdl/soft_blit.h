@@ -87,6 +87,8 @@ private:
 // The same as draw() and drawScaled() on the pixels the runs hold.
 void draw(const Runs& src, const Pixels& dst, int x, int y, const Box& clip, std::uint8_t alpha);
 void drawScaled(const Runs& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha);
+// Only `part` of the runs, stretched over `to` (an edge of a picture drawn over the margins).
+void drawScaled(const Runs& src, const Box& part, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha);
 
 // A colour premultiplied by its alpha, as a pixel.
 std::uint32_t premultiplied(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);

@@ -54,6 +54,15 @@ Picture::Fit Picture::fit(int w, int h) const {
     return f;
 }
 
+Picture::Fit Picture::cover(int w, int h) const {
+    Fit f;
+    if (!image_ || w <= 0 || h <= 0) return f;
+    f.scale = std::max(float(w) / image_->width, float(h) / image_->height);
+    f.w = w;
+    f.h = h;
+    return f;
+}
+
 void Picture::rasterise(const Fit& at, int y, int rows, std::uint8_t* out, int pitch) const {
     if (!image_ || rows <= 0 || at.w <= 0 || y < 0) return;
     // Made kBandRows at a time, each band the whole picture moved up by its first row. nanosvg

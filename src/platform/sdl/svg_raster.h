@@ -27,6 +27,9 @@ public:
         int w = 0, h = 0;
     };
     Fit fit(int w, int h) const;
+    // Exactly w x h, at the larger of the two scales: the picture fills it, the little that
+    // does not fit cut off at the right or the bottom.
+    Fit cover(int w, int h) const;
 
     // Rows y .. y + rows - 1 of the picture at `at`, as RGBA bytes with straight alpha, into
     // `out` (at.w pixels a row, `pitch` bytes apart). A band gives the rows the whole gives, to
