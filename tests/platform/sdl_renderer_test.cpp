@@ -5,11 +5,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -579,7 +581,8 @@ struct Drawn {
     std::string skipped;
 };
 
-Drawn drawnBy(const std::string& root, const char* backEnd) {
+Drawn drawnBy(const std::string& root, const char* backEnd,
+              const std::function<void(SdlRenderer&)>& scene = drawScene) {
     Drawn out;
     const std::string kind = backEnd;
     if (kind == "gpu") {
@@ -596,7 +599,7 @@ Drawn drawnBy(const std::string& root, const char* backEnd) {
         {
             SdlRenderer r(sdl, root);
             r.beginCanvas();
-            drawScene(r);
+            scene(r);
             r.showCanvas();
             out.px.resize(1280 * 810);
             if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.px.data(), 1280 * 4) != 0)
@@ -613,7 +616,7 @@ Drawn drawnBy(const std::string& root, const char* backEnd) {
         // Ours: pictures copied by soft_blit into the surface. Else SDL's software renderer
         // copies them as textures, as a GPU would.
         if (kind == "soft") r.setDirectTarget(surface);
-        drawScene(r);
+        scene(r);
         SDL_RenderPresent(sdl);
     }
     out.px.resize(1280 * 810);
@@ -654,6 +657,48 @@ TEST_F(SdlRendererTest, BothBackEndsDrawTheSameScene) {
 // window here). Loading a GL driver leaks inside it: scripts/test.sh runs these tests without
 // the leak check.
 class SdlGpuBackEnd : public SdlRendererTest {};
+
+// A white disc and a concave polygon (a notch cut up into it) on black.
+void drawShapes(SdlRenderer& r) {
+    r.beginFrame();
+    r.clear({0, 0, 0, 255});
+    r.fillEllipse({540, 300, 200, 200}, {255, 255, 255, 255});
+    r.fillPolygon({{100, 100}, {300, 100}, {300, 300}, {200, 150}, {100, 300}}, {255, 255, 255, 255});
+}
+
+// Edges are anti-aliased (a ring of in-between values round the disc, none inside or far
+// outside) and the polygon is filled as its outline says, the notch left clear.
+void checkShapes(const Drawn& d, const char* backEnd) {
+    auto grey = [&](int x, int y) { return int(d.px[std::size_t(y) * 1280 + std::size_t(x)] & 255); };
+    int between = 0;
+    for (int y = 300; y < 500; ++y)
+        for (int x = 540; x < 740; ++x) {
+            const int v = grey(x, y);
+            const double r = std::hypot(x + 0.5 - 640, y + 0.5 - 400);
+            if (v > 16 && v < 240) {
+                ++between;
+                EXPECT_NEAR(r, 100, 1.5) << backEnd << " at " << x << "," << y;
+            }
+        }
+    EXPECT_GT(between, 300) << backEnd;  // about the circumference
+    EXPECT_EQ(grey(640, 400), 255) << backEnd;
+    // The arms reach down either side of the notch, which runs from (200, 150) to the bottom.
+    for (auto [x, y] : {std::pair{115, 250}, std::pair{285, 250}, std::pair{200, 120}, std::pair{105, 290}})
+        EXPECT_EQ(grey(x, y), 255) << backEnd << " inside at " << x << "," << y;
+    for (auto [x, y] : {std::pair{200, 250}, std::pair{150, 250}, std::pair{200, 180}, std::pair{200, 299},
+                        std::pair{310, 200}})
+        EXPECT_EQ(grey(x, y), 0) << backEnd << " outside at " << x << "," << y;
+}
+
+TEST_F(SdlRendererTest, EdgesAreAntiAliasedAndAConcavePolygonFillsRight) {
+    for (const char* backEnd : {"soft", "textures"}) checkShapes(drawnBy(dir_.string(), backEnd, drawShapes), backEnd);
+}
+
+TEST_F(SdlGpuBackEnd, EdgesAreAntiAliasedAndAConcavePolygonFillsRight) {
+    const Drawn gpu = drawnBy(dir_.string(), "gpu", drawShapes);
+    if (!gpu.skipped.empty()) GTEST_SKIP() << gpu.skipped;
+    checkShapes(gpu, "gpu");
+}
 
 TEST_F(SdlGpuBackEnd, DrawsTheSceneAsTheSoftwareBackEndDoes) {
     const Drawn gpu = drawnBy(dir_.string(), "gpu");
