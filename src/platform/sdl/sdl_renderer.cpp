@@ -145,50 +145,52 @@ void SdlRenderer::showCanvas() {
     fillMargins();
 }
 
-void SdlRenderer::noteBackdrop(const SDL_Rect& px, const std::string* path, PictureCache::Size size, Color c) {
-    // Only what covers the whole stage, clipped by nothing (a redraw clipped to a damaged part
-    // keeps the one noted when it was drawn whole).
+void SdlRenderer::noteBackdrop(const SDL_Rect& px, const std::string* path, PictureCache::Size size, Color c,
+                               std::uint8_t alpha) {
+    // Only what covers the whole stage in a whole frame (a redraw clipped to a damaged part
+    // keeps what the last whole frame noted).
+    if (!clipHoldsStage() || alpha == 0) return;
     if (px.x > fit_.x || px.y > fit_.y || px.x + px.w < fit_.x + fit_.w || px.y + px.h < fit_.y + fit_.h) return;
-    if (path) {
-        backdropPath_ = *path;
-        backdropSize_ = size;
-        backdropColour_ = {0, 0, 0, 0};
-    } else {
-        backdropPath_.clear();
-        backdropColour_ = c;
-    }
+    // An opaque one hides all before it.
+    if (path ? alpha == 255 && imageOpaque(*path) : c.a == 255) building_.clear();
+    if (building_.size() >= 8) building_.erase(building_.begin());
+    building_.push_back({path ? *path : std::string(), size, c, alpha});
 }
 
 bool SdlRenderer::marginsFromBackdrop() {
+    if (!building_.empty()) backdrops_.swap(building_);
+    building_.clear();
+    if (backdrops_.empty()) return false;
     const StageFit& f = fit_;
     const SDL_Rect margins[4] = {{0, 0, f.x, f.outH},
                                  {f.x + f.w, 0, f.outW - f.x - f.w, f.outH},
                                  {f.x, 0, f.w, f.y},
                                  {f.x, f.y + f.h, f.w, f.outH - f.y - f.h}};
-    if (backdropColour_.a == 255) {
-        for (const SDL_Rect& m : margins)
-            if (m.w > 0 && m.h > 0) back_->fill(m, backdropColour_, nullptr);
-        return true;
-    }
-    if (backdropPath_.empty()) return false;
-    const PictureCache::Entry* e = cache_.peek(PictureCache::Kind::Art, backdropPath_, backdropSize_);
-    if (!e || !e->pic.opaque) return false;
-    // The picture's edge column or row, stretched over the margin beside it: a wall goes on, its
-    // lines and its light as they meet the edge; the corners take the corner pixels.
-    const int w = e->pic.w, h = e->pic.h;
-    struct Cut {
-        int from, to, src, srcLen;
-    };
-    const Cut across[3] = {{0, f.x, 0, 1}, {f.x, f.x + f.w, 0, w}, {f.x + f.w, f.outW, w - 1, 1}};
-    const Cut down[3] = {{0, f.y, 0, 1}, {f.y, f.y + f.h, 0, h}, {f.y + f.h, f.outH, h - 1, 1}};
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            const Cut& a = across[i];
-            const Cut& d = down[j];
-            if ((i == 1 && j == 1) || a.to <= a.from || d.to <= d.from) continue;
-            back_->copy(e->pic, {a.src, d.src, a.srcLen, d.srcLen}, {a.from, d.from, a.to - a.from, d.to - d.from}, 255,
-                        nullptr);
+    for (const Backdrop& b : backdrops_) {
+        if (b.path.empty()) {
+            for (const SDL_Rect& m : margins)
+                if (m.w > 0 && m.h > 0) back_->fill(m, b.colour, nullptr);
+            continue;
         }
+        const PictureCache::Entry* e = cache_.peek(PictureCache::Kind::Art, b.path, b.size);
+        if (!e) continue;
+        // The picture's edge column or row, stretched over the margin beside it: a wall goes
+        // on, its lines and its light as they meet the edge; the corners take the corner pixels.
+        const int w = e->pic.w, h = e->pic.h;
+        struct Cut {
+            int from, to, src, srcLen;
+        };
+        const Cut across[3] = {{0, f.x, 0, 1}, {f.x, f.x + f.w, 0, w}, {f.x + f.w, f.outW, w - 1, 1}};
+        const Cut down[3] = {{0, f.y, 0, 1}, {f.y, f.y + f.h, 0, h}, {f.y + f.h, f.outH, h - 1, 1}};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const Cut& a = across[i];
+                const Cut& d = down[j];
+                if ((i == 1 && j == 1) || a.to <= a.from || d.to <= d.from) continue;
+                back_->copy(e->pic, {a.src, d.src, a.srcLen, d.srcLen}, {a.from, d.from, a.to - a.from, d.to - d.from},
+                            b.alpha, nullptr);
+            }
+    }
     return true;
 }
 
@@ -316,7 +318,7 @@ void SdlRenderer::fillRect(const Rect& r, Color c, double radius) {
     // Square corners are a fill, on any screen and at any size.
     if (rx < 0.5 || ry < 0.5) {
         fillPlain(box, c);
-        if (c.a == 255 && clipHoldsStage()) noteBackdrop(box, nullptr, {}, c);
+        noteBackdrop(box, nullptr, {}, c, 255);
     } else {
         drawShape(shape::roundRect(box.w, box.h, rx, ry, opaque(c)), box, c.a);
     }
@@ -331,6 +333,7 @@ void SdlRenderer::fillRectAround(const Rect& r, Color c, double radius, const Re
     }
     // A translucent layer round an opaque panel: the four bands round the panel.
     const SDL_Rect box = boxOf(r), cut = boxOf(hole);
+    noteBackdrop(box, nullptr, {}, c, 255);
     SDL_Rect in;
     if (!SDL_IntersectRect(&box, &cut, &in)) {
         fillPlain(box, c);
@@ -448,9 +451,6 @@ void SdlRenderer::sceneChanged(const std::vector<std::string>& pictures) {
     // Pictures of the last scene that the new one does not draw: backgrounds, close-ups and
     // props alike. Text and shapes stay; they are small and much of them comes back.
     cache_.keepArtOnly({pictures.begin(), pictures.end()});
-    // A new scene brings its own background.
-    backdropPath_.clear();
-    backdropColour_ = {0, 0, 0, 0};
 }
 
 namespace {
@@ -500,6 +500,7 @@ void SdlRenderer::beginFrame() {
     clipOn_ = false;
     updateScale();
     cache_.beginFrame(SDL_GetTicks64());
+    building_.clear();
 }
 
 void SdlRenderer::setClip(const Rect* r) {
@@ -656,7 +657,7 @@ void SdlRenderer::image(const std::string& path, const Rect& dst, double alpha) 
         return;
     }
     drawPart(e->pic, {0, 0, e->pic.w, e->pic.h}, px, toByte(255 * alpha));
-    if (e->pic.opaque && alpha >= 1 && clipHoldsStage()) noteBackdrop(px, &path, e->key, {});
+    noteBackdrop(px, &path, e->key, {}, toByte(255 * alpha));
 }
 
 // ---- text ----

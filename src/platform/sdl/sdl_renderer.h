@@ -73,8 +73,9 @@ public:
     // The canvas lost its picture (render targets were reset).
     void dropCanvas();
     // Where the stage lands on the output. The margins around it (an output of another shape)
-    // show the screen's own background: the edges of the last opaque picture or fill drawn
-    // over the whole stage (its wall), extended; without one, the stage's edge pixels.
+    // show the screen's own background: the pictures and fills drawn over the whole stage (its
+    // wall, a dimming layer), their edges extended, in the order they were drawn; without any,
+    // the stage's edge pixels. What only meets the edge (a door sliding out) is not spread.
     // showCanvas() fills them; for a picture of ours (setDirectTarget) it is done here.
     const StageFit& fit() const { return fit_; }
     void fillMargins();
@@ -133,8 +134,8 @@ private:
     Picture loadSvg(const std::string& file, int w, int h);
     void drawMissing(const std::string& path, const SDL_Rect& px, double alpha);
     int fontPx(const TextStyle& style) const;
-    // Notes an opaque picture or fill drawn over the whole stage: the screen's background.
-    void noteBackdrop(const SDL_Rect& px, const std::string* path, PictureCache::Size size, Color c);
+    // Notes a picture or fill drawn over the whole stage: part of the screen's background.
+    void noteBackdrop(const SDL_Rect& px, const std::string* path, PictureCache::Size size, Color c, std::uint8_t alpha);
     // The margins from the background's edges; false when there is none to take them from.
     bool marginsFromBackdrop();
 
@@ -164,10 +165,15 @@ private:
     std::unordered_set<std::string> missing_;
     std::unordered_set<std::string> opaque_;       // pictures that cover their box
     std::unordered_set<std::string> translucent_;  // pictures that did not, at some size
-    // The screen's background (see fit()): a picture by its path and size, or a colour.
-    std::string backdropPath_;
-    PictureCache::Size backdropSize_{0, 0};
-    Color backdropColour_{0, 0, 0, 0};  // a = 0: none
+    // The screen's background (see fit()): pictures by their path and size, or colours, as the
+    // last frame that drew the whole stage drew them (backdrops_), and as this frame does.
+    struct Backdrop {
+        std::string path;  // empty: a fill in `colour`
+        PictureCache::Size size{0, 0};
+        Color colour{0, 0, 0, 0};
+        std::uint8_t alpha = 255;
+    };
+    std::vector<Backdrop> backdrops_, building_;
     std::vector<TextFonts::Line> lines_;  // scratch
     std::string key_;                     // scratch for text cache keys
     mutable Stats stats_;
