@@ -158,9 +158,16 @@ void SdlRenderer::noteBackdrop(const SDL_Rect& px, const std::string* path, Pict
 }
 
 bool SdlRenderer::marginsFromBackdrop() {
-    if (!building_.empty()) backdrops_.swap(building_);
+    const bool changed = !building_.empty();
+    if (changed) backdrops_.swap(building_);
     building_.clear();
     if (backdrops_.empty()) return false;
+    // A surface of ours keeps its margins until a whole frame brings the background again; a
+    // window's back buffer is new each frame.
+    if (!changed && !canvas_ && marginsKept_ && marginsFit_.outW == fit_.outW && marginsFit_.outH == fit_.outH)
+        return true;
+    marginsKept_ = !canvas_;
+    marginsFit_ = fit_;
     const StageFit& f = fit_;
     const SDL_Rect margins[4] = {{0, 0, f.x, f.outH},
                                  {f.x + f.w, 0, f.outW - f.x - f.w, f.outH},
@@ -518,6 +525,7 @@ void SdlRenderer::setClip(const Rect* r) {
 }
 
 void SdlRenderer::releaseTextures() {
+    marginsKept_ = false;
     dropCanvas();
     dropLayer();
     cache_.clear();

@@ -174,6 +174,8 @@ private:
         std::uint8_t alpha = 255;
     };
     std::vector<Backdrop> backdrops_, building_;
+    bool marginsKept_ = false;  // the surface's margins show backdrops_ at marginsFit_
+    StageFit marginsFit_;
     std::vector<TextFonts::Line> lines_;  // scratch
     std::string key_;                     // scratch for text cache keys
     mutable Stats stats_;

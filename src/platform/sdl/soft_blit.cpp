@@ -384,6 +384,20 @@ void Runs::row(int y, std::uint32_t* out) const {
     }
 }
 
+std::uint32_t Runs::at(int x, int y) const {
+    const std::uint32_t* t = words_.data() + rows_[std::size_t(y)];
+    const std::uint32_t* end = words_.data() + rows_[std::size_t(y) + 1];
+    for (int from = 0; t < end;) {
+        const int n = int(*t & kLengthMask);
+        const std::uint32_t kind = *t >> 30;
+        ++t;
+        if (x < from + n) return kind == kClear ? 0u : kind == kFill ? *t : t[x - from];
+        t += kind == kClear ? 0 : kind == kFill ? 1 : n;
+        from += n;
+    }
+    return 0;
+}
+
 void draw(const Runs& src, const Pixels& dst, int x, int y, const Box& clip, std::uint8_t alpha) {
     if (alpha == 0 || src.empty()) return;
     const Span in = landing({x, y, src.w_, src.h_}, clip, dst);
@@ -420,6 +434,13 @@ void drawScaled(const Runs& src, const Box& part, const Pixels& dst, const Box& 
     if (src.empty() || part.w <= 0 || part.h <= 0 || part.x < 0 || part.y < 0 || part.x + part.w > src.w() ||
         part.y + part.h > src.h())
         return;
+    if (part.w == 1 && part.h == to.h) {
+        // A column stretched across (the edge of a wall over a margin): a fill a row.
+        const Span in = landing(to, clip, dst);
+        for (int y = in.y0; y < in.y1 && !in.empty(); ++y)
+            fillRow(src.at(part.x, part.y + (y - to.y)), dst.row(y) + in.x0, in.x1 - in.x0, alpha);
+        return;
+    }
     // The part's rows, from the rows of the whole.
     struct PartRows {
         RunRows whole;

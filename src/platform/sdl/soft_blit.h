@@ -54,6 +54,8 @@ public:
     std::size_t bytes() const { return (words_.size() + rows_.size()) * 4; }
     // Row y's pixels into `out` (w() of them).
     void row(int y, std::uint32_t* out) const;
+    // The pixel at (x, y).
+    std::uint32_t at(int x, int y) const;
 
 private:
     friend class RunsBuilder;
