@@ -55,6 +55,18 @@ inline __m128i over4(__m128i s, __m128i d) {
 }
 #endif
 
+// One pixel as over() blends it, by the vector steps where there are some: the loops' odd
+// pixels at the ends of rows and short stretches (an anti-aliased edge) go through here.
+inline std::uint32_t over1(std::uint32_t s, std::uint32_t d, std::uint8_t alpha) {
+#if defined(__SSE2__)
+    __m128i v = _mm_cvtsi32_si128(int(s));
+    if (alpha != 255) v = fade4(v, _mm_set1_epi16(alpha));
+    return std::uint32_t(_mm_cvtsi128_si32(over4(v, _mm_cvtsi32_si128(int(d)))));
+#else
+    return over(s, d, alpha);
+#endif
+}
+
 // n copies of one pixel, four a store.
 inline void fill(std::uint32_t* d, std::uint32_t n, std::uint32_t v) {
     std::uint32_t i = 0;
@@ -97,7 +109,7 @@ void blendRow(const std::uint32_t* s, std::uint32_t* d, int n, std::uint8_t alph
     for (; i < n; ++i) {
         const std::uint32_t a = s[i] >> 24;
         if (a == 255 && alpha == 255) d[i] = s[i];
-        else if (a) d[i] = over(s[i], d[i], alpha);
+        else if (a) d[i] = over1(s[i], d[i], alpha);
     }
 }
 
@@ -118,7 +130,7 @@ void fillRow(std::uint32_t v, std::uint32_t* d, int n, std::uint8_t alpha) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), over4(s4, q));
     }
 #endif
-    for (; i < n; ++i) d[i] = over(s, d[i], 255);
+    for (; i < n; ++i) d[i] = over1(s, d[i], 255);
 }
 
 // A stretch's kind, in the top two bits of its first word; its length in the rest.
@@ -191,7 +203,7 @@ void stretch(Rows& rows, int srcW, int srcH, const Pixels& dst, const Box& to, c
         for (const Tap& t : across) {
             const std::uint32_t p = mix(mix(r0[t.a], r0[t.b], t.f), mix(r1[t.a], r1[t.b], t.f), down.f);
             if (copy) *d = p;
-            else if (p >> 24) *d = over(p, *d, alpha);
+            else if (p >> 24) *d = over1(p, *d, alpha);
             ++d;
         }
     }
