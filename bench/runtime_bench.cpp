@@ -3,11 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <exception>
 #include <memory>
 
 #include "app/stage_shot.h"
 #include "assets/layout_loader.h"
 #include "runtime/stage.h"
+
+void outputs(benchmark::internal::Benchmark* b);  // frame_bench.cpp
 
 namespace {
 
@@ -76,10 +79,16 @@ BENCHMARK(BM_BusyStageUpdateAndRender)->Unit(benchmark::kMillisecond);
 
 void BM_BareClearAndPresent(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    StageShot shot(std::string(LATCHKEY_BENCH_ASSETS));
-    for (auto _ : state) shot.clearOnly();
+    try {
+        StageShot shot(std::string(LATCHKEY_BENCH_ASSETS),
+                       StageOutput{int(state.range(1)), int(state.range(2)), state.range(0) != 0});
+        shot.clearOnly();
+        for (auto _ : state) shot.clearOnly();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
 }
-BENCHMARK(BM_BareClearAndPresent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareClearAndPresent)->Apply(outputs)->Unit(benchmark::kMillisecond);
 
 // With 10,000 timers pending: schedule one more, cancel one, and run the one that falls due.
 void BM_SchedulerWith10kPending(benchmark::State& state) {

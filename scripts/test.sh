@@ -23,11 +23,12 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLATCHKEY_SANITIZE=O
 cmake --build build-asan -j "$jobs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs" -E '^SdlVideoDesktop\.'
-# A desktop window makes SDL load the system's EGL/GL driver, which leaks inside libraries SDL
-# unloads again (no symbols left to suppress by): those tests run without the leak check.
+  ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs" -E '^(SdlVideoDesktop|SdlGpuBackEnd)\.'
+# A desktop window or the GPU back end makes SDL load the system's EGL/GL driver, which leaks
+# inside libraries SDL unloads again (no symbols left to suppress by): those tests run without
+# the leak check.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure --no-tests=error -R '^SdlVideoDesktop\.'
+  ctest --test-dir build-asan --output-on-failure --no-tests=error -R '^(SdlVideoDesktop|SdlGpuBackEnd)\.'
 
 scripts/web-test.sh
 scripts/fuzz.sh 25

@@ -5,16 +5,21 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/stage_fit.h"
 #include "runtime/clip.h"
 #include "runtime/display_list.h"
 
@@ -253,7 +258,7 @@ TEST_F(SdlRendererTest, SvgDrawnIntoABoxOfAnotherShapeIsStretched) {
 TEST_F(SdlRendererTest, ASoftPictureIsKeptAtItsShareAndStretchedAsItIsDrawn) {
     std::ofstream(dir_ / "art" / "test" / "soft.svg")
         << "<svg xmlns='http://www.w3.org/2000/svg' data-raster=\"0.5\" width='1280' height='810'>"
-           "<rect width='640' height='810' fill='#ff0000'/><rect x='640' width='640' height='810' fill='#0000ff'/></svg>";
+           "<rect width='1280' height='810' fill='#ff0000'/><rect x='640' width='640' height='810' fill='#0000ff'/></svg>";
     video_->beginFrame();
     r().clear(kBgColor);
     r().image("art/test/soft.svg", kStageRect, 1.0);
@@ -408,30 +413,95 @@ TEST_F(SdlRendererTest, GlowIsPlainOnDarkAndLightBackgrounds) {
     }
 }
 
-TEST_F(SdlRendererTest, StageIsStretchedOverOtherOutputSizes) {
-    // A 640 x 270 picture: half as wide and a third as high as the stage.
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 270, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(target, nullptr);
-    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(soft, nullptr);
-    {
-        SdlRenderer small(soft, dir_.string());
-        small.beginFrame();
-        small.clear(kBgColor);
-        small.fillRect({640, 405, 640, 405}, {255, 0, 0, 255}, 0);
-        small.image("art/test/halves.svg", {0, 0, 400, 300}, 1.0);
-        EXPECT_DOUBLE_EQ(small.scaleX(), 0.5);
-        EXPECT_DOUBLE_EQ(small.scaleY(), 1.0 / 3);
-        SDL_RenderPresent(soft);
+TEST_F(SdlRendererTest, ACircleIsRoundOnOutputsOfEveryShape) {
+    struct Output {
+        int w, h;
+    };
+    // 16:9, a 20:9 phone, 4:3, and the stage's own shape.
+    for (const Output o : {Output{1920, 1080}, Output{2400, 1080}, Output{1440, 1080}, Output{1280, 810}}) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, o.w, o.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(target, nullptr);
+        SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(soft, nullptr);
+        StageFit fit;
+        {
+            SdlRenderer out(soft, dir_.string());
+            out.setDirectTarget(target);
+            out.beginFrame();
+            out.clear({0, 0, 0, 255});
+            out.fillRect({0, 0, 1280, 810}, kBgColor, 0);
+            out.fillRect({0, 700, 1280, 110}, {90, 60, 30, 255}, 0);  // a floor along the bottom
+            out.fillEllipse({540, 300, 200, 200}, {255, 255, 255, 255});
+            out.fillMargins();
+            fit = out.fit();
+            SDL_RenderPresent(soft);
+        }
+        Picture p(target);
+        // The white of the circle, above the floor.
+        const double floorTop = fit.y + 700 * fit.sy;
+        int top = o.h, bottom = -1, left = o.w, right = -1;
+        for (int y = 0; y < int(floorTop) - 2; ++y)
+            for (int x = 0; x < o.w; ++x)
+                if (distance(p.at(x, y), {255, 255, 255}) < 200) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const double cw = right - left + 1, ch = bottom - top + 1;
+        EXPECT_NEAR(cw / ch, 1.0, 0.02) << o.w << "x" << o.h;
+        EXPECT_NEAR(ch, 200 * fit.sy, 2) << o.w << "x" << o.h;
+        // The margins are the screen's background, the fill over the whole stage: not the floor
+        // that meets the stage's edge.
+        if (fit.x > 0) {
+            EXPECT_TRUE(near(p.at(fit.x / 2, fit.y + 100), kBg)) << o.w << "x" << o.h;
+            EXPECT_TRUE(near(p.at(o.w - 1, o.h - 1), kBg)) << o.w << "x" << o.h;
+        }
+        if (fit.y > 0) {
+            EXPECT_TRUE(near(p.at(o.w / 2, 0), kBg)) << o.w << "x" << o.h;
+            EXPECT_TRUE(near(p.at(o.w / 2, o.h - 1), kBg)) << o.w << "x" << o.h;
+        }
+        SDL_DestroyRenderer(soft);
+        SDL_FreeSurface(target);
     }
-    Picture p(target);
-    EXPECT_TRUE(near(p.at(330, 140), {255, 0, 0}));
-    EXPECT_TRUE(near(p.at(310, 130), kBg));
-    EXPECT_TRUE(near(p.at(50, 50), {255, 0, 0}));
-    EXPECT_TRUE(near(p.at(150, 50), {0, 0, 255}));
-    EXPECT_TRUE(near(p.at(150, 105), kBg));
-    SDL_DestroyRenderer(soft);
-    SDL_FreeSurface(target);
+}
+
+TEST_F(SdlRendererTest, TheMarginsShowTheScreensBackground) {
+    // Red on the left, blue on the right: as one picture over the whole stage (its edges go on
+    // into the margins), and as two fills of half the stage each (no background: the stage's
+    // own edge pixels go on). A block at the stage's edge is not spread into the margin.
+    std::ofstream(dir_ / "art" / "test" / "wall.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='810' viewBox='0 0 1280 810'>"
+           "<rect width='1280' height='810' fill='#ff0000'/><rect x='640' width='640' height='810' fill='#0000ff'/></svg>";
+    for (const bool picture : {true, false}) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 2400, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(target, nullptr);
+        SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(soft, nullptr);
+        {
+            SdlRenderer out(soft, dir_.string());
+            out.setDirectTarget(target);
+            out.beginFrame();
+            out.clear({0, 0, 0, 255});
+            if (picture) {
+                out.image("art/test/wall.svg", {0, 0, 1280, 810}, 1.0);
+                out.fillRect({1200, 300, 80, 80}, {255, 255, 255, 255}, 0);
+            } else {
+                out.fillRect({0, 0, 640, 810}, {255, 0, 0, 255}, 0);
+                out.fillRect({640, 0, 640, 810}, {0, 0, 255, 255}, 0);
+            }
+            out.fillMargins();
+            SDL_RenderPresent(soft);
+        }
+        Picture p(target);
+        EXPECT_TRUE(near(p.at(10, 540), {255, 0, 0})) << picture;
+        EXPECT_TRUE(near(p.at(2390, 540), {0, 0, 255})) << picture;
+        if (picture) {
+            EXPECT_TRUE(near(p.at(2390, 340 * 1080 / 810), {0, 0, 255}));
+        }
+        SDL_DestroyRenderer(soft);
+        SDL_FreeSurface(target);
+    }
 }
 
 TEST_F(SdlRendererTest, SavePngReportsAFolderThatIsNotThere) {
@@ -461,9 +531,10 @@ TEST_F(SdlRendererTest, TexturesStayWithinTheirBudgetAndGoWithTheirScene) {
     for (int i = 0; i < 10; ++i) {
         video_->beginFrame();
         r().image("test/stripes.svg", {0, 0, 1200.0 + 20 * i, 600.0 + 10 * i}, 1);
-        EXPECT_LE(sdl().stats().bytes, std::size_t(24) << 20) << i;
+        EXPECT_LE(sdl().stats().bytes, sdl().byteBudget()) << i;
     }
     EXPECT_GT(sdl().stats().evicted, 0);
+    EXPECT_EQ(sdl().byteBudget(), std::size_t(6) * 1280 * 810 * 4);  // six whole stages
     EXPECT_TRUE(sdl().imageOpaque("test/stripes.svg"));
     // A new scene that draws other pictures: these go.
     sdl().sceneChanged({"test/other.svg"});
@@ -477,39 +548,164 @@ TEST_F(SdlRendererTest, TexturesStayWithinTheirBudgetAndGoWithTheirScene) {
 namespace lk {
 namespace {
 
-TEST(SdlRendererDirectTest, TranslucentFillsBlendedIntoTheSurfaceMatchSdlsOwn) {
-    // Two pictures drawn alike, one blended by SDL and one straight into its surface.
-    SDL_Surface* surfaces[2];
-    for (auto& s : surfaces) s = SDL_CreateRGBSurfaceWithFormat(0, 1280, 810, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int k = 0; k < 2; ++k) {
-        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surfaces[k]);
-        ASSERT_NE(sdl, nullptr);
+// One scene of everything the renderer draws: fills, rounded and translucent shapes, a ring, a
+// clipped ellipse, a concave polygon, lines, a glow, SVG art and text.
+void drawScene(SdlRenderer& r) {
+    r.beginFrame();
+    r.clear({0, 0, 0, 255});
+    // Stripes of every kind of colour under the layers, so each channel is tried.
+    for (int i = 0; i < 64; ++i)
+        r.fillRect({20.0 * i, 0, 20, 810}, {Uint8(i * 4), Uint8(255 - i * 4), Uint8(i * 37 % 256), 255}, 0);
+    r.fillRect({0, 0, 1280, 810}, {10, 15, 26, 166}, 0);             // a dim layer
+    r.fillRect({100, 80, 600, 500}, {0, 0, 0, 102}, 30);             // a soft shadow
+    r.fillRect({760, 80, 400, 260}, {240, 220, 190, 255}, 24);       // a panel
+    r.strokeRect({300, 200, 400, 300}, {246, 231, 201, 85}, 3, 18);  // a hotspot's outline
+    const Rect limit{200, 100, 300, 300};
+    r.setClip(&limit);
+    r.fillEllipse({150, 50, 500, 400}, {232, 176, 74, 147});  // cut by a limit
+    r.setClip(nullptr);
+    r.fillRectAround({0, 0, 1280, 810}, {255, 255, 255, 40}, 0, {400, 300, 300, 200});
+    r.fillPolygon({{800, 400}, {1000, 400}, {1000, 600}, {900, 480}, {800, 600}}, {40, 160, 90, 255});
+    r.line({820, 650}, {1200, 760}, 8, {250, 250, 250, 255});
+    r.strokeEllipse({1040, 420, 160, 160}, {255, 200, 0, 255}, 6);
+    Glow g;
+    g.color = {255, 230, 120, 255};
+    r.glow({820, 120, 120, 90}, g, 1);
+    r.image("art/test/halves.svg", {120, 620, 200, 100}, 0.8);
+    r.text("Latchkey 1234", TextStyle{}, {360, 620, 400, 80}, 1);
+}
+
+// A picture of the scene drawn by a back end, as 32-bit pixels.
+struct Drawn {
+    std::vector<Uint32> px;
+    std::string skipped;
+};
+
+Drawn drawnBy(const std::string& root, const char* backEnd,
+              const std::function<void(SdlRenderer&)>& scene = drawScene) {
+    Drawn out;
+    const std::string kind = backEnd;
+    if (kind == "gpu") {
+        // SDL's OpenGL renderer; here Mesa's, on the processor, through an offscreen EGL window.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_Window* w = SDL_CreateWindow("gpu", 0, 0, 1280, 810, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        SDL_Renderer* sdl = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        if (!sdl) {
+            out.skipped = std::string("no OpenGL here: ") + SDL_GetError();
+            if (w) SDL_DestroyWindow(w);
+            return out;
+        }
         {
-            SdlRenderer r(sdl, "");
-            if (k == 1) r.setDirectTarget(surfaces[k]);
-            r.beginFrame();
-            r.clear({0, 0, 0, 255});
-            // Stripes of every kind of colour under the layers, so each channel is tried.
-            for (int i = 0; i < 64; ++i)
-                r.fillRect({20.0 * i, 0, 20, 810}, {Uint8(i * 4), Uint8(255 - i * 4), Uint8(i * 37 % 256), 255}, 0);
-            r.fillRect({0, 0, 1280, 810}, {10, 15, 26, 166}, 0);                // a dim layer
-            r.fillRect({100, 80, 600, 500}, {0, 0, 0, 102}, 30);                // a soft shadow
-            r.strokeRect({300, 200, 400, 300}, {246, 231, 201, 85}, 3, 18);     // a hotspot's outline
-            const Rect limit{200, 100, 300, 300};
-            r.setClip(&limit);
-            r.fillEllipse({150, 50, 500, 400}, {232, 176, 74, 147});            // cut by a limit
-            r.setClip(nullptr);
-            r.fillRectAround({0, 0, 1280, 810}, {255, 255, 255, 40}, 0, {400, 300, 300, 200});
-            SDL_RenderPresent(sdl);
+            SdlRenderer r(sdl, root);
+            r.beginCanvas();
+            scene(r);
+            r.showCanvas();
+            out.px.resize(1280 * 810);
+            if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, out.px.data(), 1280 * 4) != 0)
+                out.skipped = std::string("cannot read the picture back: ") + SDL_GetError();
         }
         SDL_DestroyRenderer(sdl);
+        SDL_DestroyWindow(w);
+        return out;
     }
-    long differ = 0;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 810, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+        SdlRenderer r(sdl, root);
+        // Ours: pictures copied by soft_blit into the surface. Else SDL's software renderer
+        // copies them as textures, as a GPU would.
+        if (kind == "soft") r.setDirectTarget(surface);
+        scene(r);
+        SDL_RenderPresent(sdl);
+    }
+    out.px.resize(1280 * 810);
     for (int y = 0; y < 810; ++y)
-        differ += std::memcmp(static_cast<Uint8*>(surfaces[0]->pixels) + y * surfaces[0]->pitch,
-                              static_cast<Uint8*>(surfaces[1]->pixels) + y * surfaces[1]->pitch, 1280 * 4) != 0;
-    EXPECT_EQ(differ, 0) << "rows that differ";
-    for (auto* s : surfaces) SDL_FreeSurface(s);
+        std::memcpy(out.px.data() + y * 1280, static_cast<Uint8*>(surface->pixels) + y * surface->pitch, 1280 * 4);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+// How far two pictures of the scene are apart: the largest difference of a channel, and how
+// many pixels differ by more than 4 in some channel.
+struct Apart {
+    int most = 0, beyond = 0;
+};
+Apart apart(const Drawn& a, const Drawn& b) {
+    Apart d;
+    for (std::size_t i = 0; i < a.px.size(); ++i) {
+        int diff = 0;
+        for (int k = 0; k < 24; k += 8) diff = std::max(diff, std::abs(int((a.px[i] >> k) & 255) - int((b.px[i] >> k) & 255)));
+        d.most = std::max(d.most, diff);
+        d.beyond += diff > 4;
+    }
+    return d;
+}
+
+// Both back ends draw the same scene: every pixel within 4 of each channel but a few along the
+// edges of shapes and text (where rounding of a stretched or blended edge goes the other way),
+// none beyond 40. Here the software back end against texture copies by SDL's own software
+// renderer, which blends as a GPU does, from straight alpha.
+TEST_F(SdlRendererTest, BothBackEndsDrawTheSameScene) {
+    const Apart d = apart(drawnBy(dir_.string(), "soft"), drawnBy(dir_.string(), "textures"));
+    EXPECT_LE(d.most, 40);
+    EXPECT_LE(d.beyond, 1280 * 810 / 1000);
+}
+
+// The same against SDL's OpenGL renderer (Mesa's, on the processor, through an offscreen EGL
+// window here). Loading a GL driver leaks inside it: scripts/test.sh runs these tests without
+// the leak check.
+class SdlGpuBackEnd : public SdlRendererTest {};
+
+// A white disc and a concave polygon (a notch cut up into it) on black.
+void drawShapes(SdlRenderer& r) {
+    r.beginFrame();
+    r.clear({0, 0, 0, 255});
+    r.fillEllipse({540, 300, 200, 200}, {255, 255, 255, 255});
+    r.fillPolygon({{100, 100}, {300, 100}, {300, 300}, {200, 150}, {100, 300}}, {255, 255, 255, 255});
+}
+
+// Edges are anti-aliased (a ring of in-between values round the disc, none inside or far
+// outside) and the polygon is filled as its outline says, the notch left clear.
+void checkShapes(const Drawn& d, const char* backEnd) {
+    auto grey = [&](int x, int y) { return int(d.px[std::size_t(y) * 1280 + std::size_t(x)] & 255); };
+    int between = 0;
+    for (int y = 300; y < 500; ++y)
+        for (int x = 540; x < 740; ++x) {
+            const int v = grey(x, y);
+            const double r = std::hypot(x + 0.5 - 640, y + 0.5 - 400);
+            if (v > 16 && v < 240) {
+                ++between;
+                EXPECT_NEAR(r, 100, 1.5) << backEnd << " at " << x << "," << y;
+            }
+        }
+    EXPECT_GT(between, 300) << backEnd;  // about the circumference
+    EXPECT_EQ(grey(640, 400), 255) << backEnd;
+    // The arms reach down either side of the notch, which runs from (200, 150) to the bottom.
+    for (auto [x, y] : {std::pair{115, 250}, std::pair{285, 250}, std::pair{200, 120}, std::pair{105, 290}})
+        EXPECT_EQ(grey(x, y), 255) << backEnd << " inside at " << x << "," << y;
+    for (auto [x, y] : {std::pair{200, 250}, std::pair{150, 250}, std::pair{200, 180}, std::pair{200, 299},
+                        std::pair{310, 200}})
+        EXPECT_EQ(grey(x, y), 0) << backEnd << " outside at " << x << "," << y;
+}
+
+TEST_F(SdlRendererTest, EdgesAreAntiAliasedAndAConcavePolygonFillsRight) {
+    for (const char* backEnd : {"soft", "textures"}) checkShapes(drawnBy(dir_.string(), backEnd, drawShapes), backEnd);
+}
+
+TEST_F(SdlGpuBackEnd, EdgesAreAntiAliasedAndAConcavePolygonFillsRight) {
+    const Drawn gpu = drawnBy(dir_.string(), "gpu", drawShapes);
+    if (!gpu.skipped.empty()) GTEST_SKIP() << gpu.skipped;
+    checkShapes(gpu, "gpu");
+}
+
+TEST_F(SdlGpuBackEnd, DrawsTheSceneAsTheSoftwareBackEndDoes) {
+    const Drawn gpu = drawnBy(dir_.string(), "gpu");
+    if (!gpu.skipped.empty()) GTEST_SKIP() << gpu.skipped;
+    const Apart d = apart(drawnBy(dir_.string(), "soft"), gpu);
+    EXPECT_LE(d.most, 40);
+    EXPECT_LE(d.beyond, 1280 * 810 / 1000);
 }
 
 TEST(SdlRendererDirectTest, WholeFramesDrawnOverALayerMatchFramesDrawnFromNothing) {

@@ -1,6 +1,6 @@
 // SDL input turned into stage events on the offscreen driver: mouse and the first finger map
-// to stage units, touch-made mouse events and other fingers are ignored, the back key and
-// focus changes come through once.
+// to stage units through the same fit as the picture, touch-made mouse events and other
+// fingers are ignored, the back key and focus changes come through once.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,10 +12,21 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/stage_fit.h"
 
 namespace lk {
 namespace {
+
+void mouseAt(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
 
 class SdlVideoTest : public ::testing::Test {
 protected:
@@ -159,7 +170,39 @@ TEST_F(SdlVideoTest, HeadlessWindowIsTheStage) {
     video_->keepAwake(false);
 }
 
-TEST(SdlVideoDesktop, TheStageIsStretchedOverTheWindow) {
+TEST(StageFitTest, TheStageIsScaledUniformlyAndCentredUnlessTheOutputIsOfItsShape) {
+    struct Case {
+        int w, h;
+        int x, y, sw, sh;  // where the stage lands
+    };
+    const Case cases[] = {
+        {1280, 810, 0, 0, 1280, 810},     // the stage itself
+        {1320, 810, 0, 0, 1320, 810},     // 3 % wider: stretched, as it always was
+        {2400, 1080, 346, 0, 1707, 1080}, // a 20:9 phone
+        {1920, 1080, 106, 0, 1707, 1080}, // 16:9
+        {1024, 768, 0, 60, 1024, 648},    // 4:3: bars above and below
+        {2360, 1640, 0, 73, 2360, 1493},  // a tablet
+    };
+    for (const Case& c : cases) {
+        const StageFit f = StageFit::of(c.w, c.h);
+        EXPECT_EQ(f.x, c.x) << c.w << "x" << c.h;
+        EXPECT_EQ(f.y, c.y) << c.w << "x" << c.h;
+        EXPECT_EQ(f.w, c.sw) << c.w << "x" << c.h;
+        EXPECT_EQ(f.h, c.sh) << c.w << "x" << c.h;
+        if (f.hasMargins()) {
+            EXPECT_NEAR(f.sx / f.sy, 1.0, 0.002) << c.w << "x" << c.h;
+        }
+        // The corners of the stage land on the corners of its area, and come back.
+        const Point br = f.toOutput({1280, 810});
+        EXPECT_NEAR(br.x, c.x + c.sw, 1e-9);
+        EXPECT_NEAR(br.y, c.y + c.sh, 1e-9);
+        const Point back = f.toStage(f.toOutput({123.5, 456.25}));
+        EXPECT_NEAR(back.x, 123.5, 1e-9);
+        EXPECT_NEAR(back.y, 456.25, 1e-9);
+    }
+}
+
+TEST(SdlVideoDesktop, ATapAtADrawnEdgeLandsOnItInAWindowOfAnotherShape) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);  // a real window, on the invisible driver
     std::unique_ptr<SdlVideo> video;
     try {
@@ -169,23 +212,49 @@ TEST(SdlVideoDesktop, TheStageIsStretchedOverTheWindow) {
     }
     EXPECT_TRUE(video->windowedByChoice());
     EXPECT_FALSE(video->fullScreen());
-    SDL_SetWindowSize(video->window(), 640, 270);
+    // 20:9, a phone's shape: the stage is 1707 x 1080 in the middle, 346 px in from the left.
+    SDL_SetWindowSize(video->window(), 2400, 1080);
     int w = 0, h = 0;
     SDL_GetWindowSize(video->window(), &w, &h);
-    if (w != 640 || h != 270) GTEST_SKIP() << "the offscreen window keeps its size";
+    if (w != 2400 || h != 1080) GTEST_SKIP() << "the offscreen window keeps its size";
+    SDL_PumpEvents();
 
-    Point p = video->toStage(320, 135);
-    EXPECT_DOUBLE_EQ(p.x, 640);
-    EXPECT_DOUBLE_EQ(p.y, 405);
-
+    SdlRenderer& r = video->sdlRenderer();
     video->beginFrame();
-    video->renderer().clear({0, 0, 0, 255});
-    video->renderer().fillRect({640, 405, 640, 405}, {255, 0, 0, 255}, 0);
+    r.beginCanvas();
+    r.clear({0, 0, 0, 255});
+    r.fillRect({0, 0, 1280, 810}, {0, 0, 90, 255}, 0);
+    r.fillRect({640, 405, 640, 405}, {255, 0, 0, 255}, 0);
+    r.showCanvas();
     const std::string file = "/tmp/lk_sdl_desktop_" + std::to_string(getpid()) + ".png";
     std::string error;
     ASSERT_TRUE(video->savePng(file, &error)) << error;
+    // The window's own pixels: the red block's left edge, and the margins.
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 2400, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(SDL_RenderReadPixels(video->sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch), 0);
     video->present();
-    // The picture is the whole stage, whatever the window's size.
+    auto px = [&](int x, int y) { return reinterpret_cast<const Uint32*>(static_cast<const char*>(out->pixels) + y * out->pitch)[x]; };
+    auto red = [&](int x, int y) { return (px(x, y) >> 16) & 0xff; };
+    const int edge = 346 + 1707 / 2;  // the block's left edge on the window
+    EXPECT_GT(red(edge + 1, 800), 200u);
+    EXPECT_LT(red(edge - 2, 800), 30u);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the resize's own notices
+    mouseAt(edge + 1, 800);
+    mouseAt(edge - 2, 800);
+    InputEvent in, outside;
+    ASSERT_TRUE(video->pollEvent(in));
+    ASSERT_TRUE(video->pollEvent(outside));
+    EXPECT_GE(in.x, 640);
+    EXPECT_LT(outside.x, 640);
+    EXPECT_NEAR(in.y, 600, 1);
+    // The margins show the screen's background, the blue wall: not the block at its edge.
+    EXPECT_EQ(px(10, 100) & 0xffffff, 0x00005au);
+    EXPECT_EQ(px(2390, 1000) & 0xffffff, 0x00005au);
+    SDL_FreeSurface(out);
+
+    // The saved picture is the stage alone, whatever the window's shape.
     SDL_Surface* raw = IMG_Load(file.c_str());
     ASSERT_NE(raw, nullptr) << IMG_GetError();
     SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -193,11 +262,12 @@ TEST(SdlVideoDesktop, TheStageIsStretchedOverTheWindow) {
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->w, 1280);
     EXPECT_EQ(shot->h, 810);
-    auto red = [&](int x, int y) {
+    auto shotRed = [&](int x, int y) {
         return (reinterpret_cast<const Uint32*>(static_cast<const char*>(shot->pixels) + y * shot->pitch)[x] >> 16) & 0xff;
     };
-    EXPECT_GT(red(900, 600), 200u);
-    EXPECT_LT(red(300, 200), 30u);
+    EXPECT_GT(shotRed(900, 600), 200u);
+    EXPECT_LT(shotRed(300, 200), 30u);
+    EXPECT_LT(shotRed(630, 600), 30u);
     SDL_FreeSurface(shot);
     std::remove(file.c_str());
 }

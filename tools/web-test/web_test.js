@@ -73,8 +73,13 @@ async function waitFor(page, line, want, timeoutMs) {
 async function stagePoint(page, name) {
   const x = Number((await command(page, `get ${name}.x`)).slice(3));
   const y = Number((await command(page, `get ${name}.y`)).slice(3));
+  // The stage is scaled uniformly to fit the page and centred; a page within 5 % of the
+  // stage's shape takes it stretched.
   const vp = page.viewport();
-  return { x: x * vp.width / STAGE_W, y: y * vp.height / STAGE_H };
+  const shape = (vp.width / vp.height) / (STAGE_W / STAGE_H);
+  if (shape >= 1 / 1.05 && shape <= 1.05) return { x: x * vp.width / STAGE_W, y: y * vp.height / STAGE_H };
+  const s = Math.min(vp.width / STAGE_W, vp.height / STAGE_H);
+  return { x: (vp.width - STAGE_W * s) / 2 + x * s, y: (vp.height - STAGE_H * s) / 2 + y * s };
 }
 
 // The game's clock, which runs on the page's frames: on a loaded machine it falls behind the

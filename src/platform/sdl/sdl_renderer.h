@@ -1,25 +1,24 @@
-// Draws the stage with an SDL_Renderer: shapes as pixel-aligned rectangles and triangles, art and
-// text as textures rasterised once per pixel size and kept in a cache that forgets what has not
-// been drawn lately.
+// Draws the stage with an SDL_Renderer, the one way for every platform: art, text and shapes
+// are pictures rasterised once, anti-aliased, at the pixel size they are shown at on this output
+// (svg_raster, shape_art, text_fonts), kept by (picture, size) in a cache (picture_cache), and
+// copied onto the output by a back end (picture_backend: SDL's GPU renderer, or ours into a
+// surface); square fills are fills. The stage is fitted to the output (stage_fit).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include <SDL.h>
 
-#include "platform/sdl/soft_blit.h"
-#include "platform/sdl/svg_raster.h"
+#include "platform/sdl/picture_backend.h"
+#include "platform/sdl/picture_cache.h"
+#include "platform/sdl/shape_art.h"
+#include "platform/sdl/stage_fit.h"
+#include "platform/sdl/text_fonts.h"
 #include "runtime/renderer.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace lk {
 
@@ -73,130 +72,72 @@ public:
     void showCanvas();
     // The canvas lost its picture (render targets were reset).
     void dropCanvas();
+    // Where the stage lands on the output. The margins around it (an output of another shape)
+    // show the screen's own background: the pictures and fills drawn over the whole stage (its
+    // wall, a dimming layer), their edges extended, in the order they were drawn; without any,
+    // the stage's edge pixels. What only meets the edge (a door sliding out) is not spread.
+    // showCanvas() fills them; for a picture of ours (setDirectTarget) it is done here.
+    const StageFit& fit() const { return fit_; }
+    void fillMargins();
 
     // While a picture changes size every frame (a scale tween), draw it stretched from the
     // nearest size already made instead of rasterising each in-between size; the size it comes
     // to rest at is made on the next frame. Off by default: screenshots want every size exact.
-    void setDeferResizes(bool on) { deferResizes_ = on; }
+    void setDeferResizes(bool on) { cache_.setDeferResizes(on); }
 
     struct Stats {
         int svgRasterised = 0;  // SVG rasterisations (each pixel size once)
         int pngLoaded = 0;
         int textRendered = 0;   // text lines rendered to textures
+        int shapesRasterised = 0;
         int missingImages = 0;  // distinct image paths that could not be drawn
         int evicted = 0;        // textures dropped by the cache
         std::size_t textures = 0;
         std::size_t bytes = 0;  // estimated texture memory
     };
     Stats stats() const;
-    bool fontAvailable() const { return regular_ != nullptr; }
+    // What the cache may hold, bytes: from the stage's size on the output.
+    std::size_t byteBudget() const;
+    bool fontAvailable() const { return fonts_.available(); }
     double scaleX() const { return sx_; }  // output pixels per stage unit
     double scaleY() const { return sy_; }
 
 private:
-    using Size = std::pair<int, int>;
-    // A picture is a texture, or with the software renderer a premultiplied surface of ours
-    // (`surf`, its pixels perhaps held by `owner`) that soft_blit draws straight into the target.
-    struct Entry {
-        SDL_Texture* tex = nullptr;
-        SDL_Surface* surf = nullptr;
-        SDL_Surface* owner = nullptr;
-        std::shared_ptr<const soft::Runs> runs;  // a soft picture kept as runs instead of a surface
-        int w = 0, h = 0;  // texture size, px
-        std::size_t bytes = 0;  // what it holds
-        Size key;          // the size it was made for
-        std::uint64_t lastUsed = 0;  // frame
-        std::uint64_t lastUsedMs = 0;
-        bool opaque = false;  // every pixel opaque: drawn without blending
-        bool made() const { return tex || surf || runs; }
-    };
-    struct Family {
-        std::map<Size, Entry> sizes;
-        std::map<Size, std::uint64_t> deferred;  // sizes drawn from a neighbour, by frame asked
-        std::uint64_t lastMade = 0;
-    };
-    using Families = std::unordered_map<std::string, Family>;
-    struct Made {
-        SDL_Texture* tex = nullptr;
-        SDL_Surface* surf = nullptr;
-        SDL_Surface* owner = nullptr;
-        std::shared_ptr<const soft::Runs> runs;
-        int w = 0, h = 0;
-        bool opaque = false;
-    };
-    struct Metrics {
-        int height = 0, lineSkip = 0;
-    };
-
     void updateScale();
-
-    // Shapes in one colour are drawn as whole-pixel rectangles, what has to blend colours as
-    // triangles on the pixel grid: SDL's software renderer fills a rectangle at memset speed but
-    // queues every triangle on its own and tests each pixel of its bounding box (through a
-    // scratch surface when blending), so a fan of long triangles costs many times its area.
-    struct Pt {
-        double x, y;
-    };
-    // A rounded rectangle by its corners' centres and radii, in px (an ellipse when the
-    // centres meet).
-    struct Round {
-        double left = 0, right = 0, top = 0, bottom = 0, rx = 0, ry = 0;
-    };
-    void addTriangle(Pt a, Pt b, Pt c, Color ca, Color cb, Color cc);
-    void addTriangle(Pt a, Pt b, Pt c, Color col) { addTriangle(a, b, c, col, col, col); }
-    // Quad a b c d in order, as triangles a b c and a c d.
-    void addQuad(Pt a, Pt b, Pt c, Pt d, Color ca, Color cb, Color cc, Color cd);
-    void addRect(double x0, double y0, double x1, double y1);  // whole pixels; empty ones are skipped
-    void flush(Color c);  // draws the rectangles in `c` and the triangles, then empties both
-    // Blends rects_ in `c` into direct_ as SDL would, to the very same values; false when the
-    // surface is of a kind it does not know.
-    bool blendRects(Color c);
-    // cos and sin of k * 90 degrees / per for k = 0..per, exact at both ends; made once.
-    const std::vector<std::pair<double, double>>& quarter(int per);
-    // Outline of a rounded rectangle in whole pixels, `d` outside of `r` (inside when
-    // negative): four corners of per + 1 points, clockwise from the top edge.
-    void outline(const SDL_FRect& r, double rx, double ry, double dx, double dy, int per, std::vector<Pt>& out);
-    // The band between outer_ (colour `ca`) and inner_ (colour `cb`).
-    void ring(Color ca, Color cb);
-    void side(Pt a0, Pt a1, Pt b0, Pt b1, Color ca, Color cb);
-    // `r` with corner radii (rx, ry), grown by (dx, dy) (shrunk when negative).
-    static Round rounded(const SDL_FRect& r, double rx, double ry, double dx, double dy);
-    void fillRows(const Round& shape, const Round* hole);  // as rectangles, leaving out `hole`
-    static void rowRange(const Round& s, int& y0, int& y1);
-    // The spans of row y, as pairs of pixel edges in `out`; how many edges.
-    static int rowSpans(const Round& shape, const Round* hole, int h0, int h1, int y, double out[4]);
-    // The shape less `hole` in `c`: written straight into direct_ row by row (only the rows
-    // inside the clip) where it can be, else as rectangles through SDL.
-    void fillShape(const Round& shape, const Round* hole, Color c);
-    bool fillSpans(const Round& shape, const Round* hole, Color c);
-    void roundCap(Pt centre, double radius, double angle, Color c);
     SDL_FRect toPixels(const Rect& r) const;
+    // A stage rectangle in whole output pixels.
+    SDL_Rect boxOf(const Rect& r) const;
+    const SDL_Rect* clip() const { return clipOn_ ? &clip_ : nullptr; }
+    // No limit keeps anything of the stage out (a whole frame's clip).
+    bool clipHoldsStage() const {
+        return !clipOn_ || (clip_.x <= fit_.x && clip_.y <= fit_.y && clip_.x + clip_.w >= fit_.x + fit_.w &&
+                            clip_.y + clip_.h >= fit_.y + fit_.h);
+    }
 
-    template <class MakeFn>
-    const Entry* acquire(Families& families, const std::string& key, Size size, MakeFn&& make);
-    void dropEntry(Entry& e);
-    // Drops every texture `drop` picks, with the families it empties.
-    template <class Pred>
-    void dropWhere(Pred&& drop);
-    // A texture of the surface in the target's own pixel format, so that drawing it is a copy;
-    // with the software renderer, the surface itself, premultiplied. Takes `s` over.
-    Made toTexture(SDL_Surface* s);
-    static void freeMade(SDL_Texture* tex, SDL_Surface* surf, SDL_Surface* owner);
-    // Whether pictures are drawn by soft_blit into `target`: the software renderer's surface,
-    // in a layout the loops know. When that changes, every picture made so far is made again.
+    // Shapes are pictures like any other (shape_art.h), made once per look and size; a shape
+    // with square corners is a fill.
+    void fillPlain(const SDL_Rect& px, Color c);
+    void drawShape(const shape::Art& art, const SDL_Rect& box, std::uint8_t alpha);
+    // A polygon or a line through output points, `pad` px of room round them.
+    void pathShape(const std::vector<Point>& px, double pad, Color c, bool isLine, double width);
+    // Part `src` of a picture at px (stretched when the sizes differ), faded by `alpha`.
+    void drawPart(const Picture& p, const SDL_Rect& src, const SDL_Rect& px, std::uint8_t alpha) {
+        if (alpha != 0 && px.w > 0 && px.h > 0 && src.w > 0 && src.h > 0) back_->copy(p, src, px, alpha, clip());
+    }
+    // Whether pictures go through the software back end into `target`: the software renderer's
+    // surface, in a layout its loops know. When that changes, every picture made so far is
+    // made again.
     void chooseSoft(SDL_Surface* target);
-    // Draws a premultiplied picture into direct_ at px (stretched when the sizes differ).
-    void drawSoft(const Entry& e, const SDL_Rect& px, std::uint8_t alpha);
-    void enforceBudget();
-    void sweep();
 
     std::string resolve(const std::string& path) const;
-    Made loadImage(const std::string& path, bool svg, int w, int h);
-    Made loadSvg(const std::string& file, int w, int h);
-    Made runsFromBands(const svg::Picture& pic, const svg::Picture::Fit& at);
+    Picture loadImage(const std::string& path, bool svg, int w, int h);
+    Picture loadSvg(const std::string& file, int w, int h);
     void drawMissing(const std::string& path, const SDL_Rect& px, double alpha);
-    TTF_Font* font(int px, bool bold);
-    Metrics metrics(int px, bool bold);
+    int fontPx(const TextStyle& style) const;
+    // Notes a picture or fill drawn over the whole stage: part of the screen's background.
+    void noteBackdrop(const SDL_Rect& px, const std::string* path, PictureCache::Size size, Color c, std::uint8_t alpha);
+    // The margins from the background's edges; false when there is none to take them from.
+    bool marginsFromBackdrop();
 
     SDL_Renderer* r_;
     SDL_Texture* canvas_ = nullptr;
@@ -204,38 +145,39 @@ private:
     SDL_Surface* direct_ = nullptr;  // see setDirectTarget; or the window's, while a frame is drawn
     bool ownDirect_ = false;         // direct_ was named by setDirectTarget
     bool software_ = false;          // SDL's software renderer
-    bool soft_ = false;              // pictures are drawn by soft_blit (see chooseSoft)
+    bool soft_ = false;              // pictures go through softEnd_ (see chooseSoft)
     bool clipOn_ = false;
     SDL_Rect clip_{};
     int canvasW_ = 0, canvasH_ = 0;
     bool drawingCanvas_ = false;
     std::string root_;
+    StageFit fit_;
     double sx_ = 1, sy_ = 1;
+    double ox_ = 0, oy_ = 0;  // where the stage's top left lands, px
     int maxTexW_ = 4096, maxTexH_ = 4096;
-    bool deferResizes_ = false;
-    std::uint64_t frame_ = 1;
-    std::uint64_t nowMs_ = 0;
-    std::size_t bytes_ = 0;
     Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;  // the target's pixel format
 
-    Families images_, texts_;
+    GpuBackEnd gpuEnd_;
+    SoftBackEnd softEnd_;
+    PictureBackEnd* back_;
+    PictureCache cache_;
+    TextFonts fonts_;
     std::unordered_set<std::string> missing_;
     std::unordered_set<std::string> opaque_;       // pictures that cover their box
     std::unordered_set<std::string> translucent_;  // pictures that did not, at some size
-    std::unordered_map<std::string, int> widths_;  // text line widths, px, by cache key
-    TTF_Font* regular_ = nullptr;
-    TTF_Font* bold_ = nullptr;
-    bool fakeBold_ = false;  // no bold face found: the regular one emboldened
-    int regularPx_ = 0, boldPx_ = 0;
-    std::map<std::pair<int, bool>, Metrics> metrics_;
-    bool ttfReady_ = false;
-
-    std::vector<SDL_Vertex> verts_;  // three a triangle, never shared (see addTriangle)
-    std::vector<int> sequence_;      // 0, 1, 2, ... as long as verts_ has been
-    std::vector<SDL_FRect> rects_;
-    std::vector<Pt> outer_, inner_;
-    std::vector<std::vector<std::pair<double, double>>> quarters_;
-    std::string key_;  // scratch for text cache keys
+    // The screen's background (see fit()): pictures by their path and size, or colours, as the
+    // last frame that drew the whole stage drew them (backdrops_), and as this frame does.
+    struct Backdrop {
+        std::string path;  // empty: a fill in `colour`
+        PictureCache::Size size{0, 0};
+        Color colour{0, 0, 0, 0};
+        std::uint8_t alpha = 255;
+    };
+    std::vector<Backdrop> backdrops_, building_;
+    bool marginsKept_ = false;  // the surface's margins show backdrops_ at marginsFit_
+    StageFit marginsFit_;
+    std::vector<TextFonts::Line> lines_;  // scratch
+    std::string key_;                     // scratch for text cache keys
     mutable Stats stats_;
 };
 

@@ -3,11 +3,13 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
 #include "platform/output_file.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/stage_fit.h"
 
 namespace lk {
 
@@ -64,10 +66,17 @@ SdlVideo::SdlVideo(Options options) : options_(std::move(options)) {
         }
     }
 
-    if (headless) {
+    if (headless && options_.gpu) {
+        const int w = std::max(options_.width, 1), h = std::max(options_.height, 1);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        window_ = SDL_CreateWindow("Latchkey", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (window_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    } else if (headless) {
         // The picture is ours, so screenshots never depend on a window surface.
-        window_ = SDL_CreateWindow("Latchkey", 0, 0, kStageW, kStageH, SDL_WINDOW_HIDDEN);
-        target_ = SDL_CreateRGBSurfaceWithFormat(0, kStageW, kStageH, 32, SDL_PIXELFORMAT_ARGB8888);
+        const int w = std::max(options_.width, 1), h = std::max(options_.height, 1);
+        window_ = SDL_CreateWindow("Latchkey", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (target_) sdl_ = SDL_CreateSoftwareRenderer(target_);
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -145,9 +154,12 @@ bool SdlVideo::savePng(const std::string& path, std::string* error) {
             return fail("cannot read the picture");
         }
     }
-    if (w != kStageW || h != kStageH) {
+    if ((w != kStageW || h != kStageH) && !options_.wholeShots) {
+        // The stage alone, without the margins round it, at its own size.
+        const StageFit fit = StageFit::of(w, h);
+        SDL_Rect area{fit.x, fit.y, fit.w, fit.h};
         SDL_Surface* stage = SDL_CreateRGBSurfaceWithFormat(0, kStageW, kStageH, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!stage || SDL_SoftStretchLinear(shot, nullptr, stage, nullptr) != 0) {
+        if (!stage || SDL_SoftStretchLinear(shot, &area, stage, nullptr) != 0) {
             SDL_FreeSurface(shot);
             if (stage) SDL_FreeSurface(stage);
             return fail("cannot scale the picture");
@@ -252,7 +264,14 @@ Point SdlVideo::toStage(double windowX, double windowY) const {
     int w = kStageW, h = kStageH;
     if (window_) SDL_GetWindowSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return {windowX, windowY};
-    return {windowX * kStageWidth / w, windowY * kStageHeight / h};
+    // Window units to output pixels (more of them on a high-density screen), then back through
+    // the transform the picture was drawn with.
+    int pw = w, ph = h;
+    if (SDL_GetRendererOutputSize(sdl_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) {
+        pw = w;
+        ph = h;
+    }
+    return StageFit::of(pw, ph).toStage({windowX * pw / w, windowY * ph / h});
 }
 
 bool SdlVideo::focusChange(bool focused, InputEvent& out) {
@@ -301,8 +320,13 @@ bool SdlVideo::translate(const SDL_Event& ev, InputEvent& out) {
                     out.kind = InputEvent::PointerMove;
                 }
             }
-            out.x = double(ev.tfinger.x) * kStageWidth;
-            out.y = double(ev.tfinger.y) * kStageHeight;
+            {
+                int w = kStageW, h = kStageH;
+                if (window_) SDL_GetWindowSize(window_, &w, &h);
+                const Point p = toStage(double(ev.tfinger.x) * w, double(ev.tfinger.y) * h);
+                out.x = p.x;
+                out.y = p.y;
+            }
             return true;
         }
         case SDL_KEYDOWN:

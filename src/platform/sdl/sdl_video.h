@@ -16,7 +16,7 @@ namespace lk {
 
 class SdlRenderer;
 
-// One input event, in stage units (the stage is 1280 x 810, stretched over the window).
+// One input event, in stage units (the stage is 1280 x 810, fitted to the window: StageFit).
 struct InputEvent {
     enum Kind { None, PointerDown, PointerUp, PointerMove, Back, FocusGained, FocusLost, Quit, Resized };
     Kind kind = None;
@@ -33,6 +33,11 @@ public:
         Mode mode = Mode::Headless;
         bool windowed = false;   // desktop: a resizable 1280 x 810 window instead of full screen
         std::string assetsRoot;  // the folder image paths are relative to
+        // Headless: the output's size, and whether it is drawn by SDL's OpenGL renderer into a
+        // hidden window (the GPU back end, for its tests and benchmarks) instead of ours.
+        int width = 1280, height = 810;
+        bool gpu = false;
+        bool wholeShots = false;  // savePng writes the whole output at its size (to look at it)
     };
 
     // Throws std::runtime_error with SDL's reason when the display cannot be opened.
@@ -49,7 +54,8 @@ public:
     // drawing and before present: an accelerated renderer's picture is undefined after it.
     void beginFrame();
     void present();
-    // Writes the stage as a 1280 x 810 PNG; false with the reason in `error` on failure.
+    // Writes the stage as a 1280 x 810 PNG (or the whole output, see Options); false with the
+    // reason in `error` on failure.
     bool savePng(const std::string& path, std::string* error = nullptr);
 
     void setHandCursor(bool hand);

@@ -55,6 +55,18 @@ inline __m128i over4(__m128i s, __m128i d) {
 }
 #endif
 
+// One pixel as over() blends it, by the vector steps where there are some: the loops' odd
+// pixels at the ends of rows and short stretches (an anti-aliased edge) go through here.
+inline std::uint32_t over1(std::uint32_t s, std::uint32_t d, std::uint8_t alpha) {
+#if defined(__SSE2__)
+    __m128i v = _mm_cvtsi32_si128(int(s));
+    if (alpha != 255) v = fade4(v, _mm_set1_epi16(alpha));
+    return std::uint32_t(_mm_cvtsi128_si32(over4(v, _mm_cvtsi32_si128(int(d)))));
+#else
+    return over(s, d, alpha);
+#endif
+}
+
 // n copies of one pixel, four a store.
 inline void fill(std::uint32_t* d, std::uint32_t n, std::uint32_t v) {
     std::uint32_t i = 0;
@@ -94,8 +106,11 @@ void blendRow(const std::uint32_t* s, std::uint32_t* d, int n, std::uint8_t alph
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), over4(p, q));
     }
 #endif
-    for (; i < n; ++i)
-        if (s[i] >> 24) d[i] = over(s[i], d[i], alpha);
+    for (; i < n; ++i) {
+        const std::uint32_t a = s[i] >> 24;
+        if (a == 255 && alpha == 255) d[i] = s[i];
+        else if (a) d[i] = over1(s[i], d[i], alpha);
+    }
 }
 
 // A stretch of one premultiplied colour over `d`: a fill when it is solid.
@@ -115,7 +130,7 @@ void fillRow(std::uint32_t v, std::uint32_t* d, int n, std::uint8_t alpha) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), over4(s4, q));
     }
 #endif
-    for (; i < n; ++i) d[i] = over(s, d[i], 255);
+    for (; i < n; ++i) d[i] = over1(s, d[i], 255);
 }
 
 // A stretch's kind, in the top two bits of its first word; its length in the rest.
@@ -188,7 +203,7 @@ void stretch(Rows& rows, int srcW, int srcH, const Pixels& dst, const Box& to, c
         for (const Tap& t : across) {
             const std::uint32_t p = mix(mix(r0[t.a], r0[t.b], t.f), mix(r1[t.a], r1[t.b], t.f), down.f);
             if (copy) *d = p;
-            else if (p >> 24) *d = over(p, *d, alpha);
+            else if (p >> 24) *d = over1(p, *d, alpha);
             ++d;
         }
     }
@@ -206,6 +221,18 @@ std::uint32_t over(std::uint32_t s, std::uint32_t d, std::uint8_t alpha) {
     std::uint32_t out = 0;
     for (int k = 0; k < 4; ++k) out |= (channel(s, k) + div255(channel(d, k) * inv)) << (8 * k);
     return out;
+}
+
+std::uint32_t premultiplied(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    return std::uint32_t(a) << 24 | div255(std::uint32_t(r) * a) << 16 | div255(std::uint32_t(g) * a) << 8 |
+           div255(std::uint32_t(b) * a);
+}
+
+void fill(const Pixels& dst, const Box& box, const Box& clip, std::uint32_t colour) {
+    if ((colour >> 24) == 0) return;
+    const Span in = landing(box, clip, dst);
+    if (in.empty()) return;
+    for (int y = in.y0; y < in.y1; ++y) fillRow(colour, dst.row(y) + in.x0, in.x1 - in.x0, 255);
 }
 
 void fromRgba(const Pixels& p) {
@@ -243,6 +270,20 @@ void draw(const Pixels& src, const Pixels& dst, int x, int y, const Box& clip, s
 }
 
 void drawScaled(const Pixels& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha, bool opaque) {
+    // A column or a row stretched along itself only (the middle of a nine-slice): each target
+    // row is a fill, or the same source row, with nothing to interpolate.
+    const bool column = src.w == 1 && (src.h == to.h || src.h == 1), row = src.h == 1 && src.w == to.w;
+    if ((column || row) && alpha != 0) {
+        const Span in = landing(to, clip, dst);
+        for (int y = in.y0; y < in.y1 && !in.empty(); ++y) {
+            std::uint32_t* d = dst.row(y) + in.x0;
+            const int n = in.x1 - in.x0;
+            if (column) fillRow(src.row(src.h == 1 ? 0 : y - to.y)[0], d, n, alpha);
+            else if (opaque && alpha == 255) std::memcpy(d, src.row(0) + (in.x0 - to.x), std::size_t(n) * 4);
+            else blendRow(src.row(0) + (in.x0 - to.x), d, n, alpha);
+        }
+        return;
+    }
     PixelRows rows{src};
     stretch(rows, src.w, src.h, dst, to, clip, alpha, opaque);
 }
@@ -355,6 +396,20 @@ void Runs::row(int y, std::uint32_t* out) const {
     }
 }
 
+std::uint32_t Runs::at(int x, int y) const {
+    const std::uint32_t* t = words_.data() + rows_[std::size_t(y)];
+    const std::uint32_t* end = words_.data() + rows_[std::size_t(y) + 1];
+    for (int from = 0; t < end;) {
+        const int n = int(*t & kLengthMask);
+        const std::uint32_t kind = *t >> 30;
+        ++t;
+        if (x < from + n) return kind == kClear ? 0u : kind == kFill ? *t : t[x - from];
+        t += kind == kClear ? 0 : kind == kFill ? 1 : n;
+        from += n;
+    }
+    return 0;
+}
+
 void draw(const Runs& src, const Pixels& dst, int x, int y, const Box& clip, std::uint8_t alpha) {
     if (alpha == 0 || src.empty()) return;
     const Span in = landing({x, y, src.w_, src.h_}, clip, dst);
@@ -385,6 +440,26 @@ void drawScaled(const Runs& src, const Pixels& dst, const Box& to, const Box& cl
     if (src.empty()) return;
     RunRows rows(src);
     stretch(rows, src.w(), src.h(), dst, to, clip, alpha, src.opaque());
+}
+
+void drawScaled(const Runs& src, const Box& part, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha) {
+    if (src.empty() || part.w <= 0 || part.h <= 0 || part.x < 0 || part.y < 0 || part.x + part.w > src.w() ||
+        part.y + part.h > src.h())
+        return;
+    if (part.w == 1 && part.h == to.h) {
+        // A column stretched across (the edge of a wall over a margin): a fill a row.
+        const Span in = landing(to, clip, dst);
+        for (int y = in.y0; y < in.y1 && !in.empty(); ++y)
+            fillRow(src.at(part.x, part.y + (y - to.y)), dst.row(y) + in.x0, in.x1 - in.x0, alpha);
+        return;
+    }
+    // The part's rows, from the rows of the whole.
+    struct PartRows {
+        RunRows whole;
+        int x0, y0;
+        const std::uint32_t* operator()(int y) { return whole(y + y0) + x0; }
+    } rows{RunRows(src), part.x, part.y};
+    stretch(rows, part.w, part.h, dst, to, clip, alpha, src.opaque());
 }
 
 }  // namespace lk::soft

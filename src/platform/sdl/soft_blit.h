@@ -54,6 +54,8 @@ public:
     std::size_t bytes() const { return (words_.size() + rows_.size()) * 4; }
     // Row y's pixels into `out` (w() of them).
     void row(int y, std::uint32_t* out) const;
+    // The pixel at (x, y).
+    std::uint32_t at(int x, int y) const;
 
 private:
     friend class RunsBuilder;
@@ -87,6 +89,14 @@ private:
 // The same as draw() and drawScaled() on the pixels the runs hold.
 void draw(const Runs& src, const Pixels& dst, int x, int y, const Box& clip, std::uint8_t alpha);
 void drawScaled(const Runs& src, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha);
+// Only `part` of the runs, stretched over `to` (an edge of a picture drawn over the margins).
+void drawScaled(const Runs& src, const Box& part, const Pixels& dst, const Box& to, const Box& clip, std::uint8_t alpha);
+
+// A colour premultiplied by its alpha, as a pixel.
+std::uint32_t premultiplied(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+
+// `box` filled with a premultiplied colour (over what is there), only inside `clip`.
+void fill(const Pixels& dst, const Box& box, const Box& clip, std::uint32_t colour);
 
 // One pixel as draw() blends it (the reference the tests hold the fast loops to).
 std::uint32_t over(std::uint32_t src, std::uint32_t dst, std::uint8_t alpha);
