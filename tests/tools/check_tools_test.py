@@ -7,9 +7,9 @@ import os
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("check_tools", os.path.join(HERE, "..", "..", "scripts", "check-tools.py"))
-check_tools = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_tools)
+module_spec = importlib.util.spec_from_file_location("check_tools", os.path.join(HERE, "..", "..", "scripts", "check-tools.py"))
+check_tools = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(check_tools)
 
 SCRIPT = r'''#!/usr/bin/env bash
 set -euo pipefail
