@@ -97,7 +97,8 @@ HintTable level4Hints() {
         {.done = "th14", .needs = {"open7"}, .where = "The open bookshelf cabinet.", .what = "A big iron key lies inside.",
          .answer = "Take the iron door key from the cabinet."},
         {.done = "use10", .needs = {"th14"}, .where = "The purple exit door: its brass lock plate.",
-         .what = "The lock needs its key.", .answer = "Choose the iron key, then press the door's lock."},
+         .what = "Press the lock plate in the room to look at it closely: the lock needs its key.",
+         .answer = "Look at the door's lock plate up close, choose the silver key, then press the keyhole."},
         {.done = "open10", .needs = {"use10"}, .where = "The exit door's handle.", .what = "The key is in. Open the door.",
          .answer = "Press the door's handle beside the lock."},
     };
