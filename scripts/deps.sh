@@ -9,7 +9,7 @@ packages=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2
 for arg in "$@"; do
   case "$arg" in
     --web)
-      packages+=(emscripten chromium gzip)
+      packages+=(emscripten chromium gzip librsvg2-bin)
       # A machine may carry Node.js from elsewhere, with npm inside it: Debian's would clash.
       command -v npm >/dev/null || packages+=(nodejs npm) ;;
     --test) packages+=(xvfb xauth x11-utils xdotool imagemagick dpkg-dev) ;;

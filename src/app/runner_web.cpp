@@ -1,9 +1,14 @@
 // The game in a browser page. The browser owns the loop: it calls back once a frame, and each
-// call takes the events that came in and draws what changed. Progress lives in IndexedDB: the
-// save folder is read back from it before the game starts and copied to it after every write.
+// call takes the events that came in and draws what changed (nothing, on a still screen).
+// Progress lives in IndexedDB: the save folder is read back from it before the game starts and
+// copied to it after every write. A browser that keeps nothing (no IndexedDB, site data
+// blocked) leaves the game without a save folder, so every write of the progress store fails
+// as it would on a full disk, and the game tells the player as it does there.
+// A hidden page is an application in the background: the game is told it lost the focus.
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdint>
 #include <memory>
@@ -25,11 +30,73 @@ std::unique_ptr<SdlSession> session;
 std::unique_ptr<Automation> probe;
 std::optional<std::uint64_t> seed;  // from the page's address (?seed=N), for repeatable tests
 
+// The game has the focus while the page is shown and the window has not lost it; it is told
+// of changes of the two together only, so a hidden page that also loses the window's focus
+// stops the music once and gets it back once.
+bool pageShown = true;
+bool windowFocused = true;
+bool gameActive = true;
+
+void tellFocus() {
+    const bool active = pageShown && windowFocused;
+    if (!session || active == gameActive) return;
+    gameActive = active;
+    InputEvent ev;
+    ev.kind = active ? InputEvent::FocusGained : InputEvent::FocusLost;
+    session->dispatch(ev);
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    pageShown = !e->hidden;
+    tellFocus();
+    return EM_FALSE;
+}
+
+// Copies the save folder to IndexedDB (asynchronously; the browser's database queues a second
+// copy behind one under way). A copy that fails means the browser keeps nothing more of ours:
+// the folder goes, and the next write of the store fails where the game can see it.
 void persist() {
-    // Asynchronous; a second write while one is under way is queued by the browser's database.
-    EM_ASM(FS.syncfs(false, function(err) {
-        if (err) console.error('latchkey: progress not saved', err);
-    }););
+    EM_ASM({
+        var dir = UTF8ToString($0);
+        if (Module.latchkeyStorage !== 'kept') return;
+        FS.syncfs(false, function(err) {
+            if (!err) return;
+            console.warn('latchkey: progress cannot be kept in this browser', err);
+            Module.latchkeyDropSaves(dir);
+        });
+    }, kSaveDir);
+}
+
+// Opens the save folder in IndexedDB, or finds there is none to be had.
+void openSaves() {
+    EM_ASM({
+        var dir = UTF8ToString($0);
+        // Without a folder the store cannot write: a plain file stands where it would be made.
+        Module.latchkeyDropSaves = function(dir) {
+            Module.latchkeyStorage = 'none';
+            try { FS.unmount(dir); } catch (e) {}
+            try { FS.rmdir(dir); } catch (e) {}
+            try { FS.writeFile(dir, ''); } catch (e) {}
+        };
+        function none(why) {
+            console.warn('latchkey: progress cannot be kept in this browser:', why);
+            Module.latchkeyDropSaves(dir);
+            Module.latchkeySaveReady = true;
+        }
+        try {
+            // IDBFS takes a missing database for a fault of the program and stops it.
+            if (typeof indexedDB === 'undefined' || !indexedDB) return none('no IndexedDB');
+            FS.mkdir(dir);
+            FS.mount(IDBFS, {}, dir);
+            FS.syncfs(true, function(err) {
+                if (err) return none(err);
+                Module.latchkeyStorage = 'kept';
+                Module.latchkeySaveReady = true;
+            });
+        } catch (e) {
+            none(e);
+        }
+    }, kSaveDir);
 }
 
 void frame() {
@@ -48,10 +115,23 @@ void frame() {
         probe = std::make_unique<Automation>(session->game(), [](const std::string&) {
             return std::string("no screenshots in the browser");
         });
+        emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+        EmscriptenVisibilityChangeEvent now{};
+        if (emscripten_get_visibility_status(&now) == EMSCRIPTEN_RESULT_SUCCESS && now.hidden) {
+            pageShown = false;
+            tellFocus();
+        }
         EM_ASM(if (Module.latchkeyStarted) Module.latchkeyStarted(););
     }
     InputEvent ev;
-    while (session->video().pollEvent(ev)) session->dispatch(ev);
+    while (session->video().pollEvent(ev)) {
+        if (ev.kind == InputEvent::FocusGained || ev.kind == InputEvent::FocusLost) {
+            windowFocused = ev.kind == InputEvent::FocusGained;
+            tellFocus();
+            continue;
+        }
+        session->dispatch(ev);
+    }
     session->frame();
 }
 
@@ -60,14 +140,7 @@ void frame() {
 int runWeb(const RunOptions&) {
     const double given = EM_ASM_DOUBLE({ return Module.latchkeySeed === undefined ? -1 : Module.latchkeySeed; });
     if (given >= 0) seed = static_cast<std::uint64_t>(given);
-    EM_ASM({
-        FS.mkdir(UTF8ToString($0));
-        FS.mount(IDBFS, {}, UTF8ToString($0));
-        FS.syncfs(true, function(err) {
-            if (err) console.error('latchkey: saved progress unreadable', err);
-            Module.latchkeySaveReady = true;
-        });
-    }, kSaveDir);
+    openSaves();
     emscripten_set_main_loop(frame, 0, 1);
     return 0;
 }

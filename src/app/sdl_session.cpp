@@ -135,9 +135,11 @@ void SdlSession::frame() {
         stage.render(p_->frame);
         for (SdlOverlay* o : p_->overlays) o->draw(p_->frame);
         p_->painter.paint(p_->frame, video.renderer());
-        video.sdlRenderer().showCanvas();
-        // Nothing in sight changed (a tween at its pause): the window keeps its picture.
-        if (!p_->painter.damage().empty()) video.present();  // paced by vsync where the display has it
+        // Nothing in sight changed (a tween at its pause, or off the stage): the window keeps
+        // its picture.
+        const bool changed = !p_->painter.damage().empty();
+        video.sdlRenderer().showCanvas(changed);
+        if (changed) video.present();  // paced by vsync where the display has it
         stage.clearDirty();
         for (SdlOverlay* o : p_->overlays) o->clearDirty();
     }

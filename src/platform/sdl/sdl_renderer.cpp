@@ -180,7 +180,7 @@ bool SdlRenderer::beginCanvas() {
     return kept;
 }
 
-void SdlRenderer::showCanvas() {
+void SdlRenderer::showCanvas(bool copy) {
     if (!drawingCanvas_) return;
     drawingCanvas_ = false;
     if (!canvas_) {
@@ -190,6 +190,7 @@ void SdlRenderer::showCanvas() {
     }
     SDL_SetRenderTarget(r_, nullptr);
     SDL_RenderSetClipRect(r_, nullptr);
+    if (!copy) return;
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
 }
