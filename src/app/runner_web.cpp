@@ -76,7 +76,7 @@ void openSaves() {
             Module.latchkeyStorage = 'none';
             try { FS.unmount(dir); } catch (e) {}
             try { FS.rmdir(dir); } catch (e) {}
-            try { FS.writeFile(dir, ''); } catch (e) {}
+            try { FS.writeFile(dir, new Uint8Array(0)); } catch (e) {}
         };
         function none(why) {
             console.warn('latchkey: progress cannot be kept in this browser:', why);
