@@ -5,7 +5,9 @@
 //  - on a phone, by touch alone: upright it asks to be turned; sideways the first tap starts the
 //    audio context and the music really reaches it; a hidden page makes no sound and gets it back
 //    when shown; a finger on Play opens the level select;
+//  - on a slow link the loading card counts the download in bytes of the total;
 //  - with no IndexedDB, and with site data blocked, the page still reaches the title;
+//  - a new build served replaces the offline copy;
 //  - after that first visit, with the server gone and the network off: a reload reaches the
 //    title, level two is played to its exit, and the progress is kept over another reload.
 //
@@ -52,8 +54,14 @@ function serve(dir) {
                   '.png': 'image/png', '.ico': 'image/x-icon' };
   const root = path.resolve(dir);
   const missing = [];
+  const overrides = {};  // name: text served in place of the file
   const server = http.createServer((req, res) => {
     const name = path.basename(decodeURIComponent(req.url.split('?')[0])) || 'latchkey.html';
+    if (overrides[name] !== undefined) {
+      res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+      res.end(overrides[name]);
+      return;
+    }
     const file = path.join(root, name);
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       missing.push(req.url);
@@ -66,6 +74,7 @@ function serve(dir) {
     fs.createReadStream(file).pipe(res);
   });
   server.missing = missing;
+  server.overrides = overrides;
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -347,11 +356,30 @@ async function main() {
     check(await waitFor(phone, 'get screen', 'ok levelpage', 3000), 'a finger on Play opens the level select');
     await phone.close();
 
-    // ---- browsers that keep nothing ----
+    // ---- a slow link, in a browser that keeps nothing ----
     const fresh = await browser.createBrowserContext();
-    const none = await open(fresh, base, desk, () => {
+    const none = await fresh.newPage();
+    await none.evaluateOnNewDocument(() => {
       Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
     });
+    await none.setViewport(desk);
+    const slow = await none.createCDPSession();
+    await slow.send('Network.enable');
+    await slow.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 1.5e6, uploadThroughput: 1e5 });
+    const loading = none.goto(base, { waitUntil: 'load' });
+    const said = new Set();
+    for (let end = Date.now() + 8000; Date.now() < end;) {
+      try { said.add(await evaluate(none, "document.getElementById('status').textContent")); } catch (e) { /* not yet */ }
+      if ([...said].some(t => t.startsWith('Start'))) break;
+      await sleep(50);
+    }
+    await loading;
+    const figures = [...said].map(t => /^Downloading ([0-9.]+) of ([0-9.]+) MB$/.exec(t)).filter(Boolean);
+    const totalMb = (raw - fs.statSync(path.join(buildDir, 'latchkey.html')).size) / 1048576;
+    check(figures.length >= 3 && figures.every(f => Math.abs(Number(f[2]) - totalMb) < 0.06) &&
+          figures.some(f => Number(f[1]) > 0 && Number(f[1]) < Number(f[2])),
+          `on a slow link the card counts the download in bytes of the total (${figures.length} steps seen)`);
+    await slow.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     check(await waitFor(none, 'get screen', 'ok playPage', 30000), 'with no IndexedDB the page reaches the title');
     check(await evaluate(none, 'Module.latchkeyStorage') === 'none', 'with no IndexedDB the game knows nothing is kept');
     await fresh.close();
@@ -366,6 +394,17 @@ async function main() {
     check(await evaluate(shut, 'Module.latchkeyStorage') === 'none', 'with site data blocked the game knows nothing is kept');
     await blocked.close();
     blocked = null;
+
+    // ---- a new build served: the worker takes it, and keeps only it ----
+    const sw = fs.readFileSync(path.join(buildDir, 'sw.js'), 'utf8');
+    const was = /const BUILD = '([0-9a-f]+)'/.exec(sw);
+    check(was !== null, 'the service worker names its build');
+    if (was) {
+      server.overrides['sw.js'] = sw.replace(was[0], "const BUILD = 'fedcba9876543210'");
+      await evaluate(page, 'navigator.serviceWorker.getRegistration().then(r => r.update())');
+      check(await waitUntil(page, "caches.keys().then(k => k.length === 1 && k[0] === 'latchkey-fedcba9876543210')", 15000),
+            'a new build replaces the kept copy');
+    }
 
     // ---- offline, after that first visit ----
     await new Promise(resolve => { server.close(resolve); server.closeAllConnections(); });
