@@ -1,5 +1,6 @@
 // The game in a browser page. The browser owns the loop: it calls back once a frame, and each
-// call takes the events that came in and draws what changed (nothing, on a still screen).
+// call takes the events that came in and draws what changed. As on the desktop, a still screen
+// costs nothing: the loop stops until the next event or the next thing due.
 // Progress lives in IndexedDB: the save folder is read back from it before the game starts and
 // copied to it after every write. A browser that keeps nothing (no IndexedDB, site data
 // blocked) leaves the game without a save folder, so every write of the progress store fails
@@ -7,7 +8,9 @@
 // A hidden page is an application in the background: the game is told it lost the focus.
 #ifdef __EMSCRIPTEN__
 
+#include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
@@ -37,6 +40,37 @@ bool pageShown = true;
 bool windowFocused = true;
 bool gameActive = true;
 
+// The browser's frames stop while nothing moves, and come back with an event or a due step.
+bool resting = false;
+int wakeTimer = 0;
+
+void wake() {
+    if (wakeTimer) emscripten_clear_timeout(wakeTimer);
+    wakeTimer = 0;
+    if (!resting) return;
+    resting = false;
+    emscripten_resume_main_loop();
+}
+
+void wakeOnTimer(void*) {
+    wakeTimer = 0;
+    wake();
+}
+
+// SDL calls this for every event it queues, from the browser's own handler of it.
+int wakeOnEvent(void*, SDL_Event*) {
+    wake();
+    return 0;
+}
+
+void restUntilDue() {
+    const int ms = session->sleepMs();
+    if (ms >= 0 && ms <= 16) return;  // something moves: on at the display's rate
+    resting = true;
+    emscripten_pause_main_loop();
+    if (ms > 0) wakeTimer = emscripten_set_timeout(wakeOnTimer, ms, nullptr);
+}
+
 void tellFocus() {
     const bool active = pageShown && windowFocused;
     if (!session || active == gameActive) return;
@@ -49,6 +83,7 @@ void tellFocus() {
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     pageShown = !e->hidden;
     tellFocus();
+    wake();
     return EM_FALSE;
 }
 
@@ -116,6 +151,7 @@ void frame() {
             return std::string("no screenshots in the browser");
         });
         emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+        SDL_AddEventWatch(wakeOnEvent, nullptr);
         EmscriptenVisibilityChangeEvent now{};
         if (emscripten_get_visibility_status(&now) == EMSCRIPTEN_RESULT_SUCCESS && now.hidden) {
             pageShown = false;
@@ -133,6 +169,7 @@ void frame() {
         session->dispatch(ev);
     }
     session->frame();
+    restUntilDue();
 }
 
 }  // namespace
@@ -157,9 +194,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* latchkey_command(const char* line) {
         reply = "error not in the browser";
         return reply.c_str();
     }
+    lk::Stage& stage = lk::session->game().stage();
+    stage.advanceTo(lk::session->now());  // the loop may be resting: the clock is still now
     auto r = lk::probe->run(text);
     reply = r ? *r : "";
-    lk::session->game().stage().settle();
+    stage.settle();
+    lk::wake();  // draw what the command changed
     return reply.c_str();
 }
 
