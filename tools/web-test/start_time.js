@@ -7,32 +7,15 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const { serve } = require('./serve');
 
 const [buildDir, slowdown = '4', runs = '3'] = process.argv.slice(2);
 if (!buildDir) {
   console.error('usage: start_time.js BUILD_DIR [CPU_SLOWDOWN] [RUNS]');
   process.exit(2);
-}
-
-function serve(dir) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-  const root = path.resolve(dir);
-  const server = http.createServer((req, res) => {
-    const file = path.join(root, path.basename(decodeURIComponent(req.url.split('?')[0])) || 'latchkey.html');
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                         'Content-Length': fs.statSync(file).size });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));

@@ -15,12 +15,12 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { execFileSync } = require('child_process');
 const puppeteer = require('puppeteer-core');
+const { serve } = require('./serve');
 
 const [buildDir, walkthrough] = process.argv.slice(2);
 if (!buildDir || !walkthrough) {
@@ -45,37 +45,6 @@ function chromium() {
     try { return execFileSync('which', [name]).toString().trim(); } catch (e) { /* next */ }
   }
   throw new Error('no chromium on PATH (set CHROMIUM)');
-}
-
-// The build folder on localhost; every address asked for is noted, and those it has not.
-function serve(dir) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
-                  '.png': 'image/png', '.ico': 'image/x-icon' };
-  const root = path.resolve(dir);
-  const missing = [];
-  const overrides = {};  // name: text served in place of the file
-  const server = http.createServer((req, res) => {
-    const name = path.basename(decodeURIComponent(req.url.split('?')[0])) || 'latchkey.html';
-    if (overrides[name] !== undefined) {
-      res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
-      res.end(overrides[name]);
-      return;
-    }
-    const file = path.join(root, name);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      missing.push(req.url);
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                         'Content-Length': fs.statSync(file).size });
-    fs.createReadStream(file).pipe(res);
-  });
-  server.missing = missing;
-  server.overrides = overrides;
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
