@@ -3,13 +3,13 @@
 # runs each for SECONDS (default 25) from its seed corpus in tools/fuzz/corpus/. A crash, a hang
 # or a broken check stops the script with the input saved as build-fuzz/crash-TARGET-*.
 #
-#   scripts/fuzz.sh [SECONDS] [TARGET...]     TARGET: store, layout, automation (default all)
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     TARGET: store, layout, automation, kept (default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-25}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(store layout automation)
+[ ${#targets[@]} -eq 0 ] && targets=(store layout automation kept)
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds Latchkey and runs every test: once in a normal build and once
+# Installs what is needed (and checks that it covers every program the scripts call), builds
+# Latchkey and runs every test: once in a normal build and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer (a short seeded monkey run among them);
 # then the Debian package, full screen on a bare X server, the web build in headless Chromium,
 # and each fuzz target for a fixed 25 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --test --web
+scripts/check-tools.py
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 

@@ -10,6 +10,7 @@
 #include "platform/output_file.h"
 #include "runtime/number_text.h"
 #include "runtime/stage.h"
+#include "shell/hint_card.h"
 #include "shell/mainclass.h"
 
 namespace lk {
@@ -197,6 +198,8 @@ std::optional<std::string> Automation::value(const std::string& path, std::strin
         return label.empty() ? std::string("none") : label;
     }
     if (path == "music") return std::to_string(sv.sound->musicPlaying());
+    if (path == "audio.effects") return std::to_string(sv.sound->effectsStarted());
+    if (path == "audio.last") return sv.sound->lastEffect();
     if (path == "ads.interstitial") return std::to_string(sv.interstitial->requests());
     if (path == "ads.cached") return std::to_string(sv.cached->shows());
     if (path == "ads.banner") return std::string(sv.banner->bannerShown() ? "true" : "false");
@@ -221,6 +224,19 @@ std::optional<std::string> Automation::value(const std::string& path, std::strin
         }
         if (auto v = level->field(f)) return formatValue(*v);
         error = "no level field " + f;
+        return std::nullopt;
+    }
+    // Not a key of the store's: whether progress waits to be written after a failed save.
+    if (path == "store.pending") return std::string(sv.store->pending() ? "true" : "false");
+    if (path.rfind("hints.", 0) == 0) {
+        // The hint card of the level screen; elsewhere it is closed and points at nothing.
+        const HintCard* card = shell.hintCard();
+        const std::string f = path.substr(6);
+        if (f == "visible") return std::string(card && card->shown() ? "true" : "false");
+        if (f == "goal") return card ? card->goal() : std::string("none");
+        if (f == "tier") return std::to_string(card ? card->tier() : 0);
+        if (f == "text") return card && card->isOpen() ? card->text() : std::string();
+        error = "no hints field " + f;
         return std::nullopt;
     }
     if (path.rfind("store.", 0) == 0) {

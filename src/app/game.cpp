@@ -41,7 +41,7 @@ void Game::build(const GameOptions& options) {
     }
     catalogue_ = levels;
     if (!options.withShell) return;
-    auto shell = std::make_unique<Mainclass>(services_, std::move(levels));
+    auto shell = std::make_unique<Mainclass>(services_, std::move(levels), options.settings.value_or(Settings::builtIn()));
     stage_->adopt(*shell, "Mainclass");
     shell_ = shell.get();
     stage_->root().addChild(std::move(shell));
@@ -66,6 +66,10 @@ void Game::move(Point p) {
 void Game::backKey() {
     if (shell_) shell_->handleKeys(true);
     stage_->settle();
+}
+
+void Game::close() {
+    if (shell_) shell_->onClose();
 }
 
 void Game::focus(bool in) {

@@ -6,12 +6,14 @@
 #include <functional>
 #include <vector>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/services.h"
 #include "runtime/clip_def.h"
 #include "runtime/stage.h"
 #include "shell/level_catalogue.h"
+#include "shell/settings.h"
 
 namespace lk {
 
@@ -19,7 +21,7 @@ class Mainclass;
 class HeadlessPlatform;
 
 struct GameOptions {
-    std::string storePath;   // the progress store file; empty: the user's data folder
+    std::string storePath;   // the progress store file; empty: nowhere (progress is not kept)
     std::uint64_t seed = 1;  // random source seed (headless)
     bool withShell = true;   // false: an empty stage (runtime-only tests)
     // More layout folders loaded after assets/layouts (test fixtures).
@@ -30,6 +32,8 @@ struct GameOptions {
     // Called after the game's own catalogue lines: a fixture puts its stand-in level in place of
     // a level number with LevelCatalogue::replace.
     std::function<void(LevelCatalogue&)> levels;
+    // The build's settings in place of those compiled in (tests of what an address changes).
+    std::optional<Settings> settings;
 };
 
 class Game {
@@ -60,6 +64,8 @@ public:
     }
     void backKey();
     void focus(bool in);
+    // The game is closing (the window shut, the input ended): the level in play is kept.
+    void close();
 
 private:
     void build(const GameOptions& options);

@@ -1,4 +1,8 @@
 // Entry point: the game in a window, or headless under the automation protocol.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +26,22 @@ void usage() {
                  "       latchkey --script FILE [--store FILE] [--seed N]\n");
 }
 
+// A folder, or a name that can only be one ("saves/", "saves/.", ".."): no file can be kept there.
+bool namesAFolder(const std::string& path) {
+    if (path.back() == '/') return true;
+    const std::size_t slash = path.rfind('/');
+    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (last == "." || last == "..") return true;
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+#ifndef __EMSCRIPTEN__
+// A closed terminal or a logout (SIGHUP) ends the game as SIGTERM does: through the loop, so that
+// what waits to be saved is written on the way out. kill() is safe in a signal handler.
+void hangUp(int) { ::kill(::getpid(), SIGTERM); }
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +51,16 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     lk::RunOptions opts;
+#ifndef __EMSCRIPTEN__
+    // Left alone when it is ignored already (nohup): that was somebody's choice.
+    struct sigaction was {};
+    if (::sigaction(SIGHUP, nullptr, &was) == 0 && was.sa_handler == SIG_DFL) {
+        struct sigaction hup {};
+        hup.sa_handler = hangUp;
+        sigemptyset(&hup.sa_mask);
+        ::sigaction(SIGHUP, &hup, nullptr);
+    }
+#endif
 #ifdef __EMSCRIPTEN__
     (void)argc;
     (void)argv;
@@ -55,6 +85,10 @@ int main(int argc, char** argv) {
             opts.storePath = value("--store");
             if (opts.storePath.empty()) {
                 std::fprintf(stderr, "latchkey: --store needs a file name\n");
+                return 2;
+            }
+            if (namesAFolder(opts.storePath)) {
+                std::fprintf(stderr, "latchkey: --store needs a file name, not a folder: %s\n", opts.storePath.c_str());
                 return 2;
             }
         } else if (a == "--seed") {

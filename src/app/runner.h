@@ -18,7 +18,8 @@ struct RunOptions {
     bool windowed = false;
 };
 
-// The progress store file in the user's data folder.
+// The progress store file in the user's data folder; empty when there is no usable folder (the
+// game then keeps nothing, and says so once on stderr).
 std::string defaultStorePath();
 // The file of the desktop rating prompt's answer, in the same folder; empty when the user has
 // no data folder (the answer then lasts one run).

@@ -3,30 +3,31 @@
 // The advert stand-ins and the rating dialog are drawn over the stage and see input first.
 #include <SDL.h>
 
+#include <cstdio>
+
+#include "app/game.h"
 #include "app/runner.h"
 #include "app/sdl_session.h"
+#include "platform/data_folder.h"
 
 namespace lk {
 
-namespace {
-
-// The game's own folder under the user's data folder, with a trailing slash; empty if there is none.
-std::string dataFolder() {
-    char* dir = SDL_GetPrefPath("Latchkey", "Latchkey");
-    if (!dir) return "";
-    std::string path = dir;
-    SDL_free(dir);
-    return path;
+std::string defaultStorePath() {
+    std::string why;
+    const std::string dir = gameDataFolder(UserFolders::current(), why);
+    static bool said = false;
+    if (dir.empty() && !said) {
+        said = true;  // once, however often it is asked
+        std::fprintf(stderr, "latchkey: no folder to keep progress in (%s); playing on without saving\n", why.c_str());
+    }
+    return dir.empty() ? "" : dir + "Doors.json";
 }
-
-}  // namespace
-
-std::string defaultStorePath() { return dataFolder() + "Doors.json"; }
 
 std::string ratingAnswerPath() {
     // Always the game's folder, whatever --store names: the folder of a store given by hand is
     // the user's, and files there are none of the game's business.
-    const std::string dir = dataFolder();
+    std::string why;
+    const std::string dir = gameDataFolder(UserFolders::current(), why);
     return dir.empty() ? "" : dir + "rating.json";
 }
 
@@ -47,7 +48,10 @@ int runDesktop(const RunOptions& opts) {
             got = session.video().pollEvent(ev);
         }
     }
+    session.game().close();
     session.stopSound();
+    // The last chance for progress a failed save left waiting.
+    if (KeyValueStore* store = session.game().services().store) store->retry();
     return 0;
 }
 

@@ -29,6 +29,12 @@ struct Session {
         : game(headlessOptions(opts)),
           shot(assetsDir()),
           automation(game, [this](const std::string& file) { return shot.save(game.stage(), file); }) {}
+    // The end of the run is the last chance for progress a failed save left waiting.
+    ~Session() {
+        if (KeyValueStore* store = game.services().store) store->retry();
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
     Game game;
     StageShot shot;
     Automation automation;
@@ -42,6 +48,7 @@ int runAutomation(const RunOptions& opts, std::istream& in, std::ostream& out) {
     while (std::getline(in, line)) {
         if (auto reply = s.automation.run(line)) out << *reply << std::endl;
     }
+    s.game.close();
     return 0;
 }
 
@@ -71,6 +78,7 @@ int runScript(const RunOptions& opts, std::ostream& out) {
         out << "FAIL line " << n + 1 << ": cannot read " << opts.script << std::endl;
         return 1;
     }
+    s.game.close();
     return 0;
 }
 

@@ -88,8 +88,7 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 }
 
 // Copies the save folder to IndexedDB (asynchronously; the browser's database queues a second
-// copy behind one under way). A copy that fails means the browser keeps nothing more of ours:
-// the folder goes, and the next write of the store fails where the game can see it.
+// copy behind one under way). A copy that fails means the browser keeps nothing more of ours.
 void persist() {
     EM_ASM({
         var dir = UTF8ToString($0);
@@ -106,9 +105,12 @@ void persist() {
 void openSaves() {
     EM_ASM({
         var dir = UTF8ToString($0);
-        // Without a folder the store cannot write: a plain file stands where it would be made.
+        // Nothing of ours is kept: the store counts as waiting to be written from then on (the
+        // game tells the player), and without a folder (a plain file stands where it would be
+        // made) its writes fail too.
         Module.latchkeyDropSaves = function(dir) {
             Module.latchkeyStorage = 'none';
+            Module.latchkeyCopiesLost = true;
             try { FS.unmount(dir); } catch (e) {}
             try { FS.rmdir(dir); } catch (e) {}
             try { FS.writeFile(dir, new Uint8Array(0)); } catch (e) {}
@@ -145,6 +147,7 @@ void frame() {
         // A page has no advert network of ours: the calls are counted and nothing covers play.
         o.adverts = false;
         o.afterFlush = persist;
+        o.copiesLost = [] { return EM_ASM_INT(return Module.latchkeyCopiesLost ? 1 : 0;) != 0; };
         o.seed = seed;
         session = std::make_unique<SdlSession>(o);
         probe = std::make_unique<Automation>(session->game(), [](const std::string&) {

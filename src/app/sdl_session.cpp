@@ -10,6 +10,7 @@
 #include "assets/layout_loader.h"
 #include "platform/file_store.h"
 #include "platform/random.h"
+#include "platform/state_file.h"
 #include "platform/sdl/sdl_adverts.h"
 #include "platform/sdl/sdl_browser.h"
 #include "platform/sdl/sdl_lifecycle.h"
@@ -17,15 +18,18 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_sound.h"
 #include "runtime/display_list.h"
+#include "shell/settings.h"
 
 namespace lk {
 
 namespace {
 
-// The progress store, telling someone after each write (the browser copies it to lasting storage).
+// The progress store, telling someone after each write (the browser copies it to lasting storage),
+// and waiting to be written while those copies are lost.
 class NotifyingStore : public KeyValueStore {
 public:
-    NotifyingStore(KeyValueStore& inner, std::function<void()> after) : inner_(inner), after_(std::move(after)) {}
+    NotifyingStore(KeyValueStore& inner, std::function<void()> after, std::function<bool()> lost)
+        : inner_(inner), after_(std::move(after)), lost_(std::move(lost)) {}
     std::optional<double> getNumber(const std::string& key) const override { return inner_.getNumber(key); }
     void setNumber(const std::string& key, double value) override { inner_.setNumber(key, value); }
     bool has(const std::string& key) const override { return inner_.has(key); }
@@ -34,11 +38,13 @@ public:
         if (after_) after_();
         return ok;
     }
+    bool pending() const override { return inner_.pending() || (lost_ && lost_()); }
     std::optional<double> flushedNumber(const std::string& key) const override { return inner_.flushedNumber(key); }
 
 private:
     KeyValueStore& inner_;
     std::function<void()> after_;
+    std::function<bool()> lost_;
 };
 
 std::uint64_t clockSeed() {
@@ -53,9 +59,11 @@ struct SdlSession::Parts {
           sound(assetsDir()),
           lifecycle(&video),
           fileStore(o.storePath),
-          store(fileStore, o.afterFlush),
+          store(fileStore, o.afterFlush, o.copiesLost),
+          levelState(FileStateFile::besideStore(o.storePath), o.afterFlush),
           random(o.seed ? *o.seed : clockSeed()),
-          adverts(o.adverts && kAdvertsBuiltIn),
+          // Stand-in identifiers: the adverts run unseen, so no player meets a placeholder.
+          adverts(o.adverts && kAdvertsBuiltIn, !Settings::builtIn().placeholderAdverts()),
           rating(o.ratingPath),
           game(GameOptions{}, services()),
           start(SDL_GetTicks64()) {}
@@ -64,6 +72,7 @@ struct SdlSession::Parts {
         Services s;
         s.sound = &sound;
         s.store = &store;
+        s.levelState = &levelState;
         s.browser = &browser;
         s.lifecycle = &lifecycle;
         s.random = &random;
@@ -100,6 +109,7 @@ struct SdlSession::Parts {
     SdlLifecycle lifecycle;
     FileStore fileStore;
     NotifyingStore store;
+    FileStateFile levelState;  // beside the store, copied to lasting storage after each change too
     SeededRandom random;
     DesktopAdverts adverts;
     DesktopRating rating;

@@ -22,7 +22,11 @@ struct SdlSessionOptions {
     std::string ratingPath;       // where the rating answer is kept
     std::optional<std::uint64_t> seed;
     bool adverts = true;          // false: the advert calls are only counted, nothing is shown
-    std::function<void()> afterFlush;  // after every write of the progress store
+    // After every write of the progress store and every change of the kept level beside it.
+    std::function<void()> afterFlush;
+    // Whether those writes stopped reaching lasting storage after they were made (a browser's
+    // copy of them failed): the store then counts as waiting to be written.
+    std::function<bool()> copiesLost;
 };
 
 class SdlSession {

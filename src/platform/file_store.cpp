@@ -1,8 +1,10 @@
 #include "platform/file_store.h"
 
+#include "platform/data_folder.h"
 #include "runtime/number_text.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class ReadResult { Ok, Missing, Unreadable, TooLarge, NotAFile };
+enum class ReadResult { Ok, Missing, Unreadable, TooLarge, NotAFile, NameTooLong };
 
 ReadResult readWhole(const std::string& path, std::string& out) {
     // Non-blocking, so a pipe or a device at the path cannot stall the start; only a regular
@@ -32,6 +34,7 @@ ReadResult readWhole(const std::string& path, std::string& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
+        if (errno == ENAMETOOLONG) return ReadResult::NameTooLong;
         return errno == EISDIR ? ReadResult::NotAFile : ReadResult::Unreadable;
     }
     struct stat st;
@@ -76,14 +79,41 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
-}
-
 std::string folderOf(const std::string& path) {
     std::string parent = fs::path(path).parent_path().string();
     return parent.empty() ? "." : parent;
+}
+
+// The store's folder, open: the files beside the store are reached through it by their own
+// names, so a long path to the folder never makes a name beside the store too long. -1 if the
+// folder cannot be opened.
+int openFolder(const std::string& folder) { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+std::size_t longestName(int dirFd) {
+    long n = ::fpathconf(dirFd, _PC_NAME_MAX);
+    return n > 0 ? static_cast<std::size_t>(n) : 255;
+}
+
+// The short stand-in for a store's name in the names beside it: still the store's own (a hash
+// of its name), so that two stores in one folder never share one.
+std::string shortStem(const std::string& name) {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", h);
+    return ".lk-" + std::string(hex);
+}
+
+// A name beside the store `file`: `<name><suffix>` where that fits the folder's limit for a name
+// and the system's for a whole path, else the short stand-in with the suffix.
+std::string besideName(const std::string& file, const std::string& suffix, int dirFd) {
+    const std::string name = fs::path(file).filename().string();
+    const bool fits = name.size() + suffix.size() <= longestName(dirFd) && file.size() + suffix.size() < PATH_MAX;
+    return fits ? name + suffix : shortStem(name) + suffix;
+}
+
+std::string besidePath(const std::string& file, const std::string& name) {
+    return (fs::path(file).parent_path() / name).string();
 }
 
 // A strict JSON reader for the store's one object. Our own rather than a library's because a
@@ -337,24 +367,26 @@ std::string followLinks(const std::string& path) {
 
 // A leftover temporary file is another writer's while that writer lives: its process is
 // running (the name carries its id) or it holds the lock it takes on the file while writing.
-bool writerGone(const std::string& file, const std::string& pidDigits) {
+bool writerGone(int dirFd, const std::string& file, const std::string& pidDigits) {
     long long pid = 0;
     auto [end, ec] = std::from_chars(pidDigits.data(), pidDigits.data() + pidDigits.size(), pid);
     if (ec == std::errc() && end == pidDigits.data() + pidDigits.size() && pid > 0 && pid <= 0x7fffffff) {
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) return false;
     }
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    int fd = ::openat(dirFd, file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) return false;
     bool gone = false;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         // Still the file we locked, not one made since under the same name.
         struct stat held, named;
-        gone = ::fstat(fd, &held) == 0 && ::lstat(file.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
-               held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+        gone = ::fstat(fd, &held) == 0 && ::fstatat(dirFd, file.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+               S_ISREG(named.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
     }
     ::close(fd);
     return gone;
 }
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -362,6 +394,8 @@ std::string serialiseStore(const std::map<std::string, double>& values) { return
 
 bool parseStore(std::string_view text, std::map<std::string, double>& out) {
     out.clear();
+    // Some editors start a UTF-8 file with a byte-order mark; the store never writes one.
+    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
     if (StoreReader(text).read(out)) return true;
     out.clear();
     return false;
@@ -369,21 +403,35 @@ bool parseStore(std::string_view text, std::map<std::string, double>& out) {
 
 FileStore::FileStore(std::string path) : path_(std::move(path)) { load(); }
 
-void FileStore::load() {
-    file_ = followLinks(path_);
-    // Temporary files of a writer that died mid-flush are never the store's data; those of a
-    // copy of the game still running are its own business.
+// Temporary files of a writer that died mid-flush are never the store's data; those of a copy
+// of the game still running are its own business.
+void FileStore::clearLeftovers() {
+    const std::string name = fs::path(file_).filename().string();
+    if (name.empty()) return;
+    int dfd = openFolder(folderOf(file_));
+    if (dfd < 0) return;
+    // Both forms a temporary name takes, the long one and its short stand-in.
+    const std::string bases[] = {name + ".tmp-", shortStem(name) + ".tmp-"};
     std::error_code ec;
-    const std::string file = fs::path(file_).filename().string();
-    const std::string base = file + ".tmp-";
-    for (fs::directory_iterator it(folderOf(file_), ec), end; !file.empty() && !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.size() <= base.size() || name.compare(0, base.size(), base) != 0) continue;
-        if (name.find_first_not_of("0123456789", base.size()) != std::string::npos) continue;
-        std::error_code typeEc;
-        if (it->is_regular_file(typeEc) && writerGone(it->path().string(), name.substr(base.size())))
-            fs::remove(it->path(), typeEc);
+    for (fs::directory_iterator it(folderOf(file_), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        for (const std::string& base : bases) {
+            if (entry.size() <= base.size() || entry.compare(0, base.size(), base) != 0) continue;
+            if (entry.find_first_not_of("0123456789", base.size()) != std::string::npos) continue;
+            struct stat st;
+            if (::fstatat(dfd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+                writerGone(dfd, entry, entry.substr(base.size())))
+                ::unlinkat(dfd, entry.c_str(), 0);
+            break;
+        }
     }
+    ::close(dfd);
+}
+
+void FileStore::load() {
+    if (path_.empty()) return;  // nowhere: nothing to read
+    file_ = followLinks(path_);
+    clearLeftovers();
 
     std::string bytes;
     switch (readWhole(file_, bytes)) {
@@ -400,6 +448,10 @@ void FileStore::load() {
             std::fprintf(stderr, "latchkey: %s is not a file; progress will not be saved\n", path_.c_str());
             blocked_ = true;
             return;
+        case ReadResult::NameTooLong:
+            std::fprintf(stderr, "latchkey: %s is too long a name; progress will not be saved\n", path_.c_str());
+            blocked_ = true;
+            return;
         case ReadResult::Ok: break;
     }
     if (!parseStore(bytes, values_)) {
@@ -410,27 +462,40 @@ void FileStore::load() {
 }
 
 bool FileStore::keepAside() {
-    for (int n = 1; n < 100000; ++n) {
-        std::string target = file_ + ".corrupt-" + std::to_string(n);
+    const std::string folder = folderOf(file_);
+    const std::string name = fs::path(file_).filename().string();
+    int dfd = openFolder(folder);
+    bool kept = false;
+    for (int n = 1; dfd >= 0 && n < 100000; ++n) {
+        const std::string target = besideName(file_, ".corrupt-" + std::to_string(n), dfd);
         // link() refuses an existing name, so nothing already kept aside can be replaced.
-        if (::link(file_.c_str(), target.c_str()) == 0) {
-            if (::unlink(file_.c_str()) == 0) {
-                keptAside_ = target;
-                return true;
+        if (::linkat(dfd, name.c_str(), dfd, target.c_str(), 0) == 0) {
+            if (::unlinkat(dfd, name.c_str(), 0) == 0) {
+                keptAside_ = besidePath(file_, target);
+                kept = true;
+            } else {
+                ::unlinkat(dfd, target.c_str(), 0);
             }
-            ::unlink(target.c_str());
-            return false;
+            break;
         }
         if (errno == EEXIST) continue;
         // No hard links here (a folder, or a file system without them): check, then rename.
-        if (exists(target)) continue;
-        if (::rename(file_.c_str(), target.c_str()) == 0) {
-            keptAside_ = target;
-            return true;
+        struct stat st;
+        if (::fstatat(dfd, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) continue;
+        if (::renameat(dfd, name.c_str(), dfd, target.c_str()) == 0) {
+            keptAside_ = besidePath(file_, target);
+            kept = true;
         }
-        return false;
+        break;
     }
-    return false;
+    if (dfd >= 0) ::close(dfd);
+    if (kept)
+        std::fprintf(stderr, "latchkey: %s could not be read; it was kept as %s and starts afresh\n", path_.c_str(),
+                     keptAside_.c_str());
+    else
+        std::fprintf(stderr, "latchkey: %s could not be read nor moved aside; nothing will be saved there\n",
+                     path_.c_str());
+    return kept;
 }
 
 std::optional<double> FileStore::getNumber(const std::string& key) const {
@@ -450,60 +515,79 @@ std::optional<double> FileStore::flushedNumber(const std::string& key) const {
 }
 
 bool FileStore::flush() {
-    std::string why = blocked_ ? "what stands there is not the store's to replace" : "";
-    if (blocked_ || !write(why)) {
-        // Nothing is lost: the values stay in memory and the next flush tries again.
-        std::fprintf(stderr, "latchkey: progress not saved to %s: %s\n", path_.c_str(), why.c_str());
+    std::string why;
+    if (path_.empty()) why = "there is no folder to keep it in";
+    else if (blocked_) why = "what stands there is not the store's to replace";
+    if (!why.empty() || !write(why)) {
+        // Nothing is lost: the values stay in memory and the next flush tries again. A retry that
+        // fails for the same reason says nothing new.
+        pending_ = values_ != flushed_ || pending_;
+        if (why != lastFailure_) {
+            if (path_.empty()) std::fprintf(stderr, "latchkey: progress not saved: %s\n", why.c_str());
+            else std::fprintf(stderr, "latchkey: progress not saved to %s: %s\n", path_.c_str(), why.c_str());
+        }
+        lastFailure_ = why;
         return false;
     }
+    if (pending_) std::fprintf(stderr, "latchkey: progress saved to %s after all\n", path_.c_str());
     flushed_ = values_;
+    pending_ = false;
+    lastFailure_.clear();
     return true;
 }
 
 bool FileStore::write(std::string& why) {
-    auto failed = [&](const char* what) {
-        why = std::string(what) + ": " + std::strerror(errno);
+    auto failed = [&](const char* what, int e) {
+        why = std::string(what) + ": " + std::strerror(e);
         return false;
     };
     // Through a symbolic link: the new file replaces the one it points to, in that file's folder.
     file_ = followLinks(path_);
     const std::string folder = folderOf(file_);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        why = "cannot make the folder " + folder + ": " + ec.message();
+    const std::string name = fs::path(file_).filename().string();
+    if (name.empty() || name == "." || name == "..") {
+        why = "the name is a folder's, not a file's";
         return false;
     }
+    if (!makePrivateFolders(folder, why)) return false;
+    const int dfd = openFolder(folder);
+    if (dfd < 0) return failed("cannot open the folder", errno);
 
     const std::string text = serialise(values_);
 
+    // The file replaced keeps the permissions the user gave it.
+    struct stat old;
+    const bool replacing = ::fstatat(dfd, name.c_str(), &old, 0) == 0 && S_ISREG(old.st_mode);
+
     // The name carries our process id and the file our lock while it is written, so a second
     // copy of the game starting meanwhile knows the file is not a dead writer's leftover.
-    const std::string tmp = file_ + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return failed("cannot create the temporary file");
+    const std::string tmp = besideName(file_, ".tmp-" + std::to_string(::getpid()), dfd);
+    int fd = ::openat(dfd, tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        const int e = errno;
+        ::close(dfd);
+        return failed("cannot create the temporary file", e);
+    }
+    auto abandon = [&](const char* what) {
+        const int e = errno;
+        ::unlinkat(dfd, tmp.c_str(), 0);
+        ::close(fd);
+        ::close(dfd);
+        return failed(what, e);
+    };
     ::flock(fd, LOCK_EX);
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    if (!ok) {
-        failed("cannot write the temporary file");
-        ::unlink(tmp.c_str());
-        ::close(fd);
-        return false;
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) return abandon("cannot keep the store's permissions");
+    if (!writeAll(fd, text) || ::fsync(fd) != 0) return abandon("cannot write the temporary file");
+    if (::renameat(dfd, tmp.c_str(), dfd, name.c_str()) != 0) return abandon("cannot replace the store");
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::close(dfd);
+        return failed("cannot close the store", e);
     }
-    if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-        failed("cannot replace the store");
-        ::unlink(tmp.c_str());
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) return failed("cannot close the store");
     // The rename is the commit; syncing the folder makes it survive a power cut. Some file
     // systems cannot sync a folder, and the new file is in place either way.
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    ::fsync(dfd);
+    ::close(dfd);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The progress store kept as one JSON file of key -> number. Changes stay in memory until
 // flush(), which replaces the file atomically; a damaged file is moved aside, never overwritten.
+// A flush that fails keeps its values pending in memory for the next try.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +13,9 @@
 
 namespace lk {
 
-// Reads the text of a store: true when it is one JSON object. `out` takes the keys whose values
-// are finite numbers; any other value drops its key. On false `out` is empty.
+// Reads the text of a store: true when it is one JSON object (a UTF-8 byte-order mark before it
+// is allowed). `out` takes the keys whose values are finite numbers; any other value drops its
+// key. On false `out` is empty.
 bool parseStore(std::string_view text, std::map<std::string, double>& out);
 // The text a flush writes for `values`; parseStore reads it back to the same values.
 std::string serialiseStore(const std::map<std::string, double>& values);
@@ -24,17 +26,21 @@ public:
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
     // Loads `path` at once. A missing file gives an empty store; a damaged one (or one larger
-    // than kMaxFileBytes) gives an empty store and is renamed to `<path>.corrupt-<n>`. A path
-    // that is not a regular file (a folder, a pipe, a device) gives an empty store that never
-    // flushes and is left as it is. A symbolic link is followed: the file it points to is read,
-    // kept aside and replaced, and the link stays.
+    // than kMaxFileBytes) gives an empty store and is renamed to `<path>.corrupt-<n>` (said on
+    // stderr). A path that is not a regular file (a folder, a pipe, a device) gives an empty store
+    // that never flushes and is left as it is. A symbolic link is followed: the file it points to
+    // is read, kept aside and replaced, and the link stays. An empty path is nowhere: the values
+    // live in memory only and every flush fails.
     explicit FileStore(std::string path);
 
     std::optional<double> getNumber(const std::string& key) const override;
     // A value that is not finite cannot be kept in the file and is ignored.
     void setNumber(const std::string& key, double value) override;
-    // False, with the reason on stderr, when the file could not be replaced.
+    // False, with the reason on stderr, when the file could not be replaced; the values then stay
+    // pending. A file replaced keeps its permissions; folders made on the way are the user's
+    // alone (0700).
     bool flush() override;
+    bool pending() const override { return pending_; }
     std::optional<double> flushedNumber(const std::string& key) const override;
 
     const std::string& path() const { return path_; }
@@ -45,12 +51,15 @@ private:
     void load();
     bool keepAside();
     bool write(std::string& why);
+    void clearLeftovers();
 
     std::string path_;
     std::string file_;  // path_ with symbolic links followed
     std::string keptAside_;
     // A damaged file that could not be moved aside, or a path that is no file, is never written.
     bool blocked_ = false;
+    bool pending_ = false;
+    std::string lastFailure_;  // said once, not again at every retry
     std::map<std::string, double> values_;
     std::map<std::string, double> flushed_;
 };

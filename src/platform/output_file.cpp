@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace lk {
 
@@ -30,6 +32,61 @@ int openOutputFile(const std::string& path, std::string& error) {
         return fail(std::strerror(e));
     }
     return fd;
+}
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string replaceFileAtomically(const std::string& path, std::string_view bytes) {
+    namespace fs = std::filesystem;
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return "cannot make the folder " + folder + ": " + ec.message();
+    auto fail = [&](const char* what) { return "cannot write " + path + ": " + what + ": " + std::strerror(errno); };
+    // The process id in the name keeps two copies of the game from writing one temporary file.
+    const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return fail("cannot create the temporary file");
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        std::string why = fail("cannot write the temporary file");
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return why;
+    }
+    if (::close(fd) != 0) {
+        std::string why = fail("cannot close the temporary file");
+        ::unlink(tmp.c_str());
+        return why;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::string why = fail("cannot replace it");
+        ::unlink(tmp.c_str());
+        return why;
+    }
+    // The rename is the commit; syncing the folder makes it last through a power cut (some file
+    // systems cannot sync a folder: the new file is in place either way).
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return "";
 }
 
 std::string writeOutputFile(const std::string& path, std::string_view bytes) {

@@ -1,5 +1,6 @@
 // Files the game writes on request (screenshots, display trees): only ever a regular file, and
-// opening one never waits, so a pipe or a device named by mistake is refused at once.
+// opening one never waits, so a pipe or a device named by mistake is refused at once. Files the
+// game keeps (a level's saved state) are replaced whole: a crash leaves the old one or the new one.
 #pragma once
 
 #include <string>
@@ -13,5 +14,10 @@ int openOutputFile(const std::string& path, std::string& error);
 
 // Writes `bytes` as the whole of `path`; "" or the error.
 std::string writeOutputFile(const std::string& path, std::string_view bytes);
+
+// Replaces `path` with `bytes` so that a crash or a power cut leaves either the old file or the
+// new one, never a part: a temporary file beside it is written, synced, renamed over it, and the
+// folder synced. The folder is made if missing. "" or the error.
+std::string replaceFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace lk

@@ -16,8 +16,14 @@ public:
     virtual ~Sound() = default;
     // Starts `asset` from its beginning, repeating `loops` times; replaces any music playing.
     virtual void playMusic(const std::string& asset, int loops) = 0;
-    virtual void stopAll() = 0;
+    virtual void stopAll() = 0;  // the music and every effect
     virtual int musicPlaying() const = 0;  // loops playing: 0 or 1
+    // Starts the short effect `name` (sounds/<name>.ogg) over the music; several play at once.
+    // The caller decides whether sound is on: this plays whatever it is asked to.
+    virtual void playEffect(const std::string& name) = 0;
+    // Effects started so far, and the name of the last one ("" before any).
+    virtual int effectsStarted() const = 0;
+    virtual std::string lastEffect() const = 0;
 };
 
 // A local key/value store of numbers, written to disk only on flush.
@@ -29,8 +35,29 @@ public:
     virtual bool has(const std::string& key) const { return getNumber(key).has_value(); }
     // Writes every value atomically; false (and the old file left as it was) on failure.
     virtual bool flush() = 0;
+    // True while progress waits to be written: a flush failed and its values are kept in memory.
+    // A store that cannot keep anything at all (no folder, blocked browser storage) reports it
+    // from its first failed flush on.
+    virtual bool pending() const { return false; }
+    // Writes what is pending, if anything: true when nothing waits any more.
+    virtual bool retry() { return !pending() || flush(); }
     // The value of `key` as last written to disk, if any.
     virtual std::optional<double> flushedNumber(const std::string& key) const = 0;
+};
+
+// A small text file kept beside the progress store: the state of the level in play, so that a
+// game closed or killed inside a level can take the player back there.
+class StateFile {
+public:
+    virtual ~StateFile() = default;
+    // The text kept, or none. A file that cannot be read is set aside and gives none.
+    virtual std::optional<std::string> read() = 0;
+    // Replaces the text whole (a crash leaves the old text or the new); false on failure, the
+    // old text kept.
+    virtual bool write(const std::string& text) = 0;
+    virtual void remove() = 0;
+    // Moves a text found damaged out of the way, kept for a look but never read again.
+    virtual void setAside() = 0;
 };
 
 class Browser {
@@ -119,6 +146,7 @@ public:
 struct Services {
     Sound* sound = nullptr;
     KeyValueStore* store = nullptr;
+    StateFile* levelState = nullptr;  // none: levels are not kept across runs
     Browser* browser = nullptr;
     Lifecycle* lifecycle = nullptr;
     Random* random = nullptr;

@@ -1,6 +1,7 @@
 #include "puzzles/dial_lock.h"
 
 #include "room/level_host.h"
+#include "shell/effects.h"
 
 namespace lk {
 
@@ -26,8 +27,14 @@ void DialLock::click_fun(const PointerEvent& ev) {
     if (!ev.currentTarget) return;
     const int n = numberAfter(ev.currentTarget->name(), "s");
     const auto& def = model_.def();
-    const bool opened = model_.press(n, [&] { return def.prerequisite.holds(level()); });
+    bool waiting = false;  // the combination stands, and what the lock waits for is not done
+    const bool opened = model_.press(n, [&] {
+        const bool ready = def.prerequisite.holds(level());
+        waiting = !ready;
+        return ready;
+    });
     if (Clip* d = dial(n)) d->gotoAndStop(model_.face(n));
+    answerPress(sfx::kDial, opened, waiting);
     if (!opened) return;
     for (int k = 1; k <= def.dials; ++k) disableButton(dial(k));
     after(kPayoffDelay, [this] { payoff(); });

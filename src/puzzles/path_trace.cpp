@@ -4,6 +4,7 @@
 
 #include "room/level_host.h"
 #include "runtime/stage.h"
+#include "shell/effects.h"
 #include "shell/mainclass.h"
 
 namespace lk {
@@ -40,6 +41,9 @@ void PathTrace::click_fun(const PointerEvent& ev) {
     Clip* mc = child("mc");
     Clip* ball = child("ball");
     if (!mc || !ball || !model_.press()) return;
+    // A ball still on its way home from the last try starts this one from the finger.
+    stage()->tweens().cancelAll(ball);
+    playEffect(this, sfx::kButton);
     auto& g = mc->graphics();
     g.lineStyle(kLineWidth, kLineColour);
     g.moveTo(mc->globalToLocal(ev.stage));
@@ -60,17 +64,37 @@ void PathTrace::up_fun(const PointerEvent&) {
     if (!model_.tracing()) return;
     Clip* ball = child("ball");
     const bool solved = model_.release(overlapsBall("r" + std::to_string(PathTraceModel::kCheckpoints)));
-    if (ball) {
-        ball->hide();
-        stage()->stopFollow(ball);
-    }
+    if (ball) stage()->stopFollow(ball);
     stopListening();
     if (!solved) {
         if (Clip* mc = child("mc")) mc->graphics().clear();
+        // The try counted and failed: the ball goes back to the start before it hides.
+        playEffect(this, sfx::kRefuse);
+        slideBallHome();
         return;
     }
+    playEffect(this, sfx::kOpen);
+    if (ball) ball->hide();
     disableButton(child("tiger"));
     after(PathTraceModel::kPayoffDelay, [this] { payoff(); });
+}
+
+void PathTrace::slideBallHome() {
+    Clip* ball = child("ball");
+    const Clip* tiger = child("tiger");
+    Clip* holder = ball ? ball->parent() : nullptr;
+    if (!ball || !tiger || !holder) {
+        if (ball) ball->hide();
+        return;
+    }
+    // Centred on the start as it was centred on the finger.
+    const Point at = holder->globalToLocal(tiger->stageBounds().centre());
+    const Rect own = ball->localBounds();
+    const Point centre = own.empty() ? Point{0, 0} : own.centre();
+    const TweenProps home{.x = at.x - centre.x * ball->scaleX(), .y = at.y - centre.y * ball->scaleY()};
+    stage()->tweens().to(ball, home, kSlideBack, [w = ball->weak()] {
+        if (Clip* b = w.get()) b->hide();
+    }, Ease::InOutQuad);
 }
 
 void PathTrace::listen() {

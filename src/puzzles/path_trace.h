@@ -14,6 +14,7 @@ class PathTrace : public PuzzleClip {
 public:
     static constexpr double kLineWidth = 4;
     static constexpr std::uint32_t kLineColour = 16711680;  // pure red
+    static constexpr Ms kSlideBack = 360;  // ms: the ball's way home after a failed release
 
     PathTrace();
     ~PathTrace() override;
@@ -35,6 +36,7 @@ private:
     void listen();
     void stopListening();
     void payoff();
+    void slideBallHome();
 
     PathTraceModel model_;
     std::string listenerKey_;  // unique per instance: two traces never share stage listeners

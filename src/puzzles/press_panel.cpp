@@ -4,6 +4,7 @@
 
 #include "room/level_host.h"
 #include "runtime/stage.h"
+#include "shell/effects.h"
 
 namespace lk {
 
@@ -31,8 +32,15 @@ void PressPanel::showFrames() {
 void PressPanel::click_fun(const PointerEvent& ev) {
     if (!ev.currentTarget) return;
     const int k = numberAfter(ev.currentTarget->name(), "s");
-    const auto result = model_.press(k, [&] { return def_->prerequisite.holds(level()); });
+    bool waiting = false;  // every good button down, and what the panel waits for is not done
+    const auto result = model_.press(k, [&] {
+        const bool ready = def_->prerequisite.holds(level());
+        waiting = !ready;
+        return ready;
+    });
     showFrames();
+    if (result != PressPanelModel::Result::Ignored)
+        answerPress(sfx::kButton, result == PressPanelModel::Result::Solved, waiting);
     if (result == PressPanelModel::Result::ResetLater) scheduleReset();
     if (result != PressPanelModel::Result::Solved) return;
     for (int n = 1; n <= model_.buttons(); ++n) disableButton(button(n));

@@ -3,6 +3,7 @@
 #include "platform/services.h"
 #include "room/level_host.h"
 #include "runtime/stage.h"
+#include "shell/effects.h"
 #include "shell/mainclass.h"
 
 namespace lk {
@@ -27,6 +28,13 @@ Random* PuzzleClip::random() const {
     if (LevelHost* host = level())
         if (Random* own = host->dealSource(name())) return own;
     return Mainclass::randomFor(*this);
+}
+
+void PuzzleClip::answerPress(std::string_view sound, bool solved, bool waiting) {
+    playEffect(this, solved ? sfx::kOpen : sound);
+    if (!waiting) return;
+    playEffect(this, sfx::kRefuse);
+    if (stage()) stage()->tweens().shake(this, kShakeAmplitude, kShakeTime);
 }
 
 void PuzzleClip::enableButton(Clip* button, PointerHandler fn) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "runtime/clip.h"
 
@@ -12,6 +13,10 @@ class LevelHost;
 class Random;
 
 class PuzzleClip : public Clip {
+public:
+    static constexpr double kShakeAmplitude = 8;  // stage units
+    static constexpr Ms kShakeTime = 320;         // ms
+
 protected:
     // The running level, found once (then held by a checked reference): null outside one.
     LevelHost* level() const;
@@ -20,6 +25,11 @@ protected:
     // The level's source for this puzzle if it has one, else the shell's (the stage's when there
     // is no shell); null when there is none.
     Random* random() const;
+
+    // The answer to a press: its own `sound` (the opening instead when it solved the puzzle); when
+    // everything stood right but what the puzzle waits for was not yet done, the refusal too and
+    // a short shake of the whole puzzle, so the player learns it waits for something.
+    void answerPress(std::string_view sound, bool solved, bool waiting);
 
     // Makes a button pressable with `fn` on press, or takes that away again.
     static void enableButton(Clip* button, PointerHandler fn);

@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "room/level_host.h"
+#include "shell/effects.h"
 
 namespace lk {
 
@@ -47,8 +48,14 @@ void TileSwap::showPieces() {
 void TileSwap::click_fun(const PointerEvent& ev) {
     if (!model_ || !ev.currentTarget) return;
     const int k = numberAfter(ev.currentTarget->name(), "s");
-    const bool solved = model_->press(k, [&] { return def_->prerequisite.holds(level()); });
+    bool waiting = false;  // every piece in place, and what the puzzle waits for is not done
+    const bool solved = model_->press(k, [&] {
+        const bool ready = def_->prerequisite.holds(level());
+        waiting = !ready;
+        return ready;
+    });
     showPieces();
+    answerPress(sfx::kTile, solved, waiting);
     if (!solved) return;
     for (int n = 1; n <= model_->tiles(); ++n) disableButton(tile(n));
     after(kPayoffDelay, [this] { payoff(); });

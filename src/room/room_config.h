@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/scheduler.h"
+#include "shell/hints.h"
 
 namespace lk {
 
@@ -111,6 +112,9 @@ struct RoomConfig {
     bool callsIncFunc = true;               // the completion records progress
     std::string finishScreen = "levelpage";  // shown after the level-complete banner
     std::string itemsClass{};  // layout class holding the item pictures; default "<level class>_items"
+    // The steps of the level in the order a player meets them, for the hint card: each row's
+    // flags are held to `flags`, `records` and the pick-up flags.
+    HintTable hints{};
 };
 
 }  // namespace lk

@@ -4,7 +4,9 @@
 #include <charconv>
 
 #include "room/room_looks.h"
+#include "room/scene_clip.h"
 #include "runtime/stage.h"
+#include "shell/effects.h"
 #include "shell/mainclass.h"
 
 namespace lk {
@@ -60,6 +62,13 @@ void RoomLevel::addFlag(const std::string& name) {
 
 // ---- LevelHost ----
 
+std::vector<std::string> RoomLevel::flagNames() const {
+    std::vector<std::string> out = config_.flags;
+    out.insert(out.end(), config_.records.begin(), config_.records.end());
+    for (int n = 1; n <= config_.items; ++n) out.push_back(numbered("th", n));
+    return out;
+}
+
 bool RoomLevel::declares(std::string_view name) const {
     if (int n = numberAfter(name, "th"); n >= 1 && n <= config_.items) return true;
     auto in = [name](const std::vector<std::string>& list) { return std::find(list.begin(), list.end(), name) != list.end(); };
@@ -86,7 +95,9 @@ void RoomLevel::setFlag(std::string_view name, bool value) {
         addFlag(std::string(name));
         it = flags_.find(name);
     }
+    if (it->second == value) return;
     it->second = value;
+    if (Mainclass* sh = shell()) sh->levelChanged();
 }
 
 int RoomLevel::itemPictureFrame(int item) const {
@@ -146,26 +157,124 @@ void RoomLevel::onAttached() {
         }
     }
     storage_.bind(device, config_.items, child("next_inv"), child("prev_inv"), child("nhit"), child("phit"));
+    // What swallows a press answers it: the blockers of sequences and panels, and the covers of
+    // the page arrows while there is no page to go to.
+    for (const char* blocker : {"panel_stop_mc", "stop_mc", "nhit", "phit"})
+        if (Clip* b = child(blocker))
+            b->on(PointerType::Press, [this](const PointerEvent&) { playEffect(this, sfx::kRefuse); }, "refuse");
+    for (const PanelRow& row : config_.panels) storage_.markInspectable(row.item);
     for (int f = 1; f <= totalFrames(); ++f) {
         if (f == 1)
             setFrameScript(1, [this] { mainViewEntry(); });
         else
             setFrameScript(f, [this, f] { closeUpEntry(f); });
     }
+    if (resume_) takeUp(*resume_);
+}
+
+// ---- kept across runs ----
+
+std::optional<LevelSnapshot> RoomLevel::snapshot() const {
+    if (!gamestart) return std::nullopt;
+    LevelSnapshot s;
+    s.level = config_.level;
+    s.scene = currentLabel();
+    s.back = backarray_;
+    for (const auto& [name, set] : flags_)
+        if (set) s.flags.push_back(name);
+    s.inventory.slots = storage_.held();
+    // The item of an open panel is out of sight because its panel is open: the panel is kept
+    // open, and opening it hides the item again.
+    s.inventory.hidden = storage_.heldOutOfSight([this](int n) { return panelvar1 && panelOf(n); });
+    if (panelvar1 && openPanel_) s.inventory.panel = config_.panels[*openPanel_].item;
+    s.inventory.page = storage_.scount1;
+    s.inventory.arrows = storage_.arrowLook();
+    s.inventory.selected = dummy;
+    s.inventory.last = num;
+    for (const std::string& part : keptParts())
+        if (const Clip* c = clipAtPath(*this, part)) recordParts(*c, part, s);
+    // A prop standing in several neighbouring scenes keeps its frame from one to the next rather
+    // than taking it from the flags (level five's orb between its bolts): props are kept as shown.
+    for (const auto& c : children())
+        if (dynamic_cast<const SceneClip*>(c.get()) && c->totalFrames() > 1 && !c->name().empty())
+            s.pictures[c->name()] = c->currentFrame();
+    return s;
+}
+
+std::string RoomLevel::resumeFault(const LevelSnapshot& s) const {
+    if (s.level != config_.level) return "it is level " + std::to_string(s.level) + "'s";
+    for (const auto& f : s.flags)
+        if (!declares(f)) return "no flag " + f;
+    if (!hasLabel(s.scene)) return "no scene " + s.scene;
+    for (const auto& b : s.back)
+        if (!hasLabel(b)) return "no scene " + b;
+    const auto& inv = s.inventory;
+    if (std::string fault = storage_.restoreFault(inv.slots, inv.page, config_.items); !fault.empty()) return fault;
+    auto held = [&inv](int n) { return std::find(inv.slots.begin(), inv.slots.end(), n) != inv.slots.end(); };
+    for (int n : inv.slots)
+        if (std::find(s.flags.begin(), s.flags.end(), numbered("th", n)) == s.flags.end())
+            return "item " + std::to_string(n) + " held but never picked up";
+    for (int n : inv.hidden)
+        if (!held(n)) return "item " + std::to_string(n) + " hidden but not held";
+    if (inv.selected != 0 && !held(inv.selected)) return "item " + std::to_string(inv.selected) + " selected but not held";
+    if (inv.panel != 0 && (!held(inv.panel) || !panelOf(inv.panel)))
+        return "no panel of item " + std::to_string(inv.panel) + " to be open";
+    if (inv.last < 0 || inv.last > config_.items) return "no item " + std::to_string(inv.last);
+    return "";
+}
+
+bool RoomLevel::resumeFrom(const LevelSnapshot& s, std::string& why) {
+    why = resumeFault(s);
+    if (!why.empty()) return false;
+    for (const auto& f : s.flags) flags_[f] = true;
+    backarray_ = s.back;
+    // The scene's entry pushes its parent again.
+    if (s.scene != "bg1" && !backarray_.empty()) backarray_.pop_back();
+    // Before the level joins the stage this picks its first scene: the scene is built once,
+    // from the flags as they were.
+    gotoAndStop(s.scene);
+    resume_ = s;
+    return true;
+}
+
+std::vector<std::string> RoomLevel::keptParts() const {
+    std::vector<std::string> parts;
+    for (const PanelRow& row : config_.panels) parts.push_back(row.panel);
+    parts.push_back("storagedevice");
+    return parts;
+}
+
+void RoomLevel::takeUp(const LevelSnapshot& s) {
+    startGame();
+    installControls();
+    storage_.restore(s.inventory.slots, s.inventory.page, s.inventory.hidden);
+    storage_.setArrowLook(s.inventory.arrows);
+    num = s.inventory.last;
+    dummy = s.inventory.selected;
+    applyParts(*this, keptParts(), s, {glowLook(), glow1Look()});
 }
 
 void RoomLevel::installControls() {
     if (Clip* b = backButton()) {
         b->setButtonMode(true);
-        b->on(PointerType::Press, [this](const PointerEvent&) { backfun(); }, "backfun");
+        b->on(PointerType::Press, [this](const PointerEvent&) {
+            playEffect(this, sfx::kStep);
+            backfun();
+        }, "backfun");
     }
     if (Clip* a = child("next_inv")) {
         a->setButtonMode(true);
-        a->on(PointerType::Press, [this](const PointerEvent&) { storage_.movenext_inv(); }, "movenext_inv");
+        a->on(PointerType::Press, [this](const PointerEvent&) {
+            playEffect(this, sfx::kStep);
+            storage_.movenext_inv();
+        }, "movenext_inv");
     }
     if (Clip* a = child("prev_inv")) {
         a->setButtonMode(true);
-        a->on(PointerType::Press, [this](const PointerEvent&) { storage_.moveprev_inv(); }, "moveprev_inv");
+        a->on(PointerType::Press, [this](const PointerEvent&) {
+            playEffect(this, sfx::kStep);
+            storage_.moveprev_inv();
+        }, "moveprev_inv");
     }
 }
 
@@ -188,6 +297,7 @@ void RoomLevel::mainViewEntry() {
     applyLooks();
     if (config_.onMainEntry) config_.onMainEntry(*this);
     if (currentFrame() == 1) onMainViewEntry();
+    showKeptProps();
 }
 
 void RoomLevel::closeUpEntry(int frame) {
@@ -209,6 +319,18 @@ void RoomLevel::closeUpEntry(int frame) {
     if (row && row->onEntry && currentFrame() == frame) row->onEntry(*this);
     // An entry rule that moved on to another scene has had that scene's entry run already.
     if (currentFrame() == frame) onSceneEntry(label);
+    showKeptProps();
+}
+
+void RoomLevel::showKeptProps() {
+    if (!resume_) return;
+    // After the entry's looks: a prop a click took past the frame its flags give stays there.
+    applyParts(*this, {}, *resume_);
+    // An open panel opens after the main view's start, which takes the blockers down.
+    std::size_t index = 0;
+    if (resume_->inventory.panel && panelOf(resume_->inventory.panel, &index))
+        later(0, [this, index] { openPanel(index, false); });
+    resume_.reset();
 }
 
 void RoomLevel::applyLooks(std::string_view view) {
@@ -244,7 +366,9 @@ void RoomLevel::hitfun(const Clip& hotspot) {
     int n = numberAfter(hotspot.name(), "hit");
     if (n < 1 || n >= static_cast<int>(config_.bg1array.size())) return;
     const std::string& label = config_.bg1array[static_cast<std::size_t>(n)];
-    if (!label.empty()) showScene(label);
+    if (label.empty()) return;
+    playEffect(this, sfx::kStep);
+    showScene(label);
 }
 
 void RoomLevel::backfun() {
@@ -293,7 +417,10 @@ void RoomLevel::wireTarget(Clip* target) {
 void RoomLevel::wireZoom(Clip* button, std::string label) {
     if (!button) return;
     button->setButtonMode(true);
-    button->on(PointerType::Click, [this, label](const PointerEvent&) { showScene(label); }, "zoom");
+    button->on(PointerType::Click, [this, label](const PointerEvent&) {
+        playEffect(this, sfx::kStep);
+        showScene(label);
+    }, "zoom");
 }
 
 void RoomLevel::addstoragefunction(Clip& spot) {
@@ -305,6 +432,7 @@ void RoomLevel::addstoragefunction(Clip& spot) {
     spot.hide();
     if (n < 1 || taken) return;
     if (Clip* c = storage_.itemClip(n)) c->show();
+    playEffect(this, sfx::kPickUp);
     setFlag(th);
     afterPickUp(n);
     if (!storage_.addstorage(n)) {
@@ -345,17 +473,31 @@ void RoomLevel::selectfun(int n) {
     storage_.item(n).id = n;
     std::size_t index = 0;
     const PanelRow* row = panelOf(n, &index);
-    if (!row || panelvar1) return;
+    if (!row || panelvar1) {
+        playEffect(this, sfx::kSelect);
+        return;
+    }
+    dummy = 0;  // an item that opens a panel is never selected for use
+    openPanel(index, true);
+}
+
+void RoomLevel::openPanel(std::size_t index, bool slide) {
+    const PanelRow* row = &config_.panels[index];
+    if (slide) playEffect(this, sfx::kPanelOpen);
     Mainclass* sh = shell();
     if (sh && sh->ophide()) sh->ophide()->show();
     showBlocker(Blocker::Panel);
-    dummy = 0;  // an item that opens a panel is never selected for use
     panelvar1 = true;
-    hideItem(n);
+    openPanel_ = index;
+    hideItem(row->item);
+    storage_.setInspecting(row->item, true);
     Clip* panel = clipNamed(row->panel);
     if (!panel) return;
     panel->show();
-    stage()->tweens().to(panel, TweenProps{room::kPanelInX, room::kPanelInY}, room::kPanelSlide);
+    if (slide)
+        stage()->tweens().to(panel, TweenProps{room::kPanelInX, room::kPanelInY}, room::kPanelSlide);
+    else
+        panel->setPos(room::kPanelInX, room::kPanelInY);
     if (Clip* close = panel->descendant(row->close)) {
         close->setButtonMode(true);
         close->on(PointerType::Click, [this, index](const PointerEvent&) { closePanel(index); }, "closePanel");
@@ -365,6 +507,8 @@ void RoomLevel::selectfun(int n) {
 void RoomLevel::closePanel(std::size_t index) {
     if (index >= config_.panels.size()) return;
     const PanelRow& row = config_.panels[index];
+    playEffect(this, sfx::kPanelClose);
+    storage_.setInspecting(row.item, false);
     Mainclass* sh = shell();
     if (sh && sh->ophide()) sh->ophide()->hide();
     Clip* panel = clipNamed(row.panel);
@@ -376,6 +520,7 @@ void RoomLevel::closePanel(std::size_t index) {
     dummy = 0;
     showBlocker(Blocker::Panel, false);
     panelvar1 = false;
+    openPanel_.reset();
     const bool consumed = !row.consumeWhen.empty() &&
                           std::all_of(row.consumeWhen.begin(), row.consumeWhen.end(),
                                       [this](const std::string& f) { return flag(f); });
@@ -426,11 +571,25 @@ void RoomLevel::fire(const ItemRule& rule) {
 }
 
 void RoomLevel::hitobject(const Clip& target) {
-    if (dummy == 0) return;
+    // Nothing in hand: the thing wants something, and says so softly.
+    if (dummy == 0) {
+        playEffect(this, sfx::kRefuse);
+        return;
+    }
     const int t = numberAfter(target.name(), "hitstobj");
     const int n = num;  // stays the same through every rule, also after one removed the item
-    for (const ItemRule& rule : config_.rules)
-        if (ruleApplies(rule, n, t)) fire(rule);
+    bool fired = false;
+    for (const ItemRule& rule : config_.rules) {
+        if (!ruleApplies(rule, n, t)) continue;
+        // Heard before the rule acts: a sequence it starts has its own sound on top.
+        if (!fired) playEffect(this, sfx::kUse);
+        fired = true;
+        fire(rule);
+    }
+    if (!fired) {
+        playEffect(this, sfx::kRefuse);
+        storage_.shake(n);
+    }
     stobjfixed();
 }
 
@@ -458,9 +617,14 @@ void RoomLevel::interAdFun() {
 
 // ---- completion ----
 
-void RoomLevel::startFinale() {
+void RoomLevel::hideOptions() {
     Mainclass* sh = shell();
     if (sh && sh->options()) sh->options()->hide();
+}
+
+void RoomLevel::startFinale() {
+    playEffect(this, sfx::kDoor);  // the way out stands open
+    hideOptions();
     later(room::kFinaleDelay, [this] { endfnn(); });
 }
 
@@ -473,6 +637,7 @@ void RoomLevel::endfnn() {
 }
 
 void RoomLevel::tweeningFunc() {
+    playEffect(this, sfx::kEscape);
     if (Mainclass* sh = shell()) sh->stopClock(config_.level);
     if (Clip* banner = child("levelCompleted")) {
         banner->show();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,18 +13,25 @@
 #include "room/level_host.h"
 #include "room/room_config.h"
 #include "room/storage_device.h"
+#include "shell/hints.h"
 #include "runtime/clip.h"
+#include "shell/level_snapshot.h"
 
 namespace lk {
 
 class Mainclass;
 
-class RoomLevel : public Clip, public LevelHost {
+class RoomLevel : public Clip, public LevelHost, public HintedLevel, public ResumableLevel {
 public:
     explicit RoomLevel(RoomConfig config);
     ~RoomLevel() override;
 
     const RoomConfig& config() const { return config_; }
+
+    // ---- HintedLevel ----
+    const HintTable& hints() const override { return config_.hints; }
+    // The declared flags, the records and the pick-up flags thN.
+    std::vector<std::string> flagNames() const override;
 
     // ---- LevelHost ----
     bool flag(std::string_view name) const override;
@@ -32,6 +40,10 @@ public:
     void freefun(int n) override;
     void showScene(std::string_view label) override;
     Clip* levelClip(std::string_view path) override;
+
+    // ---- kept across runs ----
+    std::optional<LevelSnapshot> snapshot() const override;
+    bool resumeFrom(const LevelSnapshot& s, std::string& why) override;
 
     // ---- navigation ----
     void currentbg(std::string_view label);
@@ -88,6 +100,9 @@ public:
     Mainclass* shell() const;
 
     // ---- completion ----
+    // The shell's options button goes as the finale's last sequence starts: leaving through the
+    // panel then would drop an escape already earned.
+    void hideOptions();
     // The finale's last frame: options hidden, completion after 400 ms.
     void startFinale();
     virtual void endfnn();
@@ -133,6 +148,13 @@ private:
     const SceneRow* sceneRow(std::string_view label) const;
     const PanelRow* panelOf(int item, std::size_t* index = nullptr) const;
     Clip* clipNamed(std::string_view name) const;
+    std::string resumeFault(const LevelSnapshot& s) const;
+    // Slides panel `index` in (or puts it there at once) and takes the level into its open state.
+    void openPanel(std::size_t index, bool slide);
+    void takeUp(const LevelSnapshot& s);
+    void showKeptProps();
+    // The level-wide clips kept part by part: the panels and the storage device.
+    std::vector<std::string> keptParts() const;
 
     RoomConfig config_;
     std::map<std::string, bool, std::less<>> flags_;
@@ -141,6 +163,8 @@ private:
     WeakRef<Clip> backHeldBy_;
     mutable WeakRef<Mainclass> shell_;
     StorageDevice storage_;
+    std::optional<std::size_t> openPanel_;  // the panel row open
+    std::optional<LevelSnapshot> resume_;  // a kept state to start from, taken up on joining the stage
 };
 
 // The number after a prefix in an instance name ("hitstobj19" after "hitstobj" gives 19); 0 when

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "room/room_level.h"
+#include "shell/effects.h"
 
 namespace lk {
 
@@ -53,7 +54,8 @@ void SceneClip::sequence(int first, int last, Sequence s) {
     };
     const Blockers shown = s.blockers;
     const Blockers hidden{shown.panel && s.hideAtEnd, shown.stop && s.hideAtEnd, false};
-    frame(first).stop().showBlockers(shown);
+    // Something opens: a lid, a drawer, a hatch.
+    frame(first).stop().showBlockers(shown).run([](SceneClip& c) { playEffect(&c, sfx::kOpen); });
     for (int f = first; f < last; ++f) {
         const Ms d = delayOf(f - first);
         if (f + 1 == last && s.endScene.empty()) {
@@ -217,7 +219,10 @@ FrameBuilder& FrameBuilder::click(std::string button, std::function<void(SceneCl
         if (!b) return;
         b->setButtonMode(true);
         // The button is c's descendant: it goes before c does, so `c` by reference is safe.
-        b->on(PointerType::Click, [&c, fn](const PointerEvent&) { fn(c); }, "click");
+        b->on(PointerType::Click, [&c, fn](const PointerEvent&) {
+            playEffect(&c, sfx::kButton);
+            fn(c);
+        }, "click");
     });
 }
 
@@ -241,6 +246,12 @@ FrameBuilder& FrameBuilder::clickScene(std::string button, std::string label) {
     clip_.wiring_.scenes.push_back(label);
     return click(std::move(button), [label](SceneClip& c) {
         if (RoomLevel* l = c.level()) l->showScene(label);
+    });
+}
+
+FrameBuilder& FrameBuilder::hideOptions() {
+    return add([](SceneClip& c) {
+        if (RoomLevel* l = c.level()) l->hideOptions();
     });
 }
 

@@ -66,6 +66,8 @@ public:
     FrameBuilder& clickScene(std::string button, std::string label);
     // On click: sets the flag and shows `frame` (a curtain drawn, bananas lifted).
     FrameBuilder& clickFlag(std::string button, std::string flag, int frame);
+    // The first step of the finale's last sequence: the shell's options hidden for good.
+    FrameBuilder& hideOptions();
     // The finale's last frame: the shell's options hidden, the completion 400 ms later.
     FrameBuilder& finale();
     // Anything else, in order with the rest.

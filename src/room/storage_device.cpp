@@ -1,15 +1,49 @@
 #include "room/storage_device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "room/room_looks.h"
+#include "runtime/stage.h"
 
 namespace lk {
 
 namespace {
 
 WeakRef<Clip> ref(Clip* c) { return c ? c->weak() : WeakRef<Clip>{}; }
+
+constexpr const char* kBadgeClass = "room_inspect_badge";
+constexpr const char* kBadgeName = "inspect_badge";
+constexpr const char* kInspectingClass = "room_inspecting";
+constexpr double kBadgeX = 30, kBadgeY = 30;  // the slot's lower right corner, from its centre
+constexpr double kGhostAlpha = 0.45;
+
+// A copy of a look with no names and no behaviours: a picture of the item that nothing looks up
+// by name and that does nothing. Classes its children name are copied in place.
+std::shared_ptr<ClipDef> plainCopy(const ClipDef& d, const ClipLibrary* library, int depth = 0) {
+    auto out = std::make_shared<ClipDef>(d);
+    out->className.clear();
+    out->mouseEnabled = false;
+    out->mouseChildren = false;
+    for (ChildDef& c : out->children) {
+        std::shared_ptr<const ClipDef> from = c.inlineDef;
+        if (!from && library && !c.className.empty() && library->provides(c.className)) from = library->find(c.className);
+        c.inlineDef = from && depth < 8 ? plainCopy(*from, library, depth + 1) : std::make_shared<ClipDef>();
+        c.name.clear();
+        c.className.clear();
+    }
+    return out;
+}
+
+// A clip of a layout class, or null when no layout defines it (a fixture's own library).
+std::unique_ptr<Clip> look(Stage* stage, const char* cls) {
+    if (!stage || !stage->library() || !stage->library()->provides(cls)) return nullptr;
+    auto c = stage->create(cls);
+    c->setMouseEnabled(false);
+    c->setMouseChildren(false);
+    return c;
+}
 
 }  // namespace
 
@@ -168,7 +202,17 @@ void StorageDevice::moveSlot(int s, double x, double y) {
 
 void StorageDevice::moveItemToSlot(int n, int s) {
     const Slot& sl = slots_[static_cast<std::size_t>(s)];
-    if (Clip* c = itemClip(n)) c->setPos(sl.x, sl.y);
+    Clip* c = itemClip(n);
+    if (!c) return;
+    // A shake still under way would pull the item back to where it stood.
+    if (Stage* st = c->stage()) st->tweens().cancelAll(c);
+    c->setPos(sl.x, sl.y);
+}
+
+void StorageDevice::shake(int n) {
+    Clip* c = validItem(n) ? itemClip(n) : nullptr;
+    if (!c || !holds(n) || !c->stage()) return;
+    c->stage()->tweens().shake(c, kShakeAmplitude, kShakeTime);
 }
 
 void StorageDevice::layoutFrom(int shift) {
@@ -196,6 +240,69 @@ void StorageDevice::moveprev_inv() {
     scount1 = q;
 }
 
+std::vector<int> StorageDevice::arrowLook() const {
+    auto percent = [](const Clip* c) { return static_cast<int>(std::lround((c ? c->alpha() : kArrowUntouched) * 100)); };
+    return {nextUntouched_ ? 1 : 0, prevUntouched_ ? 1 : 0, percent(next_.get()), percent(prev_.get())};
+}
+
+void StorageDevice::setArrowLook(const std::vector<int>& look) {
+    if (look.size() != 4) return;
+    nextUntouched_ = look[0] != 0;
+    prevUntouched_ = look[1] != 0;
+    if (Clip* next = next_.get(); next && !nextOn_) next->setAlpha(look[2] / 100.0);
+    if (Clip* prev = prev_.get(); prev && !prevOn_) prev->setAlpha(look[3] / 100.0);
+}
+
+std::vector<int> StorageDevice::held() const {
+    std::vector<int> out;
+    for (int s = 1; s <= shape_.slots && slots_[static_cast<std::size_t>(s)].free == 1; ++s)
+        out.push_back(slots_[static_cast<std::size_t>(s)].objectId);
+    return out;
+}
+
+std::vector<int> StorageDevice::heldOutOfSight(const std::function<bool(int)>& except) const {
+    std::vector<int> out;
+    for (int n : held()) {
+        const Clip* c = itemClip(n);
+        if (c && !c->visible() && !except(n)) out.push_back(n);
+    }
+    return out;
+}
+
+std::string StorageDevice::restoreFault(const std::vector<int>& held, int page, int items) const {
+    if (static_cast<int>(held.size()) > shape_.slots) return "more items than slots";
+    if (page < 0 || page > shape_.lastPage) return "no page " + std::to_string(page);
+    std::vector<bool> seen(static_cast<std::size_t>(std::max(0, items)) + 1, false);
+    for (int n : held) {
+        if (n < 1 || n > items) return "no item " + std::to_string(n);
+        if (seen[static_cast<std::size_t>(n)]) return "item " + std::to_string(n) + " in two slots";
+        seen[static_cast<std::size_t>(n)] = true;
+    }
+    return "";
+}
+
+void StorageDevice::restore(const std::vector<int>& held, int page, const std::vector<int>& outOfSight) {
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        const int n = held[i];
+        const int s = static_cast<int>(i) + 1;
+        if (!validItem(n) || s > shape_.slots) continue;
+        Slot& sl = slots_[static_cast<std::size_t>(s)];
+        sl.free = 1;
+        sl.objectId = n;
+        item(n).refid = s;
+        item(n).id = n;
+        if (Clip* c = itemClip(n)) c->show();
+    }
+    scount1 = std::clamp(page, 0, shape_.lastPage);
+    checkout();
+    // As the page moves leave it: earlier pages' slots parked, the rest from the first place on.
+    for (int s = 1; s <= std::min(shape_.slots, kPageSize * scount1); ++s) moveSlot(s, kParkX, kParkY);
+    layoutFrom(kPageSize * scount1);
+    applyArrows(scount1, false);
+    for (int n : outOfSight)
+        if (Clip* c = itemClip(n)) c->hide();
+}
+
 bool StorageDevice::holds(int n) const {
     if (!validItem(n)) return false;
     int s = item(n).refid;
@@ -204,6 +311,8 @@ bool StorageDevice::holds(int n) const {
 
 void StorageDevice::removeItem(int n) {
     if (!validItem(n)) return;
+    if (Clip* m = inspecting_.get())
+        if (holds(n) && m->parent() == slotClip(item(n).refid)) setInspecting(n, false);
     if (Clip* c = itemClip(n)) c->hide();
     if (!holds(n)) return;
     Slot& sl = slots_[static_cast<std::size_t>(item(n).refid)];
@@ -216,6 +325,41 @@ void StorageDevice::highlight(int n) {
     if (Clip* c = itemClip(n)) c->setGlow(glowLook());
     if (holds(n))
         if (Clip* s = slotClip(item(n).refid)) s->setGlow(glow1Look());
+}
+
+void StorageDevice::markInspectable(int n) {
+    Clip* c = itemClip(n);
+    if (!c || c->child(kBadgeName)) return;
+    auto badge = look(c->stage(), kBadgeClass);
+    if (!badge) return;
+    badge->setName(kBadgeName);
+    badge->setPos(kBadgeX, kBadgeY);
+    c->addChild(std::move(badge));
+}
+
+void StorageDevice::setInspecting(int n, bool on) {
+    if (Clip* old = inspecting_.get())
+        if (Clip* p = old->parent()) p->removeChild(old);
+    inspecting_ = {};
+    Clip* c = itemClip(n);
+    Clip* s = holds(n) ? slotClip(item(n).refid) : nullptr;
+    if (!on || !c || !s || !c->def()) return;
+    auto mark = look(s->stage(), kInspectingClass);
+    if (!mark) return;
+    auto holder = std::make_unique<Clip>();
+    holder->initFromDef(s->stage(), "", std::make_shared<ClipDef>());
+    holder->setMouseEnabled(false);
+    holder->setMouseChildren(false);
+    // The faint copy is built from the item's own look, at the frame it shows, under the
+    // magnifier the layout draws.
+    auto ghost = std::make_unique<Clip>();
+    ghost->initFromDef(s->stage(), "", plainCopy(*c->def(), s->stage()->library()));
+    ghost->setAlpha(kGhostAlpha);
+    const int frame = c->currentFrame();
+    Clip* g = holder->addChild(std::move(ghost));
+    if (g && frame > 1) g->gotoAndStop(frame);
+    holder->addChild(std::move(mark));
+    inspecting_ = ref(s->addChild(std::move(holder)));
 }
 
 void StorageDevice::fillnull() {

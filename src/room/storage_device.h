@@ -3,6 +3,7 @@
 // Level one's inventory runs the same rules on a smaller strip (StorageShape).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,15 +56,47 @@ public:
     void movenext_inv();
     void moveprev_inv();
 
+    // The arrows' look beyond what the page and the slots decide, as it is kept: whether the
+    // next and the previous arrow are untouched since the start (1, 0: a disabled arrow keeps the
+    // start look until it was first enabled), then their opacities in hundredths.
+    std::vector<int> arrowLook() const;
+    // Gives a restored strip the look kept with it (the opacities only where an arrow is
+    // disabled); anything but four values is passed over.
+    void setArrowLook(const std::vector<int>& look);
+
+    // The items of the taken slots, from slot 1 on.
+    std::vector<int> held() const;
+    // Those of them whose picture is out of sight, leaving out those `except` names.
+    std::vector<int> heldOutOfSight(const std::function<bool(int)>& except) const;
+    // Puts back a strip as it was kept: `held` the items of slots 1, 2, ... (those of them in
+    // `outOfSight` hidden) and `page` shown, the arrows as that page and those slots make them.
+    // Run after start(); the strip must have passed restoreFault.
+    void restore(const std::vector<int>& held, int page, const std::vector<int>& outOfSight);
+    // Why `held` and `page` cannot be this strip's (an item outside 1..items, one item twice,
+    // more items than slots, a page past the last one); "" when they can. It needs no binding.
+    std::string restoreFault(const std::vector<int>& held, int page, int items) const;
+
     // Takes item n out: hidden, its slot emptied, then compaction. An item that holds no slot is
     // only hidden, so a second removal can never empty another item's slot.
     void removeItem(int n);
     // Whether item n sits in a slot.
     bool holds(int n) const;
 
+    // A short shake of item n in its slot (a use refused); a move of its slot ends it there.
+    void shake(int n);
+    static constexpr double kShakeAmplitude = 9;  // stage units
+    static constexpr Ms kShakeTime = 320;         // ms
+
     // Highlights: `glow` on an item, `glow1` on its slot; fillnull clears all of them.
     void highlight(int n);
     void fillnull();
+
+    // Looks that tell items apart in the strip. An item that opens a panel carries a small
+    // magnifier, so it reads apart from the items that are used on things. While it is out in its
+    // panel its slot shows a faint copy of it under a larger magnifier, so the slot never reads as
+    // empty. Neither look takes presses or changes what the strip holds.
+    void markInspectable(int n);
+    void setInspecting(int n, bool on);
 
     int itemCount() const { return static_cast<int>(items_.size()) - 1; }
     int slotCount() const { return shape_.slots; }
@@ -94,6 +127,7 @@ private:
     std::vector<Item> items_{1};
     std::vector<WeakRef<Clip>> itemClips_{1};
     WeakRef<Clip> next_, prev_, nhit_, phit_;
+    WeakRef<Clip> inspecting_;  // the look in the slot of the item out in its panel
     bool nextOn_ = false, prevOn_ = false;
     bool nextUntouched_ = true, prevUntouched_ = true;
 };

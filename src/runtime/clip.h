@@ -244,6 +244,7 @@ public:
     // ---- fields for automation and tests ----
     virtual std::optional<Value> field(std::string_view name) const;
     FieldTable& fields() { return fields_; }
+    const FieldTable& fields() const { return fields_; }
 
     WeakRef<Clip> weak() { return WeakRef<Clip>(token_, this); }
     template <class T>

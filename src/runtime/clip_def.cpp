@@ -1,5 +1,6 @@
 #include "runtime/clip_def.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace lk {
@@ -18,6 +19,9 @@ void ClipLibrary::loadFile(const std::string& trigger) const {
     auto it = deferred_.find(trigger);
     const std::string source = it->second.source;
     Defs defs = it->second.load();  // throws on a fault: the file stays deferred
+    // The file was read for its trigger's sake: without it, the file is as good as damaged.
+    if (std::none_of(defs.begin(), defs.end(), [&](const auto& def) { return def->className == trigger; }))
+        throw std::runtime_error(source + ": does not define the class " + trigger);
     for (const auto& def : defs) {
         if (defs_.count(def->className)) {
             auto from = sourceOf_.find(def->className);

@@ -107,6 +107,11 @@ public:
     }
     // The classes read so far.
     const std::map<std::string, std::shared_ptr<const ClipDef>>& all() const { return defs_; }
+    // The file a class was read from, where the library was told; else "".
+    std::string sourceOf(const std::string& className) const {
+        auto it = sourceOf_.find(className);
+        return it == sourceOf_.end() ? std::string() : it->second;
+    }
 
 private:
     struct Deferred {

@@ -20,6 +20,24 @@ TimerId Scheduler::every(Ms interval, Callback fn, Guard guard) {
     return schedule(interval, interval, std::move(fn), std::move(guard));
 }
 
+TimerId Scheduler::everyFrom(Ms first, Ms interval, Callback fn, Guard guard) {
+    if (interval < 1) interval = 1;
+    return schedule(first, interval, std::move(fn), std::move(guard));
+}
+
+std::size_t Scheduler::oneShots() const {
+    std::size_t n = 0;
+    for (const auto& [key, entry] : queue_)
+        if (entry.interval == 0) ++n;
+    return n;
+}
+
+std::optional<Ms> Scheduler::dueTime(TimerId id) const {
+    auto it = byId_.find(id);
+    if (it == byId_.end()) return std::nullopt;
+    return it->second.first;
+}
+
 bool Scheduler::cancel(TimerId id) {
     auto it = byId_.find(id);
     if (it == byId_.end()) return false;

@@ -21,10 +21,16 @@ public:
 
     TimerId after(Ms delay, Callback fn, Guard guard = {});
     TimerId every(Ms interval, Callback fn, Guard guard = {});
+    // An interval whose first step comes after `first` ms (a clock picked up mid-second).
+    TimerId everyFrom(Ms first, Ms interval, Callback fn, Guard guard = {});
     // True when a pending timer was cancelled.
     bool cancel(TimerId id);
     bool pending(TimerId id) const { return byId_.count(id) != 0; }
     std::size_t size() const { return queue_.size(); }
+    // One-shot steps waiting (intervals left out): none means no sequence is under way.
+    std::size_t oneShots() const;
+    // When a pending timer next runs; empty for one that is not pending.
+    std::optional<Ms> dueTime(TimerId id) const;
 
     Ms now() const { return now_; }
     std::optional<Ms> nextDue() const;

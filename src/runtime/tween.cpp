@@ -1,6 +1,7 @@
 #include "runtime/tween.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lk {
 
@@ -78,6 +79,20 @@ TweenId Tweens::pulse(Clip* clip, const TweenProps& target, Ms duration, Ms paus
     return id;
 }
 
+TweenId Tweens::shake(Clip* clip, double amplitude, Ms duration, int swings) {
+    double home = clip->x();
+    for (const auto& t : tweens_)
+        if (t.clip.get() == clip)
+            for (const Prop& p : t.props)
+                if (p.which == 0 && p.wobble != 0) home = p.to;
+    clip->setX(home);
+    TweenId id = to(clip, TweenProps{.x = home}, duration, {}, Ease::Linear);
+    Prop& p = tweens_.back().props.front();
+    p.wobble = amplitude;
+    p.swings = std::max(1, swings);
+    return id;
+}
+
 void Tweens::cancel(TweenId id) {
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.id == id; }),
                   tweens_.end());
@@ -134,7 +149,15 @@ void Tweens::apply(Tween& t, Ms now, bool& finished) {
     } else {
         k = eased(t.ease, double(now - t.start) / double(t.duration));
     }
-    for (const Prop& p : t.props) write(c, p.which, finished ? p.to : p.from + (p.to - p.from) * k);
+    for (const Prop& p : t.props) {
+        if (p.wobble != 0 && !finished) {
+            // A sine of `swings` whole turns: it starts and ends at rest, dying away as it goes.
+            const double pi = 3.14159265358979323846;
+            write(c, p.which, p.to + p.wobble * (1 - k) * std::sin(2 * pi * p.swings * k));
+            continue;
+        }
+        write(c, p.which, finished ? p.to : p.from + (p.to - p.from) * k);
+    }
 }
 
 void Tweens::update(Ms now) {

@@ -29,6 +29,9 @@ public:
                Ease ease = Ease::OutQuad);
     // Endless: to the target over `duration`, pause, back over `duration`, pause, and again.
     TweenId pulse(Clip* clip, const TweenProps& target, Ms duration, Ms pause);
+    // A short shake sideways about where the clip stands: `swings` back-and-forths that die away
+    // over `duration`, ending where it began. A clip already shaking keeps its resting place.
+    TweenId shake(Clip* clip, double amplitude, Ms duration, int swings = 3);
     void cancel(TweenId id);
     void cancelAll(Clip* clip);
     bool running(TweenId id) const;
@@ -47,6 +50,8 @@ private:
     struct Prop {
         int which;  // 0 x, 1 y, 2 scaleX, 3 scaleY, 4 alpha
         double from, to;
+        double wobble = 0;  // a shake: its amplitude about `to` (from == to)
+        int swings = 0;
     };
     struct Tween {
         TweenId id;

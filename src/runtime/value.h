@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace lk {
 
@@ -42,6 +43,12 @@ public:
         return it->second();
     }
     bool has(std::string_view name) const { return getters_.count(std::string(name)) != 0; }
+    // Every field's name, in order (tools that show a clip whole).
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& [name, getter] : getters_) out.push_back(name);
+        return out;
+    }
 
 private:
     std::map<std::string, std::function<Value()>> getters_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/stage.h"
+#include "shell/effects.h"
 #include "shell/mainclass.h"
 
 namespace lk {
@@ -26,24 +27,36 @@ void GamesPanel::onAttached() {
             if (!entry) continue;
             if (shell && !shell->settings().storeNames[static_cast<std::size_t>(n)].empty()) entry->setText(shell->settings().storeNames[static_cast<std::size_t>(n)]);
             entry->setButtonMode(true);
-            entry->on(PointerType::Press, [this, n](const PointerEvent&) { linkAddFun(n); }, "shell");
+            entry->on(PointerType::Press, [this, n](const PointerEvent&) {
+                playEffect(this, sfx::kShellButton);
+                linkAddFun(n);
+            }, "shell");
         }
         showEntriesAt(l->y());
     }
     if (Clip* up = child("up_mc")) {
         up->setButtonMode(true);
-        up->on(PointerType::Press, [this](const PointerEvent&) { upFun(); }, "shell");
+        up->on(PointerType::Press, [this](const PointerEvent&) {
+            playEffect(this, sfx::kShellButton);
+            upFun();
+        }, "shell");
         stage()->tweens().pulse(up, TweenProps{.scaleX = 1.2, .scaleY = 1.2}, 500, 200);
     }
     if (Clip* down = child("down_mc")) {
         down->setButtonMode(true);
-        down->on(PointerType::Press, [this](const PointerEvent&) { downFun(); }, "shell");
+        down->on(PointerType::Press, [this](const PointerEvent&) {
+            playEffect(this, sfx::kShellButton);
+            downFun();
+        }, "shell");
         stage()->tweens().pulse(down, TweenProps{.scaleX = 1.2, .scaleY = 1.2}, 500, 200);
         down->hide();
     }
     if (Clip* close = child("close_mc")) {
         close->setButtonMode(true);
-        close->on(PointerType::Press, [this](const PointerEvent&) { this->close(); }, "shell");
+        close->on(PointerType::Press, [this](const PointerEvent&) {
+            playEffect(this, sfx::kPanelClose);
+            this->close();
+        }, "shell");
     }
 }
 

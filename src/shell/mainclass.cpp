@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <exception>
 
 #include "runtime/stage.h"
+#include "shell/effects.h"
 #include "shell/games_panel.h"
+#include "shell/hint_card.h"
+#include "shell/level_data.h"
+#include "shell/notice.h"
+#include "shell/level_resume.h"
 #include "shell/preloader.h"
 #include "shell/progress.h"
 #include "shell/scores.h"
@@ -18,6 +25,9 @@ constexpr const char* kIdlePressListener = "shell.checkClickFun";
 
 // Where the level strip rests on each carousel page.
 constexpr std::array<double, 4> kPageX{0, 60, -1000, -2000};
+// The strip of doors shows only between the two arrows (in the strip's parent's coordinates): a
+// page shows its own doors and nothing of its neighbours', and doors slide in and out under it.
+constexpr Rect kStripWindow{175, 0, 930, 810};
 constexpr double kStripY = -24.9;
 constexpr Ms kCarouselSlide = 1000;  // ms
 
@@ -32,16 +42,35 @@ constexpr std::size_t at(int n) { return static_cast<std::size_t>(n); }
 
 int pageOfLevel(int n) { return n <= 2 ? 1 : (n <= 4 ? 2 : 3); }
 
-void onPress(Clip* c, std::function<void()> fn) {
+// A shell control answers with its effect after it has acted, so the sound toggle is heard as it
+// turns the sound on and not as it turns it off.
+void onEvent(PointerType type, Clip* c, std::function<void()> fn, std::string_view effect) {
     if (!c) return;
     c->setButtonMode(true);
-    c->on(PointerType::Press, [fn = std::move(fn)](const PointerEvent&) { fn(); }, kKey);
+    // The shell, not the control: a control that changes the screen is gone once it has acted.
+    Mainclass* shell = Mainclass::of(c);
+    auto sh = shell ? shell->weakAs(shell) : WeakRef<Mainclass>{};
+    c->on(type, [fn = std::move(fn), effect, sh](const PointerEvent&) {
+        fn();
+        if (Mainclass* s = sh.get()) s->playEffect(effect);
+    }, kKey);
 }
 
-void onClick(Clip* c, std::function<void()> fn) {
-    if (!c) return;
-    c->setButtonMode(true);
-    c->on(PointerType::Click, [fn = std::move(fn)](const PointerEvent&) { fn(); }, kKey);
+// A blocker swallows presses; it answers them with the refusal, so a tap it takes is not lost
+// in silence.
+void answerRefused(Clip* blocker) {
+    if (!blocker) return;
+    blocker->on(PointerType::Press, [w = blocker->weak()](const PointerEvent&) {
+        if (Clip* self = w.get()) playEffect(self, sfx::kRefuse);
+    }, kKey);
+}
+
+void onPress(Clip* c, std::function<void()> fn, std::string_view effect = sfx::kShellButton) {
+    onEvent(PointerType::Press, c, std::move(fn), effect);
+}
+
+void onClick(Clip* c, std::function<void()> fn, std::string_view effect = sfx::kShellButton) {
+    onEvent(PointerType::Click, c, std::move(fn), effect);
 }
 
 }  // namespace
@@ -54,10 +83,14 @@ struct Mainclass::Impl {
     bool dialogFading = false;
     TimerId levelBuild = 0;          // the pending build of the level screen's level
     bool resumeClock = false;        // the options panel stopped a running clock of level `lev`
+    bool away = false;               // the application has lost the focus
+    bool toldNotKept = false;        // the player was told that progress could not be saved
+    std::unique_ptr<LevelResume> keeper;  // the level in play, kept across runs
 };
 
 Mainclass::Mainclass(Services services, LevelCatalogue levels, Settings settings)
     : impl_(std::make_unique<Impl>()), levels_(std::move(levels)), services_(services), settings_(std::move(settings)) {
+    impl_->keeper = std::make_unique<LevelResume>(*this);
     setFrameScript(1, [this] { enterLoading(); });
     setFrameScript(2, [] {});  // the place between loading and the title: nothing happens here
     setFrameScript("playPage", [this] { enterTitle(); });
@@ -96,6 +129,7 @@ Random* Mainclass::randomFor(const Clip& anyClip) {
 void Mainclass::registerClasses(Stage& stage) {
     stage.registerClass("PreloaderClass", [] { return std::make_unique<PreloaderClass>(); });
     stage.registerClass(GamesPanel::kClass, [] { return std::make_unique<GamesPanel>(); });
+    stage.registerClass(HintCard::kClass, [] { return std::make_unique<HintCard>(); });
 
     // What the shell's code looks up in its layouts.
     std::vector<std::string> shellNames{
@@ -103,13 +137,15 @@ void Mainclass::registerClasses(Stage& stage) {
         "options", "ophide", "optionsPanel.closeOp", "optionsPanel.sound", "optionsPanel.walk_mc",
         "optionsPanel.levelSelectBtn", "optionsPanel.menuBtn", "nextbtnn", "rate_mc", "totaltime_mc",
         "totalscore_mc", "Again_btn", "backbtnn", "newlevel_mc", "stopPanel", "gamesClose_mc.yes_btn",
-        "gamesClose_mc.no_btn"};
+        "gamesClose_mc.no_btn", "hintCard",
+        "notice_mc.heading_txt", "notice_mc.message_txt", "notice_mc.ok_btn"};
     for (int n = 1; n <= 5; ++n) shellNames.push_back("coml.comlevel.levl" + std::to_string(n));
     stage.expect("Mainclass", shellNames, {"playPage", "levelpage", "addlevel", "escapepage", "scorepage"});
     stage.expect("PreloaderClass", {"percent_txt", "bar"});
     std::vector<std::string> panelNames{"clip_mc", "up_mc", "down_mc", "close_mc"};
     for (int n = 1; n <= GamesPanel::kEntries; ++n) panelNames.push_back("clip_mc.link" + std::to_string(n));
     stage.expect(GamesPanel::kClass, panelNames);
+    stage.expect(HintCard::kClass, {"hint_text", "hint_tier", "hint_more", "hint_close"});
 }
 
 void Mainclass::onAttached() {
@@ -189,6 +225,14 @@ void Mainclass::incFunc() {
     store.flush();
 }
 
+void Mainclass::noteStore() {
+    if (impl_->toldNotKept || !services_.store || !services_.store->pending()) return;
+    // Not over a level's finale: the level select that follows it says so.
+    if (screen() == "addlevel" || screen() == "loading") return;
+    impl_->toldNotKept = true;
+    showNotice(*this, kProgressNotKept);
+}
+
 void Mainclass::final_refresh() {
     ProgressStore store(services_.store);
     for (int n = 1; n <= 5; ++n) {
@@ -206,7 +250,12 @@ void Mainclass::timerFunc(int n) {
 void Mainclass::startClock(int n) {
     if (n < 1 || n > 5 || !stage()) return;
     stopClock(n);
-    tId[at(n)] = every(kClockTick, [this, n] { timerFunc(n); });
+    // A level taken up again picks its clock up mid-second, where it was when it was kept.
+    tId[at(n)] = stage()->scheduler().everyFrom(impl_->keeper->firstTick(n), kClockTick, [this, n] { timerFunc(n); },
+                                                [w = weak()] {
+                                                    const Clip* shell = w.get();
+                                                    return shell && shell->onStage();
+                                                });
 }
 
 void Mainclass::stopClock(int n) {
@@ -224,6 +273,7 @@ bool Mainclass::clockRunning(int n) const {
 
 void Mainclass::scoreFunc(int n) {
     if (n < 1 || n > 5) return;
+    if (n == lev) impl_->keeper->discard();  // completed: the door opens on a fresh level again
     stopClock(n);
     gameScore[at(n)] = scoreFor(timeCount[at(n)]);
 }
@@ -308,10 +358,12 @@ void Mainclass::setPage(int page) {
 void Mainclass::enterLevelSelect() {
     stop();
     hideOptionsBlocker();  // the panel may have been open as the level ended
+    noteStore();           // a store that reports its failure later (the browser's) is heard here
     int page;
     if (selvar) page = hfj1 ? 1 : hfj2 ? 2 : hfj3 ? 3 : 1;
     else page = selectCnt <= 2 ? 1 : selectCnt <= 4 ? 2 : 3;
     setPage(page);
+    if (Clip* strip = comlevel()) strip->setWindow(kStripWindow);
     onPress(child("nextlevel"), [this] { nextfunction(); });
     onPress(child("prevlevel"), [this] { prevlevelfun(); });
     Clip* strip = comlevel();
@@ -329,6 +381,8 @@ void Mainclass::enterLevelSelect() {
         const int chosen = std::atoi(name.c_str() + 4);
         onPress(button, [this, chosen] { levelSelected(chosen); });
     }
+    // A locked door stays shut, and says so.
+    for (int n = unlocked + 1; strip && n <= 5; ++n) answerRefused(strip->child("levl" + std::to_string(n)));
     if (selectCnt == 1)
         if (Clip* next = child("nextlevel")) next->hide();
 }
@@ -352,6 +406,7 @@ void Mainclass::slideCarousel(int step) {
 
 void Mainclass::levelSelected(int n) {
     if (n < 1 || n > 5 || n > selectCnt) return;  // locked buttons never reach here
+    if (!levelLoads(n)) return;  // the player stays here, told so; the other doors still open
     lev = n;
     showScreen("addlevel");
     const int page = pageOfLevel(n);
@@ -370,8 +425,10 @@ void Mainclass::enterLevel() {
     });
     if (Clip* o = child("options")) {
         o->show();
-        onClick(o, [this] { optionsFunc(); });
+        onClick(o, [this] { optionsFunc(); }, sfx::kPanelOpen);
     }
+    answerRefused(ophide());
+    answerRefused(child("stopPanel"));
     hideOptionsBlocker();
 }
 
@@ -383,7 +440,15 @@ void Mainclass::startFunc() {
     if (!entry) return;  // a number the catalogue does not list has nothing to build
     std::unique_ptr<Clip> level;
     if (entry->built) {
-        level = stage()->create(entry->className);
+        try {
+            level = stage()->create(entry->className);
+        } catch (const std::exception& e) {
+            // Never an empty stage: back to the doors, told so.
+            std::fprintf(stderr, "latchkey: level %d cannot be opened: %s\n", lev, e.what());
+            showScreen("levelpage");
+            showNotice(*this, kRoomNotOpened);
+            return;
+        }
     } else {
         // A level not built yet: an empty room of its name.
         level = std::make_unique<Clip>();
@@ -391,9 +456,20 @@ void Mainclass::startFunc() {
     }
     // The level goes with the level screen's children; nothing reaches it after that.
     bgClip_ = level->weak();
+    impl_->keeper->levelBuilt(lev, *level);
     hideOptionsBlocker();
     level->setPos(0, 0);
     cont->addChild(std::move(level));
+}
+
+bool Mainclass::levelLoads(int n) {
+    const LevelCatalogue::Entry* entry = levels_.find(n);
+    if (!entry || !entry->built || !stage()) return true;
+    const std::string fault = levelDataFault(*stage(), entry->className);
+    if (fault.empty()) return true;
+    std::fprintf(stderr, "latchkey: level %d cannot be opened: %s\n", n, fault.c_str());
+    showNotice(*this, kRoomNotOpened);
+    return false;
 }
 
 Clip* Mainclass::options() const { return child("options"); }
@@ -445,7 +521,13 @@ void Mainclass::stopSound() {
     if (services_.sound) services_.sound->stopAll();
 }
 
+void Mainclass::playEffect(std::string_view name) {
+    if (!services_.sound || pauseSoundVar || impl_->away) return;
+    services_.sound->playEffect(std::string(name));
+}
+
 void Mainclass::onActivate() {
+    impl_->away = false;
     if (impl_->armLaunchHandler) {
         if (services_.rating) services_.rating->reportLaunch();
         if (services_.lifecycle) services_.lifecycle->keepAwake(true);
@@ -456,6 +538,12 @@ void Mainclass::onActivate() {
 }
 
 void Mainclass::onDeactivate() {
+    impl_->away = true;
+    // A phone may end a game in the background at any moment: the level is kept first, and
+    // progress left waiting by a failed save is tried again.
+    impl_->keeper->keepNow();
+    if (services_.store) services_.store->retry();
+    noteStore();
     if (!impl_->activationHandlers) return;
     stopSound();
     adTimer = true;
@@ -476,6 +564,7 @@ void Mainclass::handleKeys(bool isBackKey) {
 }
 
 void Mainclass::yesFunclose1() {
+    onClose();
     stopSound();
     if (services_.lifecycle) services_.lifecycle->exit();
 }
@@ -505,7 +594,7 @@ void Mainclass::optionsFunc() {
     interAdFun();
     if (Clip* s = child("stopPanel")) s->show();
     stage()->tweens().to(panel, TweenProps{.x = kPanelX, .y = kPanelOpenY}, kPanelSlide);
-    onClick(panel->child("closeOp"), [this] { closeOptionsPanel(); });
+    onClick(panel->child("closeOp"), [this] { closeOptionsPanel(); }, sfx::kPanelClose);
     const bool running = clockRunning(lev);
     stopClock(lev);
     impl_->resumeClock = running;
@@ -521,6 +610,7 @@ void Mainclass::hideOptionsBlocker() {
 }
 
 void Mainclass::closeOptionsPanel() {
+    if (HintCard* card = hintCard()) card->close();
     if (impl_->resumeClock) startClock(lev);
     impl_->resumeClock = false;
     hideOptionsBlocker();
@@ -544,16 +634,31 @@ void Mainclass::muteFunc() {
 }
 
 void Mainclass::walkFun() {
-    if (lev < 1 || lev > 5 || !services_.browser) return;
-    services_.browser->open(settings_.walkthrough[at(lev)]);
+    if (lev < 1 || lev > 5) return;
+    // A build with no walkthrough video for the level offers the hint card in its place.
+    if (!settings_.hasWalkthrough(lev)) {
+        if (HintCard* card = hintCard()) card->open(nextHintOf(bgClip()), hasHints(bgClip()));
+        return;
+    }
+    if (services_.browser) services_.browser->open(settings_.walkthrough[at(lev)]);
 }
 
+HintCard* Mainclass::hintCard() const { return childAs<HintCard>("hintCard"); }
+
+void Mainclass::onClose() { impl_->keeper->keepNow(); }
+
+void Mainclass::levelChanged() { impl_->keeper->levelChanged(); }
+
+const LevelResume& Mainclass::keeper() const { return *impl_->keeper; }
+
 void Mainclass::optionsLevSel() {
+    impl_->keeper->discard();  // left on purpose: the door opens on a fresh level
     hideOptionsBlocker();
     showScreen("levelpage");
 }
 
 void Mainclass::menuFunc() {
+    impl_->keeper->discard();
     hideOptionsBlocker();
     stopSound();
     showScreen("playPage");

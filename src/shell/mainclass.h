@@ -15,6 +15,8 @@
 
 namespace lk {
 
+class HintCard;
+
 class Mainclass : public Clip {
 public:
     static constexpr const char* kMusic = "bgSound";
@@ -39,8 +41,11 @@ public:
     Clip* bgClip() const { return bgClip_.get(); }
     const LevelCatalogue& levels() const { return levels_; }
     void interAdFun();       // ask for one interstitial advert now
+    // Starts a sound effect unless the sound is off or the game is in the background.
+    void playEffect(std::string_view name);
     Clip* options() const;   // the options button of the level screen
     Clip* ophide() const;    // the shell blocker over the options button
+    HintCard* hintCard() const;    // the hint card of the level screen, null elsewhere
     std::array<TimerId, 6> tId{};  // level clock handles, tId[1]..tId[5]
     void timerFunc(int n);         // one tick of clock n
     // Starts clock n: timerFunc(n) every 1000 ms into tId[n]; a running tick is replaced.
@@ -49,6 +54,8 @@ public:
     bool clockRunning(int n) const;
     void scoreFunc(int n);  // stops clock n and computes gameScore[n]
     void incFunc();         // records progress and flushes the store
+    // A flag of the running level changed (it is kept across runs, see LevelResume).
+    void levelChanged();
     // Shows a screen by its label ("playPage", "levelpage", "addlevel", "escapepage", "scorepage").
     void showScreen(std::string_view label);
 
@@ -73,6 +80,10 @@ public:
     void handleKeys(bool isBackKey);  // a key of the device; only the back key does something
     void onActivate();
     void onDeactivate();
+    // The game is closing: the level in play is kept for the next start.
+    void onClose();
+    // What keeps the level in play across runs (tests look at it).
+    const class LevelResume& keeper() const;
 
     // ---- the shell's own operations (public for tests and automation) ----
     void initFun2();    // stage set-up: awake, full screen
@@ -126,6 +137,8 @@ protected:
 private:
     struct Impl;
     void loadProgress();
+    void noteStore();        // tells the player once when progress could not be saved
+    bool levelLoads(int n);  // false, with a word to the player, when level n's data is damaged
     void registerFields();
     void enterLoading();
     void enterTitle();

@@ -13,20 +13,14 @@
 #include <thread>
 
 #include "app/runner.h"
+#include "support/file_bytes.h"
 
 namespace lk {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using test::readBytes;
+using test::writeBytes;
 
 class DesktopFilesTest : public ::testing::Test {
 protected:

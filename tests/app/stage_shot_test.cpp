@@ -15,32 +15,12 @@
 #include "app/game.h"
 #include "app/stage_shot.h"
 #include "assets/layout_loader.h"
+#include "support/png_difference.h"
 
 namespace lk {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Where two PNG files differ: the number of pixels, and "" when both read.
-std::string differ(const std::string& a, const std::string& b, long& pixels) {
-    SDL_Surface* sa = IMG_Load(a.c_str());
-    SDL_Surface* sb = IMG_Load(b.c_str());
-    std::string error;
-    pixels = 0;
-    if (!sa || !sb || sa->w != sb->w || sa->h != sb->h || sa->format->format != sb->format->format) {
-        error = "pictures unreadable or of different kinds";
-    } else {
-        const int bpp = sa->format->BytesPerPixel;
-        for (int y = 0; y < sa->h; ++y) {
-            const auto* ra = static_cast<const Uint8*>(sa->pixels) + y * sa->pitch;
-            const auto* rb = static_cast<const Uint8*>(sb->pixels) + y * sb->pitch;
-            for (int x = 0; x < sa->w * bpp; x += bpp) pixels += std::memcmp(ra + x, rb + x, std::size_t(bpp)) != 0;
-        }
-    }
-    if (sa) SDL_FreeSurface(sa);
-    if (sb) SDL_FreeSurface(sb);
-    return error;
-}
 
 TEST(StageShotTest, DrawingWhatChangedGivesThePictureOfAWholeRedraw) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -68,7 +48,7 @@ TEST(StageShotTest, DrawingWhatChangedGivesThePictureOfAWholeRedraw) {
         StageShot whole(assetsDir());  // a new picture: drawn whole
         ASSERT_EQ(whole.save(game.stage(), b), "");
         long pixels = 0;
-        EXPECT_EQ(differ(a, b, pixels), "") << step;
+        EXPECT_EQ(pngDifference(a, b, pixels), "") << step;
         EXPECT_EQ(pixels, 0) << "after " << step;
     }
     std::error_code ec;

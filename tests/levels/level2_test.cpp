@@ -386,6 +386,7 @@ TEST_F(Level2Check, EveryFlagOfItsTablesIsSetAndReadInThePlayThrough) {
 TEST_F(Level2Check, AllViewsOfEachPropAgreeInEveryStateOfThePlayThrough) {
     playThrough("scripts/level2_walkthrough.lk");
     ASSERT_GT(states().size(), 20u);
+    distinctProps = {"level2_tiles_lock"};  // one look for two padlocks: the globe's and the door's tiles'
     EXPECT_EQ(viewFaults(2), std::vector<std::string>{});
 }
 

@@ -3,6 +3,7 @@
 #include "platform/file_store.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -20,22 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
+#include "support/child_process.h"
+
 namespace lk {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test::readBytes;
+using test::writeBytes;
 
 class FileStoreTest : public ::testing::Test {
 protected:
@@ -503,6 +497,159 @@ TEST_F(FileStoreTest, KilledWriterLeavesTheOldOrTheNewFile) {
     // Temporary files of killed writers are cleared by the next load.
     for (const auto& entry : fs::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+TEST_F(FileStoreTest, AByteOrderMarkBeforeTheStoreIsRead) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"a mark, then the store", bom + R"({"selectCnt": 5, "gameScore1": 714285})", true},
+        {"a mark and a line break first", bom + "\n{\"selectCnt\": 5}", true},
+        {"a mark alone", bom, false},
+        {"two marks", bom + bom + "{\"selectCnt\": 5}", false},
+        {"a mark that is not at the start", "{" + bom + "\"selectCnt\": 5}", false},
+        {"half a mark", "\xEF\xBB{\"selectCnt\": 5}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        writeBytes(path_, c.bytes);
+        FileStore store(path_);
+        EXPECT_EQ(store.getNumber("selectCnt"), c.reads ? std::optional<double>(5) : std::nullopt);
+        EXPECT_EQ(store.keptAside().empty(), c.reads);
+        if (!c.reads) continue;
+        EXPECT_EQ(readBytes(path_), c.bytes) << "a readable store stays as it is until the next save";
+        ASSERT_TRUE(store.flush());
+        EXPECT_NE(readBytes(path_).rfind("{", 0), std::string::npos) << "the store never writes a mark";
+        EXPECT_EQ(FileStore(path_).getNumber("selectCnt"), 5.0);
+    }
+}
+
+TEST_F(FileStoreTest, AStoreKeptAsideIsSaidOnStderrWithTheNameOfTheCopy) {
+    writeBytes(path_, "{ torn");
+    ::testing::internal::CaptureStderr();
+    FileStore store(path_);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(path_ + ".corrupt-1"), std::string::npos) << said;
+    EXPECT_NE(said.find("could not be read"), std::string::npos) << said;
+}
+
+TEST_F(FileStoreTest, ASaveKeepsTheStoresPermissionsAndMakesPrivateFolders) {
+    // The umask is the process's: each case runs in a child.
+    struct Case {
+        const char* what;
+        mode_t umask;
+        std::optional<mode_t> existing;  // the file's mode before the save; none: a new file
+        mode_t want;
+    };
+    const Case cases[] = {
+        {"the user's 0600 stays", 022, 0600, 0600},
+        {"0640 stays", 077, 0640, 0640},
+        {"a read-only store stays read-only", 022, 0444, 0444},
+        {"a new file follows the umask", 022, std::nullopt, 0644},
+        {"a new file under a tight umask", 077, std::nullopt, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string said = test::inChild([&]() -> std::string {
+            ::umask(c.umask);
+            const std::string path = dir_ + "/" + std::to_string(c.want) + (c.existing ? "old" : "new") + ".json";
+            if (c.existing) {
+                writeBytes(path, "{}");
+                ::chmod(path.c_str(), *c.existing);
+            }
+            FileStore store(path);
+            store.setNumber("selectCnt", 5);
+            if (!store.flush()) return "the save failed";
+            struct stat st;
+            ::stat(path.c_str(), &st);
+            if ((st.st_mode & 07777) != c.want) return "mode " + std::to_string(st.st_mode & 07777);
+            return "";
+        });
+        EXPECT_EQ(said, "");
+    }
+    for (mode_t mask : {mode_t(0), mode_t(022), mode_t(0777)}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        const std::string said = test::inChild([&]() -> std::string {
+            ::umask(mask);
+            const std::string top = dir_ + "/made" + std::to_string(mask);
+            FileStore store(top + "/a/b/Doors.json");
+            store.setNumber("selectCnt", 5);
+            ::umask(022);  // only the folders are checked here
+            if (!store.flush()) return "the save failed";
+            for (const std::string& f : {top, top + "/a", top + "/a/b"}) {
+                struct stat st;
+                if (::stat(f.c_str(), &st) != 0 || (st.st_mode & 07777) != 0700)
+                    return f + " is not 0700: " + std::to_string(st.st_mode & 07777);
+            }
+            return "";
+        });
+        EXPECT_EQ(said, "");
+    }
+    // A folder that was there already is the user's and keeps its mode.
+    fs::permissions(dir_, fs::perms(0755));
+    FileStore store(path_);
+    store.setNumber("selectCnt", 5);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(fs::status(dir_).permissions() & fs::perms::mask, fs::perms(0755));
+}
+
+// Names as long as the system takes: the temporary file and a kept copy beside a store must fit
+// too, or the store could never be saved.
+TEST_F(FileStoreTest, AStoreWhoseNameIsAtTheLimitIsSavedAndKeptAsideAllTheSame) {
+    const long nameMax = ::pathconf(dir_.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(nameMax, 20);
+    // A file name at the limit, then a path at the limit (folders of long names).
+    const std::string longName = std::string(static_cast<std::size_t>(nameMax) - 5, 'n') + ".json";
+    std::string deep = dir_;
+    const std::string part(200, 'd');
+    while (deep.size() + part.size() + 1 + 40 < PATH_MAX) deep += "/" + part;
+    fs::create_directories(deep);
+    std::string atLimit = deep + "/" + std::string(PATH_MAX - 1 - deep.size() - 1 - 5, 's') + ".json";
+    ASSERT_EQ(atLimit.size(), std::size_t(PATH_MAX - 1));
+    for (const std::string& path : {dir_ + "/" + longName, atLimit}) {
+        SCOPED_TRACE(path.size());
+        {
+            FileStore store(path);
+            store.setNumber("selectCnt", 5);
+            ASSERT_TRUE(store.flush());
+            store.setNumber("gameScore1", 714285);
+            ASSERT_TRUE(store.flush());
+        }
+        EXPECT_EQ(FileStore(path).getNumber("gameScore1"), 714285.0);
+        const fs::path folder = fs::path(path).parent_path();
+        for (const auto& e : fs::directory_iterator(folder))
+            EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path().filename();
+
+        // Damaged: kept aside under a short name of its own, and the next save writes afresh.
+        writeBytes(path, "{ torn");
+        ::testing::internal::CaptureStderr();
+        FileStore damaged(path);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(damaged.keptAside().empty()) << said;
+        EXPECT_EQ(readBytes(damaged.keptAside()), "{ torn");
+        EXPECT_NE(said.find(damaged.keptAside()), std::string::npos) << said;
+        damaged.setNumber("selectCnt", 4);
+        ASSERT_TRUE(damaged.flush());
+        EXPECT_EQ(FileStore(path).getNumber("selectCnt"), 4.0);
+    }
+    // A dead writer's short temporary name is cleared like a long one.
+    const std::string leftover = [&] {
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            std::string n = e.path().filename().string();
+            if (n.rfind(".lk-", 0) == 0) return dir_ + "/" + n.substr(0, n.find(".corrupt-")) + ".tmp-999999999";
+        }
+        return std::string();
+    }();
+    ASSERT_FALSE(leftover.empty());
+    writeBytes(leftover, "{}");
+    FileStore again(dir_ + "/" + longName);
+    EXPECT_FALSE(fs::exists(leftover));
 }
 
 }  // namespace

@@ -261,6 +261,31 @@ TEST(DesktopAdverts, SwitchedOffNothingEverShowsAndCallsAreOnlyCounted) {
     EXPECT_TRUE(shot.texts.empty());
 }
 
+// Built with stand-in identifiers the adverts run and report as on screen, but nothing is drawn
+// and nothing waits to be closed.
+TEST(DesktopAdverts, UnseenTheyRunAndReportButNeverDrawOrWait) {
+    DesktopAdverts ads(true, false);
+    AdLog log;
+    log.attach(ads);
+    ads.banner().showSmartBannerBottomCentre();
+    ads.update(0);
+    ads.interstitial().load("1234567");
+    ads.update(0);
+    EXPECT_TRUE(ads.update(DesktopAdverts::kLoadDelayMs));
+    ads.cached().show();
+    EXPECT_EQ(log.calls, (Calls{"loaded", "opened", "closed", "shown", "hidden"}));
+    EXPECT_FALSE(ads.active());
+    EXPECT_TRUE(ads.banner().bannerShown());
+    EXPECT_EQ(ads.interstitialShows(), 1);
+    EXPECT_EQ(ads.cached().shows(), 1);
+    EXPECT_EQ(ads.bannerShows(), 1);
+    EXPECT_FALSE(ads.handle(ev(InputEvent::PointerDown, ads.closeBox().centre())));
+    RecordingRenderer shot;
+    ads.draw(shot);
+    EXPECT_EQ(shot.shapes, 0);
+    EXPECT_TRUE(shot.texts.empty());
+}
+
 TEST(DesktopAdverts, DefaultFollowsTheBuild) {
     DesktopAdverts ads;
 #ifdef LATCHKEY_ADS

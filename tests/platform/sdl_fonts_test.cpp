@@ -10,6 +10,7 @@
 #include <string>
 
 #include "assets/layout_loader.h"
+#include "support/game_fonts.h"
 
 namespace lk {
 namespace {
@@ -61,7 +62,7 @@ std::set<char32_t> layoutCharacters() {
 TEST(BundledFonts, HoldEveryCharacterTheGameWrites) {
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     const std::set<char32_t> chars = layoutCharacters();
-    for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+    for (const char* file : {test::gameFontFile(false), test::gameFontFile(true)}) {
         const fs::path path = fs::path(assetsDir()) / "fonts" / file;
         ASSERT_TRUE(fs::exists(path)) << path;
         EXPECT_LT(fs::file_size(path), 120u * 1024u) << path << " is no subset";

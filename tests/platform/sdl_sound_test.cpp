@@ -6,6 +6,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_sound.h"
+#include "shell/effects.h"
 
 namespace lk {
 namespace {
@@ -146,6 +148,138 @@ TEST(SdlMusicAsset, BgSoundIsACalmSixteenSecondLoop) {
     sound.playMusic("bgSound", 0);
     SDL_Delay(100);
     EXPECT_EQ(sound.musicPlaying(), 1);
+}
+#endif
+
+
+// ---- effects ----
+
+EffectMixer::Samples samplesOf(std::vector<std::int16_t> v) {
+    return std::make_shared<const std::vector<std::int16_t>>(std::move(v));
+}
+
+TEST(EffectMixer, SeveralEffectsAddOntoTheMusicAndEachEndsOnItsOwn) {
+    EffectMixer mixer;
+    mixer.start(samplesOf({100, 200, 300, 400}));
+    mixer.start(samplesOf({10, 20}));
+    mixer.start(samplesOf({}));  // nothing to play: never a voice
+    EXPECT_EQ(mixer.playing(), 2u);
+    std::int16_t out[3] = {1000, -1000, 5};  // the music already there
+    mixer.mixInto(out, 3);
+    EXPECT_EQ(std::vector<std::int16_t>(out, out + 3), (std::vector<std::int16_t>{1110, -780, 305}));
+    EXPECT_EQ(mixer.playing(), 1u) << "the short one is over";
+    std::int16_t more[3] = {0, 0, 0};
+    mixer.mixInto(more, 3);
+    EXPECT_EQ(std::vector<std::int16_t>(more, more + 3), (std::vector<std::int16_t>{400, 0, 0}));
+    EXPECT_EQ(mixer.playing(), 0u);
+}
+
+TEST(EffectMixer, AMonoEffectSoundsOnEveryChannelOfTheDevice) {
+    EffectMixer mixer(2);
+    mixer.start(samplesOf({100, 200, 300}));
+    std::int16_t out[4] = {1, 2, 3, 4};  // two stereo frames
+    mixer.mixInto(out, 4);
+    EXPECT_EQ(std::vector<std::int16_t>(out, out + 4), (std::vector<std::int16_t>{101, 102, 203, 204}));
+    EXPECT_EQ(mixer.playing(), 1u);
+    std::int16_t rest[4] = {0, 0, 0, 0};
+    mixer.mixInto(rest, 4);
+    EXPECT_EQ(std::vector<std::int16_t>(rest, rest + 4), (std::vector<std::int16_t>{300, 300, 0, 0}));
+    EXPECT_EQ(mixer.playing(), 0u);
+}
+
+TEST(EffectMixer, LoudSumsClipAtSixteenBitsInsteadOfWrappingRound) {
+    EffectMixer mixer;
+    mixer.start(samplesOf({30000, -30000, 20000, 32767}));
+    mixer.start(samplesOf({30000, -30000, -20000, 32767}));
+    std::int16_t out[4] = {1000, -1000, 0, -32768};
+    mixer.mixInto(out, 4);
+    EXPECT_EQ(std::vector<std::int16_t>(out, out + 4), (std::vector<std::int16_t>{32767, -32768, 0, 32766}));
+}
+
+TEST(EffectMixer, ANinthEffectTakesThePlaceOfTheOldestAndClearSilencesAll) {
+    EffectMixer mixer;
+    for (std::size_t k = 0; k <= EffectMixer::kMaxVoices; ++k)
+        mixer.start(samplesOf({std::int16_t(k + 1), std::int16_t(k + 1)}));
+    EXPECT_EQ(mixer.playing(), EffectMixer::kMaxVoices);
+    std::int16_t out[1] = {0};
+    mixer.mixInto(out, 1);
+    // 2 + 3 + ... + 9: the first (1) made room for the ninth.
+    EXPECT_EQ(out[0], 44);
+    mixer.clear();
+    EXPECT_EQ(mixer.playing(), 0u);
+    std::int16_t quiet[1] = {7};
+    mixer.mixInto(quiet, 1);
+    EXPECT_EQ(quiet[0], 7);
+}
+
+TEST_F(SdlSoundTest, EffectsPlayOverTheMusicAndStopAllSilencesThem) {
+    fs::create_directories(dir_ / "sounds");
+    writeWav(dir_ / "sounds" / "blip.wav", 400);
+    SdlSound sound(dir_.string(), true);
+    if (!sound.deviceOpen()) GTEST_SKIP() << "no dummy audio device: " << SDL_GetError();
+    sound.playMusic("tone", INT_MAX);
+    sound.playEffect("blip");
+    sound.playEffect("blip");
+    sound.playEffect("blip");
+    EXPECT_EQ(sound.effectsStarted(), 3);
+    EXPECT_EQ(sound.lastEffect(), "blip");
+    EXPECT_GE(sound.effectsPlaying(), 1u);
+    EXPECT_EQ(sound.musicPlaying(), 1) << "the music goes on under them";
+    sound.stopAll();
+    EXPECT_EQ(sound.effectsPlaying(), 0u);
+    EXPECT_EQ(sound.musicPlaying(), 0);
+    // What cannot play is not counted: a missing effect, and a name that is not a plain word.
+    sound.playEffect("absent");
+    sound.playEffect("../music/tone");
+    EXPECT_EQ(sound.effectsStarted(), 3);
+    EXPECT_EQ(sound.lastEffect(), "blip");
+    // An effect runs out by itself.
+    sound.playEffect("blip");
+    for (int i = 0; i < 100 && sound.effectsPlaying(); ++i) SDL_Delay(20);
+    EXPECT_EQ(sound.effectsPlaying(), 0u);
+}
+
+TEST_F(SdlSoundTest, WithoutADeviceEffectsAreCountedAsTheyWouldBePlayed) {
+    fs::create_directories(dir_ / "sounds");
+    writeWav(dir_ / "sounds" / "blip.wav", 100);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    SdlSound sound(dir_.string(), false);
+    EXPECT_FALSE(sound.deviceOpen());
+    sound.playEffect("blip");
+    sound.playEffect("absent");
+    sound.playEffect("../music/tone");
+    EXPECT_EQ(sound.effectsStarted(), 1);
+    EXPECT_EQ(sound.lastEffect(), "blip");
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
+#ifdef LATCHKEY_TEST_DIR
+TEST(SdlEffectAssets, EveryEffectIsShortSoftAndCleanAndAllFitIn150KB) {
+    const fs::path folder = fs::path(LATCHKEY_TEST_DIR) / ".." / "assets" / "sounds";
+    std::uintmax_t total = 0;
+    for (std::string_view name : sfx::kAll) {
+        SCOPED_TRACE(std::string(name));
+        const fs::path file = folder / (std::string(name) + ".ogg");
+        ASSERT_TRUE(fs::exists(file)) << file;
+        total += fs::file_size(file);
+        int channels = 0, freq = 0;
+        short* samples = nullptr;
+        const int n = stb_vorbis_decode_filename(file.string().c_str(), &channels, &freq, &samples);
+        ASSERT_GT(n, 0);
+        ASSERT_GT(channels, 0);
+        EXPECT_LT(double(n) / freq, 2.0);
+        int peak = 0, edge = 0;
+        for (std::size_t i = 0; i < std::size_t(n) * std::size_t(channels); ++i) peak = std::max(peak, std::abs(int(samples[i])));
+        // The first and last 2 ms: from and back to rest, so no effect starts or ends on a click.
+        const std::size_t rim = std::size_t(freq) / 500 * std::size_t(channels);
+        for (std::size_t i = 0; i < rim; ++i)
+            edge = std::max({edge, std::abs(int(samples[i])), std::abs(int(samples[std::size_t(n) * std::size_t(channels) - 1 - i]))});
+        EXPECT_LT(peak, 24000) << "below the music's loudest, with room for two at once";
+        EXPECT_GT(peak, 6000) << "and heard";
+        EXPECT_LT(edge, peak / 16);
+        free(samples);
+    }
+    EXPECT_LE(total, 150u * 1024u);
 }
 #endif
 

@@ -79,8 +79,10 @@ TEST_P(DialLockTest, OpensOnThePressThatCompletesTheCombination) {
     for (int d = 1; d <= static_cast<int>(c.combination.size()); ++d) EXPECT_EQ(face(d), 1);
     dialCombination(true);
     const int before = adverts();
+    EXPECT_EQ(get("audio.last"), "dial");
     lastPress();
     EXPECT_EQ(adverts(), before + 1) << "the advert is asked for on the winning press";
+    EXPECT_EQ(get("audio.last"), "open");
     EXPECT_FALSE(level().flag(c.flag));
     for (int d = 1; d <= static_cast<int>(c.combination.size()); ++d)
         EXPECT_EQ(face(d), c.combination[static_cast<std::size_t>(d - 1)]);
@@ -101,6 +103,14 @@ TEST_P(DialLockTest, CombinationBeforeThePrerequisiteWaitsForAFullTurnOfADial) {
     go(c.name);
     const int before = adverts();
     dialCombination();
+    // It stands on its combination and waits: heard as a refusal, seen as a short shake.
+    EXPECT_EQ(get("audio.last"), "refuse");
+    const std::string lock = std::string("@") + c.name;
+    const std::string rest = get(lock + ".x");
+    ok("wait 60");
+    EXPECT_NE(get(lock + ".x"), rest);
+    ok("wait " + std::to_string(PuzzleClip::kShakeTime));
+    EXPECT_EQ(get(lock + ".x"), rest);
     ok("wait 1000");
     EXPECT_EQ(adverts(), before);
     EXPECT_TRUE(level().log.empty());

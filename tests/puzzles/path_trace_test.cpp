@@ -65,13 +65,31 @@ TEST_F(PathTraceTest, FailZoneAfterR11LosesTheTraceAndTheReleaseOnR12Fails) {
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(get("@soll4.tracing"), "false");
     EXPECT_TRUE(line().segments().empty()) << "a failed release erases the line";
+    // The ball lets go of the finger and slides back to the start, then hides.
+    EXPECT_EQ(game().stage().following(), nullptr);
+    EXPECT_EQ(get("ball.visible"), "true");
+    ok("wait " + std::to_string(PathTrace::kSlideBack));
     EXPECT_EQ(get("hidden:ball.visible"), "false");
+    const Clip* ball = trace().child("ball");
+    EXPECT_NEAR(ball->stageBounds().centre().x, trace().child("tiger")->stageBounds().centre().x, 0.5);
+    EXPECT_NEAR(ball->stageBounds().centre().y, trace().child("tiger")->stageBounds().centre().y, 0.5);
     ok("wait 500");
     EXPECT_TRUE(level().log.empty());
     // The start stays armed: a new press starts a new line.
     ok("drag " + route());
     ok("wait 200");
     EXPECT_EQ(get("scene"), "zoom24");
+}
+
+TEST_F(PathTraceTest, APressWhileTheBallSlidesHomeStartsTheNextTryFromTheFinger) {
+    ok("drag " + route(3));
+    ok("wait " + std::to_string(PathTrace::kSlideBack / 2));
+    ok("down tiger");
+    EXPECT_EQ(game().stage().following(), trace().child("ball"));
+    ok("wait " + std::to_string(PathTrace::kSlideBack));
+    EXPECT_EQ(get("ball.visible"), "true") << "the old slide's end hides nothing";
+    ok("move r1");
+    EXPECT_EQ(count(), 1);
 }
 
 TEST_F(PathTraceTest, FailZoneMidwayResetsButTheTraceGoesOn) {

@@ -246,5 +246,26 @@ TEST_F(StorageTest, SlotAndItemFieldsAnswerAutomation) {
     EXPECT_EQ(std::get<long long>(*sd.itemClip(5)->field("id")), 5);
 }
 
+
+TEST_F(StorageTest, AShakenItemSettlesInItsSlotAndAPageMoveMidShakeWins) {
+    pickUp(1, 6);
+    sd.shake(2);
+    stage.advanceBy(60);
+    EXPECT_NE(sd.itemClip(2)->x(), homeX(2)) << "it shakes";
+    stage.advanceBy(StorageDevice::kShakeTime);
+    EXPECT_DOUBLE_EQ(sd.itemClip(2)->x(), homeX(2));
+    // Paged away while it shakes: it goes with its slot and stays there.
+    sd.shake(2);
+    stage.advanceBy(60);
+    sd.movenext_inv();
+    const double parked = sd.itemClip(2)->x();
+    stage.advanceBy(StorageDevice::kShakeTime);
+    EXPECT_DOUBLE_EQ(sd.itemClip(2)->x(), parked);
+    EXPECT_DOUBLE_EQ(sd.itemClip(2)->x(), sd.slot(2).x);
+    // An item held in no slot does not shake.
+    sd.shake(7);
+    EXPECT_FALSE(stage.tweens().anyRunning());
+}
+
 }  // namespace
 }  // namespace lk

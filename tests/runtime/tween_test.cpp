@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "runtime/stage.h"
 #include "stage_fixture.h"
 
@@ -69,6 +72,26 @@ TEST_F(TweenTest, TweenOfARemovedClipStopsQuietly) {
     stage->root().removeChild(clip);
     stage->advanceBy(1000);
     EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(stage->tweens().anyRunning());
+}
+
+
+TEST_F(TweenTest, AShakeSwingsAboutTheClipAndEndsWhereItBeganEvenWhenShakenAgain) {
+    clip->setPos(300, 40);
+    stage->tweens().shake(clip, 9, 320);
+    double furthest = 0;
+    for (int t = 0; t < 170; t += 10) {
+        stage->advanceBy(10);
+        furthest = std::max(furthest, std::abs(clip->x() - 300));
+        EXPECT_LE(std::abs(clip->x() - 300), 9.0);
+        EXPECT_DOUBLE_EQ(clip->y(), 40);
+    }
+    EXPECT_GT(furthest, 4.0) << "it is seen to move";
+    // Shaken again half-way, off its place: the new shake keeps the old resting place.
+    ASSERT_NE(clip->x(), 300);
+    stage->tweens().shake(clip, 9, 320);
+    stage->advanceBy(320);
+    EXPECT_DOUBLE_EQ(clip->x(), 300);
     EXPECT_FALSE(stage->tweens().anyRunning());
 }
 

@@ -258,5 +258,31 @@ TEST(BuildSettings, HaveTheirForms) {
                                  std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")));
 }
 
+// Stand-in identifiers are told from real ones, so that a default build never shows a player a
+// placeholder advert: the shipped ones are stand-ins, and so is any one of them left as shipped.
+TEST(BuildSettings, TellStandInAdvertIdentifiersFromRealOnes) {
+    EXPECT_TRUE(Settings::builtIn().placeholderAdverts());
+    Settings real;
+    real.interstitialZone = "4815162";
+    real.bannerUnit = "ca-app-pub-3940256099942544/6300978111";
+    real.interstitialUnit = "ca-app-pub-3940256099942544/1033173712";
+    real.cachedPublisherKey = "5a0b9c2e-1f3d-4e6a-8b7c-9d0e1f2a3b4c";
+    EXPECT_FALSE(real.placeholderAdverts());
+    const struct {
+        const char* what;
+        void (*change)(Settings&);
+    } cases[] = {
+        {"banner unit", [](Settings& s) { s.bannerUnit = "ca-app-pub-0000000000000000/0000000001"; }},
+        {"interstitial unit", [](Settings& s) { s.interstitialUnit = "ca-app-pub-0000000000000000/0000000002"; }},
+        {"publisher key", [](Settings& s) { s.cachedPublisherKey = "00000000-0000-4000-8000-000000000000"; }},
+        {"zone", [](Settings& s) { s.interstitialZone = "1234567"; }},
+    };
+    for (const auto& c : cases) {
+        Settings s = real;
+        c.change(s);
+        EXPECT_TRUE(s.placeholderAdverts()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace lk::test

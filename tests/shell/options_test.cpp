@@ -1,5 +1,6 @@
 // The options panel of the level screen: pausing the clock, sound, walkthrough, leaving.
 #include "shell_fixture.h"
+#include "shell/hint_card.h"
 
 namespace lk::test {
 namespace {
@@ -53,6 +54,7 @@ TEST_F(Options, ALevelThatEndsWhileThePanelIsOpenLeavesNoClockAndNoBlockerBehind
     openPanel();
     shell().showScreen("levelpage");  // the completion chain ends on the level select
     EXPECT_FALSE(find("stopPanel")->visible());
+    showPageOf(1);
     tap("levl1");
     EXPECT_EQ(shell().screen(), "addlevel") << "the level buttons take presses again";
 }
@@ -98,13 +100,67 @@ TEST_F(Options, UnmutingRestartsTheMusicFromItsBeginning) {
 }
 
 TEST_F(Options, WalkthroughOpensTheRunningLevelsAddressAndThePanelStays) {
+    settings = Settings::builtIn();
+    settings->walkthrough[3] = "https://videos.latchkey.test/walkthrough/3";
     toLevelSelect();
     chooseLevel(3);
     openPanel();
     tap("walk_mc");
-    EXPECT_EQ(platform().browser.lastOpened(), shell().settings().walkthrough[3]);
+    EXPECT_EQ(platform().browser.lastOpened(), "https://videos.latchkey.test/walkthrough/3");
+    EXPECT_FALSE(find("hintCard")->visible()) << "an address of its own opens no hint card";
     EXPECT_EQ(panel()->y(), 328);
     EXPECT_EQ(shell().screen(), "addlevel");
+}
+
+TEST_F(Options, WithAPlaceholderAddressTheWalkthroughButtonOpensTheHintCardOverThePanel) {
+    toLevelSelect();
+    chooseLevel(3);
+    openPanel();
+    tap("walk_mc");
+    EXPECT_EQ(platform().browser.lastOpened(), "") << "a placeholder is never opened";
+    ASSERT_TRUE(find("hintCard")->shown());
+    // The stand-in level has no hints: the card says so and offers nothing more.
+    EXPECT_EQ(shell().hintCard()->goal(), "none");
+    EXPECT_EQ(shell().hintCard()->text(), HintCard::kNoHints);
+    EXPECT_FALSE(find("hintCard.hint_more")->visible());
+    EXPECT_EQ(game().stage().hitTest(find("optionsPanel.closeOp")->stageBounds().centre()), find("hintCard"))
+        << "the card keeps presses off the panel under it";
+    tap("hint_close");
+    EXPECT_FALSE(find("hintCard")->visible());
+    EXPECT_EQ(panel()->y(), 328);
+    tap("closeOp");
+    EXPECT_FALSE(find("stopPanel")->visible());
+}
+
+// Which addresses count as the level's own walkthrough: the placeholders of the settings file
+// (names kept for examples) and anything that is not a web address do not.
+TEST(WalkthroughSettings, APlaceholderOrANonWebAddressIsNoWalkthrough) {
+    struct Case {
+        const char* address;
+        bool real;
+    };
+    const Case cases[] = {
+        {"https://example.com/latchkey/walkthrough/level1", false},
+        {"http://EXAMPLE.com/x", false},
+        {"https://www.example.org/v", false},
+        {"https://example.net", false},
+        {"https://user@example.com:8080/v", false},
+        {"", false},
+        {"ftp://videos.latchkey.test/1", false},
+        {"https://", false},
+        {"https://videos.latchkey.test/level1", true},
+        {"http://notexample.com/v", true},
+        {"https://example.com.videos.test/v", true},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        s.walkthrough[2] = c.address;
+        EXPECT_EQ(s.hasWalkthrough(2), c.real) << c.address;
+        EXPECT_FALSE(s.hasWalkthrough(0));
+        EXPECT_FALSE(s.hasWalkthrough(6));
+    }
+    const Settings built = Settings::builtIn();
+    for (int n = 1; n <= 5; ++n) EXPECT_FALSE(built.hasWalkthrough(n)) << "the settings file holds placeholders";
 }
 
 struct LeaveCase {

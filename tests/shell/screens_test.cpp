@@ -124,6 +124,7 @@ TEST_F(Screens, EachLevelEntryBuildsAFreshLevelWhileItsClockGoesOn) {
 
 TEST_F(Screens, TheLevelIsBuiltTenMillisecondsAfterTheLevelScreen) {
     toLevelSelect();
+    showPageOf(1);
     tap("levl1");
     ASSERT_EQ(shell().screen(), "addlevel");
     EXPECT_EQ(level(), nullptr);

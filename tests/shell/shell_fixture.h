@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/game.h"
@@ -78,6 +79,7 @@ protected:
         opts.levels = [](LevelCatalogue& levels) {
             for (int n = 1; n <= 5; ++n) levels.replace(n, fixtureClass(n));
         };
+        opts.settings = settings;
         game_ = std::make_unique<Game>(opts);
         return *game_;
     }
@@ -86,6 +88,9 @@ protected:
         game_.reset();
         return start();
     }
+
+    // The build's settings for the next start, in place of those compiled in.
+    std::optional<Settings> settings;
 
     Game& game() { return *game_; }
     Mainclass& shell() { return game_->shell(); }
@@ -121,13 +126,18 @@ protected:
         tap("play_btn");
         ASSERT_EQ(shell().screen(), "levelpage");
     }
-    // Shows the carousel page of level n and presses its button; waits for the level to be built.
-    void chooseLevel(int n) {
+    // Slides the level select to the carousel page that holds level n's door: a door shows, and
+    // takes presses, only on its own page.
+    void showPageOf(int n) {
         int page = n <= 2 ? 1 : (n <= 4 ? 2 : 3);
         for (int i = 0; i < 3 && shell().carouselPage() != page; ++i) {
             tap(shell().carouselPage() < page ? "prevlevel" : "nextlevel");
             game_->wait(1000);
         }
+    }
+    // Shows the carousel page of level n and presses its button; waits for the level to be built.
+    void chooseLevel(int n) {
+        showPageOf(n);
         tap("levl" + std::to_string(n));
         ASSERT_EQ(shell().screen(), "addlevel");
         game_->wait(10);

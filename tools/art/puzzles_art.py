@@ -120,8 +120,10 @@ for name, n, dial in LOCKS:
 # ---------------------------------------------------------------- tile pictures
 def svg(w, h, body, viewbox=None):
     vb = viewbox or (0, 0, w, h)
+    # A tile is a window onto the whole picture: its frame cuts the rest off on purpose.
+    bleed = ' data-bleed="full"' if viewbox else ''
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{r(w)}" height="{r(h)}" '
-            f'viewBox="{" ".join(str(r(v)) for v in vb)}">\n{body}\n</svg>\n')
+            f'viewBox="{" ".join(str(r(v)) for v in vb)}"{bleed}>\n{body}\n</svg>\n')
 
 LIGHTHOUSE = """<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">
 <stop offset="0" stop-color="#ff9a5a"/><stop offset="1" stop-color="#ffe1a8"/></linearGradient></defs>

@@ -9,7 +9,9 @@
 //  - with no IndexedDB, and with site data blocked, the page still reaches the title;
 //  - a new build served replaces the offline copy;
 //  - after that first visit, with the server gone and the network off: a reload reaches the
-//    title, level two is played to its exit, and the progress is kept over another reload.
+//    title, level two is played (part-way through the page loses the focus and is reloaded, and
+//    the door takes the level up where it was) to its exit, and the progress is kept over
+//    another reload.
 //
 //   node tools/web-test/web_test.js BUILD_DIR WALKTHROUGH.lk
 'use strict';
@@ -98,6 +100,18 @@ async function evaluate(page, expression) {
   return r.result.value;
 }
 
+// In a browser that keeps nothing the player is told once, when the level select first shows.
+async function toldNotKept(page) {
+  if (await command(page, 'tap play_btn') !== 'ok' || !(await waitFor(page, 'get screen', 'ok levelpage', 3000))) return false;
+  if (!(await waitFor(page, 'get notice_mc.heading_txt.text', 'ok Progress not saved', 3000))) return false;
+  await command(page, 'tap notice_mc.ok_btn');
+  await waitFor(page, 'get hidden:notice_mc.visible', 'ok false', 3000);
+  // Once: losing the focus (when the game tries again and asks the store) says nothing more.
+  await command(page, 'focus out');
+  await command(page, 'focus in');
+  return await command(page, 'get hidden:notice_mc.visible') === 'ok false';
+}
+
 // One automation command against the running page.
 async function command(page, line) {
   return evaluate(page, `Module.ccall('latchkey_command', 'string', ['string'], [${JSON.stringify(line)}])`);
@@ -171,10 +185,18 @@ async function gameWait(page, ms) {
 // waited for (up to a second) before the next move, and a move on a thing that is not shown
 // yet is tried again until it is. Checks on the clock and the score are left out: the page's
 // seconds are not the script's seconds.
+// `part` plays a piece of it: lines from the section `from` on and before the section `until`
+// ("# 8."), or up to its press on `door` and the level's build; with `afresh`, a run started
+// again, whose advert counts are its own and are not checked.
 const SETTLE_MS = 5000, CHECK_MS = 1000;
-async function play(page, file) {
+async function play(page, file, part = {}) {
+  let on = !part.from;
   for (const raw of fs.readFileSync(file, 'utf8').split('\n')) {
     const line = raw.trim();
+    if (part.from && line.startsWith(part.from)) on = true;
+    if (part.until && line.startsWith(part.until)) return;
+    if (!on) continue;
+    if (part.afresh && /^expect (ads|rating)\./.test(line)) continue;
     if (!line || line.startsWith('#') || line.startsWith('get')) continue;
     if (line.startsWith('wait ')) { await gameWait(page, Number(line.slice(5))); continue; }
     if (line.startsWith('expect')) {
@@ -191,6 +213,7 @@ async function play(page, file) {
       reply = await command(page, line);
     }
     if (!reply.startsWith('ok')) throw new Error(`${line}: ${reply}`);
+    if (part.door && line === `tap ${part.door}`) { await gameWait(page, 20); return; }
   }
 }
 
@@ -273,6 +296,7 @@ async function main() {
     await page.mouse.click(play_.x, play_.y);
     check(await waitFor(page, 'get screen', 'ok levelpage', 3000), 'a click on Play opens the level select');
     check(await command(page, 'get music') === 'ok 1', 'the music plays');
+    check(await command(page, 'get audio.last') === 'ok shell_button', 'the click on Play is heard');
     await gameWait(page, 1100);
     await command(page, 'tap nextlevel');
     await gameWait(page, 1000);
@@ -351,6 +375,8 @@ async function main() {
     await slow.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     check(await waitFor(none, 'get screen', 'ok playPage', 30000), 'with no IndexedDB the page reaches the title');
     check(await evaluate(none, 'Module.latchkeyStorage') === 'none', 'with no IndexedDB the game knows nothing is kept');
+    check(await command(none, 'get store.pending') === 'ok true', 'with no IndexedDB the store counts as not kept');
+    check(await toldNotKept(none), 'with no IndexedDB the player is told once that progress is not saved');
     await fresh.close();
     // Site data blocked for every site, as a player can set it.
     const strict = profile();
@@ -361,6 +387,7 @@ async function main() {
     const shut = await open(blocked, base, desk);
     check(await waitFor(shut, 'get screen', 'ok playPage', 30000), 'with site data blocked the page reaches the title');
     check(await evaluate(shut, 'Module.latchkeyStorage') === 'none', 'with site data blocked the game knows nothing is kept');
+    check(await toldNotKept(shut), 'with site data blocked the player is told once that progress is not saved');
     await blocked.close();
     blocked = null;
 
@@ -376,13 +403,30 @@ async function main() {
     }
 
     // ---- offline, after that first visit ----
+    await page.bringToFront();  // the phone's tab was in front: this one was hidden, the game away
     await new Promise(resolve => { server.close(resolve); server.closeAllConnections(); });
     await page.__cdp.send('Network.enable');
     await page.__cdp.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     await page.reload({ waitUntil: 'load' });
     check(await waitFor(page, 'get screen', 'ok playPage', 30000), 'offline, a reload comes back to the title');
-    await play(page, walkthrough);
+    // Part-way through, the page loses the focus and is reloaded, as a browser discards a
+    // hidden tab: the door takes the level up from the browser's storage, and it plays on.
+    const cut = '# 8.';
+    await play(page, walkthrough, { until: cut });
+    const held = await command(page, 'get storagedevice.pos1.objectId');
+    const heardBefore = Number((await command(page, 'get audio.effects')).slice(3));
+    check(await command(page, 'focus out') === 'ok', 'the page loses the focus part-way');
+    await sleep(500);  // the browser's database takes the copy in its own time
+    await page.reload({ waitUntil: 'load' });
+    check(await waitFor(page, 'get screen', 'ok playPage', 30000), 'a reload mid-level comes back to the title');
+    await play(page, walkthrough, { door: 'levl2', afresh: true });
+    check(held !== 'ok 0' && await command(page, 'get storagedevice.pos1.objectId') === held,
+          `the door takes the level up where it was (${held})`);
+    await play(page, walkthrough, { from: cut, afresh: true });
     check(await waitFor(page, 'get screen', 'ok levelpage', 8000), 'offline, level two played to its exit');
+    // Counted on both sides of the reload: each page counts its own.
+    const heard = heardBefore + Number((await command(page, 'get audio.effects')).slice(3));
+    check(heard >= 100, `its presses are heard (${heard} effects)`);
     const score = await command(page, 'get store.gameScore2');
     const time = await command(page, 'get store.timeCount2');
     check(/^ok [0-9]+$/.test(score) && score !== 'ok 0', `the score is saved (${score})`);

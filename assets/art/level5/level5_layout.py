@@ -21,7 +21,9 @@ METAL='#b8bcc4'; METAL_D='#5d636e'; METAL_L='#dfe2e7'
 BRASS='#e8b04a'; BRASS_D='#9c6b1d'; CREAM='#fff4dc'; INK='#2a1c08'
 TEAL='#3fb0a8'; TEAL_D='#1f6b66'; GREEN='#4caf6a'; RED='#d8584a'; SHADOW='#00000066'
 SKY='#9fd3ef'; GRASS='#6fbf5a'
-HOT='#f6e7c955'
+# furniture that is not pressed: dull tones close to the wall's
+DULL_RED='#8c4a3a'; DULL_RED_D='#4e2016'; DULL_BLUE='#7d97a0'; DULL_BLUE_D='#3f5560'
+DULL_AMBER='#a8844a'; DULL_AMBER_D='#6e4a1a'; PEG='#4a2814'; PEG_D='#2a160b'
 
 def rect(x,y,w,h,fill=None,stroke=None,sw=4,r=0,frames=None,hit=False):
     a={'rect':[x,y,w,h]}
@@ -57,8 +59,8 @@ def text(t,x,y,w,h,size=32,color=CREAM,bold=True,frames=None):
     return a
 def hitbox(x,y,w,h):  # an invisible press area over art that shows the thing
     return {'rect':[x,y,w,h],'fill':'#00000000'}
-def hotspot(name,x,y,w,h,frames):
-    return {'name':name,'def':{'art':[rect(x,y,w,h,stroke=HOT,sw=3,r=18),hitbox(x,y,w,h)]},'frames':frames}
+def hotspot(name,x,y,w,h,frames):  # unseen: the thing reads through its own art
+    return {'name':name,'def':{'art':[hitbox(x,y,w,h)]},'frames':frames}
 def ch(name,cls=None,x=0,y=0,frames=None,**kw):
     c={'name':name}
     if cls: c['class']=cls
@@ -76,7 +78,7 @@ def magnifier(cx,cy):  # the badge of a zoom-in button
     return [circ(cx,cy+5,34,SHADOW),circ(cx,cy,34,BRASS,BRASS_D,4),circ(cx-6,cy-6,14,CREAM,INK,5),line(cx+4,cy+4,cx+18,cy+18,INK,8)]
 def zoombtn(name,x,y,w,h,frames=None,badge=None):
     bx,by=badge if badge else (x+w-10,y+10)
-    return {'name':name,'def':{'art':[rect(x,y,w,h,stroke='#f6e7c9aa',sw=3,r=18),hitbox(x,y,w,h)]+magnifier(bx,by)},**({'frames':frames} if frames is not None else {})}
+    return {'name':name,'def':{'art':[hitbox(x,y,w,h)]+magnifier(bx,by)},**({'frames':frames} if frames is not None else {})}
 def star(cx,cy,r1,r2,n=5,rot=-90):
     # the outline only: a centre point in the ring would draw a stroke from the middle to a tip
     pts=[]
@@ -143,7 +145,8 @@ def pickup(n,cx,cy,s=1.0,hs=None):
     """A pick-up spot thingN drawn as the item, with a press area of at least 90 x 90."""
     a=[dict(e) for e in ITEMS_AT(n,cx,cy,s)]
     h=hs or max(90,90*s)
-    return {'name':f'thing{n}','def':{'art':[hitbox(cx-h/2,cy-h/2,h,h)]+a}}
+    g=min(h,100*s)  # the soft glow every level puts under a thing to take
+    return {'name':f'thing{n}','def':{'art':[hitbox(cx-h/2,cy-h/2,h,h),ell(cx-g/2,cy-g/2,g,g,'#fff3c84d')]+a}}
 def ITEMS_AT(n,cx,cy,s):
     f={1:lambda:wrench(cx,cy,s,-35),2:lambda:crank(cx,cy,s),3:lambda:knob(cx,cy,s),4:lambda:key(cx,cy,s,'square','#7b8290'),
        5:lambda:key(cx,cy,s,'round',TEAL),7:lambda:marble(cx,cy,s),12:lambda:handle(cx,cy,s),13:lambda:coin(cx,cy,s)}
@@ -152,6 +155,15 @@ def ITEMS_AT(n,cx,cy,s):
 def picture(n,cx,cy,s=1.0):  # an item picture (not a pick-up spot)
     return {'name':f'thing{n}','def':{'art':ITEMS_AT(n,cx,cy,s)},'mouseEnabled':False}
 
+def window_note(x,y,w,h):
+    """The note stuck on the window's glass: its words where it is read, two lines of ink where it
+    is too small to read."""
+    if w>=200: return [rect(x,y,w,h,CREAM,'#9c6b1d',4,r=8),text('Follow the marble!',x+12,y+20,w-24,50,24,INK)]
+    return [rect(x,y,w,h,CREAM,'#9c6b1d',2,r=3),line(x+w*0.15,y+h*0.38,x+w*0.85,y+h*0.38,INK,2),line(x+w*0.15,y+h*0.66,x+w*0.7,y+h*0.66,INK,2)]
+def window_path(x,y,w,h):
+    """The garden path seen through the window, the way the marble points."""
+    X=lambda u: x+w*u; Y=lambda v: y+h*v
+    return [poly([X(0.33),Y(0.948),X(0.405),Y(0.654),X(0.452),Y(0.654),X(0.571),Y(0.948)],'#d9c08a')]
 def window(x,y,w,h,fw=6):
     """The garden window, the same in every view: its frame, sky, grass, sun and crossbars."""
     return [rect(x,y,w,h,'#e0d2b0','#6e3b1c',fw,r=8),rect(x+fw+4,y+fw+4,w-2*fw-8,h-2*fw-8,SKY),
@@ -187,8 +199,8 @@ orb+=orbAt(0,1,(True,True)); orb+=orbAt(0,2,(False,True)); orb+=orbAt(0,3,(False
 for f in range(4,20):
     g = min(11,f-4)/11*150 if f<=15 else 150
     orb+=orbAt(g,f,(False,False))
-# frame 19: the heart stands open on its gears
-orb+=[rect(-95,-95,190,190,'#17403d',TEAL_D,4,r=30,frames=19)]
+# frame 19: the heart stands open on its gears, drawn as the heart's close-up has it open (added
+# below, once the heart is drawn)
 C['ball_1009']={'frames':19,'art':orb,'children':[
     dchild('hitstobj1',[hitbox(-70,-225,140,120)],frames=[1,1]),
     dchild('hitstobj2',[hitbox(-70,105,140,120)],frames=[2,2]),
@@ -219,7 +231,8 @@ def busyBand(cx, f):
     o=[rect(x0,y0,x1-x0,30,'#1a1d22',r=8)]
     for k in range(-1,26):
         x=x0+k*40+(f-4)*13
-        if x0<=x<=x1-30: o.append(poly([x,y0+4,x+16,y0+4,x+30,y0+15,x+16,y0+26,x,y0+26,x+14,y0+15],AMBER))
+        if x0<=x<=x1-30:  # a chevron, as its two halves, each overlapping the other a little
+            o+=[poly([x,y0+4,x+16,y0+4,x+31,y0+16,x+15,y0+16],AMBER),poly([x+15,y0+14,x+31,y0+14,x+16,y0+26,x,y0+26],AMBER)]
     return [e|{'frames':f} for e in o]
 for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
     kind,col=GEARS[g]
@@ -296,8 +309,9 @@ def wardrobeBody():
     return [rect(-270,-282,540,590,SHADOW),rect(-270,-290,540,590,WOOD_D,'#3a1e0e',6,r=12),
        rect(-250,-270,236,390,'#2a160b'),rect(14,-270,236,390,'#2a160b'),
        rect(-240,-40,216,14,WOOD),rect(24,-40,216,14,WOOD),
-       rect(-250,140,236,150,WOOD,'#3a1e0e',5,r=8),rect(14,140,236,150,WOOD,'#3a1e0e',5,r=8),
-       rect(-170,200,76,22,BRASS,BRASS_D,3,r=8),rect(94,200,76,22,BRASS,BRASS_D,3,r=8)]
+       # the base: a plain plinth of two panels, without handles, since nothing opens there
+       rect(-250,140,236,150,WOOD_D,'#3a1e0e',5,r=8),rect(14,140,236,150,WOOD_D,'#3a1e0e',5,r=8),
+       rect(-230,160,196,110,None,'#3a1e0e',3,r=6),rect(34,160,196,110,None,'#3a1e0e',3,r=6)]
 def wardrobe(f, frames):
     """Art of the wardrobe at the opening step f (1 closed .. 41 open, 42 open at rest)."""
     t = 0 if f<=1 else min(1,(f-2)/39)
@@ -327,7 +341,7 @@ def case(f):
         o+=[rect(-195,-20,390,12,'#7a8f4c'),rect(-170,-150,150,110,'#8a4b2a',INK,4,r=8)]
         if f in (6,7): o+=[rect(-176,-190,162,40,'#a85c34',INK,4,r=8),rect(-160,-130,130,70,'#2a160b',r=6)]
         else: o+=[rect(-176,-170,162,40,'#a85c34',INK,4,r=8),rect(-176,-170,22,22,BRASS_D),rect(-36,-170,22,22,BRASS_D)]
-        tx = 0 if f!=6 else 40
+        tx = 0
         if f!=7:
             o+=[rect(-60+tx,150,250,20,'#c9ccd2','#6b717c',3,r=6)]
             for k in range(3): o+= [poly([-40+tx+k*80,150, -20+tx+k*80,70, 20+tx+k*80,70, 40+tx+k*80,150],'#e0d2b0','#7a6a48',4)]
@@ -439,6 +453,8 @@ def scaled(art, s, dx, dy):
             b=e['box']; e['box']=[b[0]*s+dx,b[1]*s+dy,b[2]*s,b[3]*s]; e['size']=max(22,round(e['size']*s))
         out.append(e)
     return out
+# the orb, open (frame 19), shows the same heart, open, between its halves
+C['ball_1009']['art']+=[e|{'frames':19} for e in scaled([e for e in heart if e.get('frames')==6],0.53,0,0)]
 def framesOf(art,f): return [e for e in art if e.get('frames') in (None,f) or (isinstance(e.get('frames'),list) and e['frames'][0]<=f<=e['frames'][1])]
 def refr(art,f): 
     out=[]
@@ -458,6 +474,8 @@ for n,kind in ((8,'square'),(10,'circle'),(11,'star'),(9,'triangle')):
 # goes in from the room; the close-up's cabinet takes only the crank)
 C['level5_deco_slot']={'frames':2,'art':refr([rect(-40,-14,80,28,'#ffe08a66',r=10),rect(-32,-8,64,16,None,'#ffd24a',3,r=6)]
     +scaled(coin(),0.42,0,-46)+[rect(-4,-30,8,10,'#ffd24a'),poly([-10,-22,10,-22,0,-14],'#ffd24a')],2)}
+for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
+    C[f'level5_deco_digit{i+1}']={'frames':2,'art':[rect(-14,-18,28,36,CREAM,'#3b3f47',2,r=4,frames=2),text(digit,-14,-18,28,36,22,INK,frames=2)]}
 C['level5_deco_lamp']={'frames':2,'art':[circ(0,0,11,'#4a3a36','#1a1d22',3,frames=1),circ(0,0,11,GREEN,'#1a1d22',3,frames=2)]}
 dd=[]
 for f,df in enumerate([1,2,10,3],start=1): dd+=refr(scaled(door(df),0.42,0,0),f)
@@ -484,13 +502,16 @@ def room_wall(label, wall=WALL, floor_y=None):
 # ---- bg1, the main view ----
 room_wall('bg1',floor_y=540)
 A('bg1',[  # the shelf, the hook, the machine, the window, the orb's pedestal, the plaque by the cabinet
-    rect(320,214,160,14,WOOD_L,WOOD_D,3),rect(330,160,70,54,'#c94b3a','#6e2018',3,r=6),rect(345,150,40,12,'#6e2018'),
-    rect(408,174,24,40,'#9fd3ef','#3b6f8f',3,r=6),rect(438,182,22,32,'#e8b04a','#9c6b1d',3,r=6),
-    circ(505,148,7,METAL_D),
+    rect(320,214,160,14,WOOD_L,WOOD_D,3),rect(330,160,70,54,DULL_RED,DULL_RED_D,3,r=6),rect(345,150,40,12,DULL_RED_D),
+    rect(408,174,24,40,DULL_BLUE,DULL_BLUE_D,3,r=6),rect(438,182,22,32,DULL_AMBER,DULL_AMBER_D,3,r=6),
+    circ(505,148,7,PEG,PEG_D,2),
     rect(330,285,140,150,'#6d727c','#3b3f47',4,r=10)]
     +[glyph(k,350+i*33,330,11,'#1a1d22',METAL_L,3) for i,k in enumerate(['square','circle','star','triangle'])]
-    +[rect(345,360,110,30,'#4d525b',r=6),
-    ]+window(762,42,176,146)+[
+    +[rect(334,356,132,40,'#4d525b',r=6),
+    ]+window(762,42,176,146)+window_path(762,42,176,146)+window_note(854,160,69,27)+[
+    # the maker's plate on the wall right of the cabinet, as its close-up has it
+    rect(744,194,46,34,BRASS,BRASS_D,3,r=5),rect(749,199,36,24,'#f3d08a',r=3),
+    line(754,206,780,206,BRASS_D,2),line(754,215,774,215,BRASS_D,2),
     poly([800,560,920,560,900,480,820,480],'#6d727c','#3b3f47',4),rect(780,548,160,16,'#4d525b',r=4)])
 K('bg1',hotspot('hit1',320,118,160,112,None))
 K('bg1',hotspot('hit4',320,278,160,168,None))
@@ -501,13 +522,15 @@ K('bg1',hotspot('hit7',38,250,132,192,None)); K('bg1',hotspot('hit8',170,250,132
 K('bg1',hotspot('hit9',38,448,132,92,None)); K('bg1',hotspot('hit10',170,448,132,92,None))
 K('bg1',hotspot('hit11',556,416,188,188,None))
 K('bg1',hotspot('hit13',1108,268,156,264,None))
-K('bg1',hotspot('hit6',538,132,204,152,None)); K('bg1',hotspot('hit12',538,286,204,88,None))
+K('bg1',{'name':'hit6','def':{'art':[hitbox(538,132,204,152),hitbox(742,190,52,42)]},'frames':None}); K('bg1',hotspot('hit12',538,286,204,88,None))
 for nm,cls,x,y in (('deco_wardrobe','level5_deco_wardrobe',170,390),('deco_marble','level5_deco_marble',109,420),
                    ('deco_knob','level5_deco_knob',231,420),('deco_case','level5_deco_case',650,510),
                    ('deco_safe','level5_deco_safe',1025,235),('deco_door','level5_deco_door',1186,400),
                    ('deco_bars','level5_deco_bars',1186,400)):
     K('bg1',ch(nm,cls,x,y,mouseEnabled=False,mouseChildren=False))
 for i in range(4): K('bg1',ch(f'deco_lamp{i+1}','level5_deco_lamp',350+i*33,412,mouseEnabled=False))
+# the code's digits in the panel's display, each while its socket's window stands open, as up close
+for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS): K('bg1',ch(f'deco_digit{i+1}',f'level5_deco_digit{i+1}',350+i*33,376,mouseEnabled=False))
 for i,n in enumerate((8,10,11,9)): K('bg1',ch(f'deco_gear{i+1}',f'level5_deco_gear{n}',350+i*33,330,mouseEnabled=False))
 K('bg1',ch('place12','Symbol2copy6_1030',640,250,scaleX=0.5,scaleY=0.5))
 K('bg1',ch('deco_slot','level5_deco_slot',640,239,mouseEnabled=False,mouseChildren=False))
@@ -522,15 +545,16 @@ K('bg1',pickup(13,170,206,0.9))
 # ---- zoom2: the shelf and the hook ----
 room_wall('zoom2')
 A('zoom2',[rect(120,420,1000,34,WOOD_L,WOOD_D,5),rect(160,454,30,60,WOOD_D),rect(1050,454,30,60,WOOD_D),
-    rect(220,250,260,170,'#c94b3a','#6e2018',6,r=14),rect(270,220,160,34,'#6e2018',r=10),
-    rect(560,290,90,130,'#9fd3ef','#3b6f8f',5,r=14),rect(690,320,80,100,'#e8b04a','#9c6b1d',5,r=12),
-    circ(960,150,16,METAL_D),rect(952,150,16,60,METAL,METAL_D,3)])
+    rect(220,250,260,170,DULL_RED,DULL_RED_D,6,r=14),rect(270,220,160,34,DULL_RED_D,r=10),
+    rect(560,290,90,130,DULL_BLUE,DULL_BLUE_D,5,r=14),rect(690,320,80,100,DULL_AMBER,DULL_AMBER_D,5,r=12),
+    circ(960,150,16,PEG,PEG_D,4),rect(952,150,16,60,PEG,PEG_D,3)])
 K('zoom2',pickup(1,960,300,1.8,170))
 
 # ---- zoom3 and zoom5: the orb from either side (one orb clip between them) ----
 for label,side in (('zoom3',-1),('zoom5',1)):
     room_wall(label, floor_y=600)
-    A(label,[poly([500,600,780,600,740,540,540,540],'#6d727c','#3b3f47',5)]+window(60,80,260,220,8))
+    A(label,[poly([500,600,780,600,740,540,540,540],'#6d727c','#3b3f47',5)]+window(60,80,260,220,8)
+        +window_path(60,80,260,220)+window_note(190,238,100,36))
 kids.append(ch('place1','ball_1009',640,320,frames=[F['zoom3'],F['zoom5']]))
 
 # ---- zoom6: the safe's dial lock ----
@@ -558,8 +582,8 @@ for i,k in enumerate(['square','circle','star','triangle']):
 room_wall('zoom11')
 A('zoom11',[rect(380,70,520,520,'#3b3f47','#23262b',8,r=16)])
 K('zoom11',ch('safe','BB2_1043',640,330))
-K('zoom11',zoombtn('zss1',450,240,230,130,badge=(670,250)) | {'def':{'art':[rect(450,240,230,130,'#5d636e','#3b3f47',5,r=14),hitbox(450,240,230,130)]
-    +[e for i in range(4) for e in (rect(470+i*52,270,42,70,CREAM,INK,3,r=8),text('1',470+i*52,280,42,50,30,INK))]+magnifier(670,250)}})
+K('zoom11',zoombtn('zss1',450,240,230,130) | {'def':{'art':[rect(450,240,230,130,'#5d636e','#3b3f47',5,r=14),hitbox(450,200,280,170)]
+    +[e for i in range(4) for e in (rect(470+i*52,270,42,70,CREAM,INK,3,r=8),text('1',470+i*52,280,42,50,30,INK))]+magnifier(696,230)}})
 
 # ---- zoom18: the maker's plate beside the cabinet: how the cabinet opens ----
 room_wall('zoom18')
@@ -570,7 +594,7 @@ A('zoom18',[rect(180,90,920,480,BRASS,BRASS_D,10,r=24),rect(210,120,860,420,'#f3
 
 # ---- zoom19: the wall cabinet, the hook, the maker's plate ----
 room_wall('zoom19')
-A('zoom19',[circ(300,140,14,METAL_D),rect(293,140,14,50,METAL,METAL_D,3)])
+A('zoom19',[circ(300,140,14,PEG,PEG_D,4),rect(293,140,14,50,PEG,PEG_D,3)])
 K('zoom19',ch('place12','Symbol2copy6_1030',680,330))
 K('zoom19',pickup(1,300,290,1.6,160))
 K('zoom19',{'name':'zss1','def':{'art':[rect(950,200,150,110,BRASS,BRASS_D,6,r=12),rect(968,218,114,74,'#f3d08a',r=8),
@@ -614,10 +638,10 @@ A('zoom33',[rect(0,0,1280,810,'#1f2614'),rect(90,440,1100,60,'#c9ccd2','#6b717c'
 for n in range(1,4): K('zoom33',ch(f'co{n}',{1:'coc3_1120',2:'COC2_1129',3:'coc1copy_1126'}[n],40+n*300,400))
 
 # ---- zoom34: inside the games cabinet ----
-A('zoom34',[rect(0,0,1280,810,'#1f2614'),rect(60,40,1160,560,'#2b3320','#141a0c',8,r=12),rect(90,420,600,24,'#7a8f4c'),
+A('zoom34',[rect(0,0,1280,810,'#1f2614'),rect(60,40,1160,560,'#2b3320','#141a0c',8,r=12),rect(90,300,1100,24,'#7a8f4c'),
     rect(700,470,420,30,'#c9ccd2','#6b717c',4,r=8)]
     +[e for k in range(3) for e in [poly([730+k*130,470,760+k*130,350,820+k*130,350,850+k*130,470],'#e0d2b0','#7a6a48',5)]])
-K('zoom34',ch('pc','fxhgt_1132',400,300))
+K('zoom34',ch('pc','fxhgt_1132',330,200))
 K('zoom34',zoombtn('zss1',690,320,440,200,badge=(1110,330)))
 
 # ---- zoom35: the exit door ----
@@ -627,14 +651,13 @@ K('zoom35',ch('place16','EXID_995',640,320))
 # ---- zoom38: the window ----
 room_wall('zoom38')
 A('zoom38',[rect(220,60,840,520,'#e0d2b0','#6e3b1c',10,r=8),rect(246,86,788,468,SKY),rect(246,400,788,154,GRASS),
-    circ(900,180,56,'#fff1a8'),poly([500,554,560,400,600,400,700,554],'#d9c08a'),
+    circ(900,180,56,'#fff1a8')]+window_path(220,60,840,520)+[
     line(640,86,640,554,'#e0d2b0',12),line(246,300,1034,300,'#e0d2b0',12),
-    rect(200,580,880,30,WOOD_L,WOOD_D,4),rect(700,480,260,96,CREAM,'#9c6b1d',4,r=8),
-    text('Follow the marble!',700,500,260,50,24,INK)])
+    rect(200,580,880,30,WOOD_L,WOOD_D,4)]+window_note(660,480,330,96))
 
 # ---- zoom39: out ----
 A('zoom39',[rect(0,0,1280,810,SKY),rect(0,460,1280,350,GRASS),circ(1000,160,80,'#fff1a8'),
-    poly([560,810,600,460,680,460,760,810],'#d9c08a'),rect(0,0,160,810,'#3b3f47'),rect(1120,0,160,810,'#3b3f47')])
+    poly([560,810,600,460,680,460,760,810],'#d9c08a')])
 
 # ---- the level-wide objects (on all frames, on top) ----
 kids+=[
@@ -661,6 +684,64 @@ def merge_spans(elems):
                 prev['frames']=[a,f]; continue
         out.append(dict(e))
     return out
+# A filled polygon is drawn as convex pieces: a hollow one (a star, a gear, an arrow, a chevron) is
+# filled as triangles, each grown a little so no seam shows between them, under its own outline.
+def _area2(pts):
+    return sum(pts[i][0]*pts[(i+1)%len(pts)][1]-pts[(i+1)%len(pts)][0]*pts[i][1] for i in range(len(pts)))
+def _convex(pts):
+    sign=0
+    for i in range(len(pts)):
+        (x1,y1),(x2,y2),(x3,y3)=pts[i],pts[(i+1)%len(pts)],pts[(i+2)%len(pts)]
+        c=(x2-x1)*(y3-y2)-(y2-y1)*(x3-x2)
+        if abs(c)<1e-9: continue
+        if sign==0: sign=1 if c>0 else -1
+        elif (c>0)!=(sign>0): return False
+    return True
+def _inside(p,a,b,c):
+    d=lambda u,v,w:(u[0]-w[0])*(v[1]-w[1])-(v[0]-w[0])*(u[1]-w[1])
+    d1,d2,d3=d(p,a,b),d(p,b,c),d(p,c,a)
+    return not ((d1<0 or d2<0 or d3<0) and (d1>0 or d2>0 or d3>0))
+def _triangles(pts):
+    """Ear clipping of a simple polygon."""
+    v=list(pts)
+    if _area2(v)<0: v.reverse()
+    tris=[]
+    while len(v)>3:
+        for i in range(len(v)):
+            a,b,c=v[i-1],v[i],v[(i+1)%len(v)]
+            if (b[0]-a[0])*(c[1]-b[1])-(b[1]-a[1])*(c[0]-b[0])<=0: continue
+            if any(_inside(q,a,b,c) for q in v if q not in (a,b,c)): continue
+            tris.append((a,b,c)); del v[i]; break
+        else: break
+    return tris+[tuple(v)] if len(v)==3 else tris
+def _grow(tri,d=0.8):
+    cx=sum(p[0] for p in tri)/3; cy=sum(p[1] for p in tri)/3
+    out=[]
+    for x,y in tri:
+        l=math.hypot(x-cx,y-cy) or 1
+        out+=[round(x+(x-cx)/l*d,1),round(y+(y-cy)/l*d,1)]
+    return out
+def convex_art(elems):
+    out=[]
+    for e in elems:
+        if 'polygon' not in e or not e.get('fill'): out.append(e); continue
+        raw=e['polygon']; pts=[]
+        for i in range(0,len(raw),2):
+            q=(raw[i],raw[i+1])
+            if not pts or pts[-1]!=q: pts.append(q)
+        if len(pts)>1 and pts[0]==pts[-1]: pts.pop()
+        if len(pts)<=3 or _convex(pts): out.append(e); continue
+        keep={k:v for k,v in e.items() if k in ('frames',)}
+        for t in _triangles(pts):
+            out.append({'polygon':_grow(t),'fill':e['fill'],'hit':e.get('hit',True)}|keep)
+        if e.get('stroke'):
+            out.append({'polygon':raw,'stroke':e['stroke'],'strokeWidth':e.get('strokeWidth',4),'hit':False}|keep)
+    return out
+def convex_all(c):
+    if 'art' in c: c['art']=convex_art(c['art'])
+    for k in c.get('children',[]):
+        if 'def' in k: convex_all(k['def'])
+for name,c in C.items(): convex_all(c)
 for name,c in C.items():
     if 'art' in c: c['art']=merge_spans(c['art'])
 def dump(obj):

@@ -6,6 +6,7 @@
 #include "levels/level1/level1_clips.h"
 #include "room/room_looks.h"
 #include "runtime/stage.h"
+#include "shell/effects.h"
 #include "shell/mainclass.h"
 
 namespace lk {
@@ -98,7 +99,24 @@ std::optional<Value> Level1::field(std::string_view name) const {
     return Clip::field(name);
 }
 
+const HintTable& Level1::hints() const { return level1Hints(); }
+
+std::vector<std::string> Level1::flagNames() const {
+    std::vector<std::string> out;
+    for (int n = 1; n <= level1::kProgressFlags; ++n) out.push_back(numbered("ph", n));
+    for (int n = 1; n <= level1::kItems; ++n) {
+        out.push_back(numbered("n", n));
+        out.push_back(numbered("h", n));
+    }
+    for (int n = 1; n <= level1::kRemovals; ++n) out.push_back(numbered("mi", n));
+    return out;
+}
+
 Mainclass* Level1::shell() const { return Mainclass::of(this); }
+
+void Level1::changed() {
+    if (Mainclass* sh = shell()) sh->levelChanged();
+}
 
 void Level1::interAdFun() {
     if (Mainclass* sh = shell()) sh->interAdFun();
@@ -113,11 +131,121 @@ Clip* Level1::levelClip(std::string_view name) const {
 
 void Level1::onAttached() {
     inventory_.bind(child("inventory"), level1::kItems, child("next_inv"), child("prev_inv"), child("nhit"), child("phit"));
+    for (int n : level1::kPanelItem) inventory_.markInspectable(n);
     for (int f = 1; f <= totalFrames(); ++f) setFrameScript(f, [this, f] { enter(f); });
+    // What swallows a press answers it: the cover of the scene while a panel is open, and those of
+    // the page arrows while there is no page to go to.
+    for (const char* blocker : {"panel_mc", "nhit", "phit"})
+        if (Clip* b = child(blocker))
+            b->on(PointerType::Press, [this](const PointerEvent&) { playEffect(this, sfx::kRefuse); }, "refuse");
     arm(backButton(), PointerType::Press, [this] {
         const std::string_view group = groupOf(scene());
         if (!group.empty()) backTo(group);
     }, kPressKey);
+    if (resume_) takeUp(*resume_);
+}
+
+// ---- kept across runs ----
+
+bool* Level1::flagNamed(std::string_view name) {
+    struct Family {
+        std::string_view prefix;
+        bool* first;
+        int last;
+    };
+    // "ph" and "mi" before "h" and "n": a name is read by its longest family prefix.
+    const std::array<Family, 4> families{{{"ph", ph_.data(), level1::kProgressFlags},
+                                          {"mi", mi_.data(), level1::kRemovals},
+                                          {"n", n_.data(), level1::kItems},
+                                          {"h", h_.data(), level1::kItems}}};
+    for (const Family& f : families) {
+        if (name.substr(0, f.prefix.size()) != f.prefix) continue;
+        const int k = level1::numberAfterPrefix(name, f.prefix);
+        return valid(k, f.last) && name == numbered(f.prefix, k) ? f.first + k : nullptr;
+    }
+    return nullptr;
+}
+
+std::optional<LevelSnapshot> Level1::snapshot() const {
+    if (!gamestart) return std::nullopt;
+    LevelSnapshot s;
+    s.level = kLevel;
+    s.scene = scene();
+    auto add = [&s](std::string_view prefix, const bool* first, int last) {
+        for (int k = 1; k <= last; ++k)
+            if (first[k]) s.flags.push_back(numbered(prefix, k));
+    };
+    add("ph", ph_.data(), level1::kProgressFlags);
+    add("n", n_.data(), level1::kItems);
+    add("h", h_.data(), level1::kItems);
+    add("mi", mi_.data(), level1::kRemovals);
+    s.inventory.slots = inventory_.held();
+    // A panel's item is out of sight because its panel is open: the panel is kept open, and
+    // opening it hides the item again.
+    s.inventory.hidden = inventory_.heldOutOfSight([this](int n) {
+        return panel && std::find(level1::kPanelItem.begin(), level1::kPanelItem.end(), n) != level1::kPanelItem.end();
+    });
+    s.inventory.page = inventory_.scount1;
+    s.inventory.arrows = inventory_.arrowLook();
+    s.inventory.last = dummyObjMc;
+    for (std::size_t p = 0; panel && p < level1::kPanelItem.size(); ++p)
+        if (const Clip* pc = child(numbered("panel", static_cast<int>(p) + 1) + "_mc"); pc && pc->visible())
+            s.inventory.panel = level1::kPanelItem[p];
+    for (const std::string& part : keptParts())
+        if (const Clip* c = child(part)) recordParts(*c, part, s);
+    return s;
+}
+
+std::string Level1::resumeFault(const LevelSnapshot& s) {
+    if (s.level != kLevel) return "it is level " + std::to_string(s.level) + "'s";
+    for (const auto& f : s.flags)
+        if (!flagNamed(f)) return "no flag " + f;
+    if (frameOf(s.scene) < 2) return "no scene " + s.scene;
+    // Entering it completes the level: it is never kept, and a text that names it is no one's.
+    if (s.scene == level1::kExit) return "the exit scene";
+    if (!s.back.empty()) return "a back route, which this level has none of";
+    const auto& inv = s.inventory;
+    if (std::string fault = inventory_.restoreFault(inv.slots, inv.page, level1::kItems); !fault.empty()) return fault;
+    auto has = [&s](const std::string& f) { return std::find(s.flags.begin(), s.flags.end(), f) != s.flags.end(); };
+    for (int n : inv.slots)
+        if (!has(numbered("n", n))) return "item " + std::to_string(n) + " held but never picked up";
+    for (int n : inv.hidden)
+        if (std::find(inv.slots.begin(), inv.slots.end(), n) == inv.slots.end())
+            return "item " + std::to_string(n) + " hidden but not held";
+    // Selection here is one flag per item: nothing else may say an item is selected.
+    if (inv.selected != 0) return "a selected item outside the selection flags";
+    if (inv.panel != 0 && (std::find(inv.slots.begin(), inv.slots.end(), inv.panel) == inv.slots.end() ||
+                           std::find(level1::kPanelItem.begin(), level1::kPanelItem.end(), inv.panel) == level1::kPanelItem.end()))
+        return "no panel of item " + std::to_string(inv.panel) + " to be open";
+    if (!valid(inv.last, level1::kItems) && inv.last != 0) return "no item " + std::to_string(inv.last);
+    return "";
+}
+
+bool Level1::resumeFrom(const LevelSnapshot& s, std::string& why) {
+    why = resumeFault(s);
+    if (!why.empty()) return false;
+    for (const auto& f : s.flags) *flagNamed(f) = true;
+    // Before the level joins the stage this picks its first scene: the intro is passed over and
+    // the scene is built once, from the flags as they were.
+    gotoAndStop(s.scene);
+    resume_ = s;
+    return true;
+}
+
+std::vector<std::string> Level1::keptParts() {
+    std::vector<std::string> parts;
+    for (int p = 1; p <= static_cast<int>(level1::kPanelItem.size()); ++p) parts.push_back(numbered("panel", p) + "_mc");
+    parts.push_back("inventory");
+    return parts;
+}
+
+void Level1::takeUp(const LevelSnapshot& s) {
+    startGame();
+    armItemsAndArrows();
+    inventory_.restore(s.inventory.slots, s.inventory.page, s.inventory.hidden);
+    inventory_.setArrowLook(s.inventory.arrows);
+    dummyObjMc = s.inventory.last;
+    applyParts(*this, keptParts(), s, {glowLook(), glow1Look(), fadedLook()});
 }
 
 void Level1::showScene(std::string_view label) {
@@ -141,6 +269,12 @@ void Level1::enter(int frame) {
     else
         enterCloseUp(label);
     showClueHolders();
+    if (resume_) {
+        // An open panel opens after the scene's entry: the main view's takes the shell's
+        // blocker down.
+        if (resume_->inventory.panel) openPanel(resume_->inventory.panel);
+        resume_.reset();
+    }
 }
 
 // A lock's plate shows an empty note holder until its clue has been read, then the lock's first
@@ -177,8 +311,14 @@ void Level1::armHotspots(int count) {
 void Level1::armItemsAndArrows() {
     for (int n = 1; n <= level1::kItems; ++n)
         arm(inventory_.itemClip(n), PointerType::Press, [this, n] { selectItem(n); }, kPressKey);
-    arm(child("next_inv"), PointerType::Press, [this] { inventory_.movenext_inv(); }, kPressKey);
-    arm(child("prev_inv"), PointerType::Press, [this] { inventory_.moveprev_inv(); }, kPressKey);
+    arm(child("next_inv"), PointerType::Press, [this] {
+        playEffect(this, sfx::kStep);
+        inventory_.movenext_inv();
+    }, kPressKey);
+    arm(child("prev_inv"), PointerType::Press, [this] {
+        playEffect(this, sfx::kStep);
+        inventory_.moveprev_inv();
+    }, kPressKey);
 }
 
 void Level1::enterMainView(bool pg1) {
@@ -250,7 +390,12 @@ void Level1::hotspot(int n) {
             default: break;  // hit8, the window, leads nowhere
         }
     }
-    if (!target.empty()) showScene(target);
+    if (target.empty()) {
+        playEffect(this, sfx::kRefuse);
+        return;
+    }
+    playEffect(this, sfx::kStep);
+    showScene(target);
 }
 
 void Level1::enterCloseUp(std::string_view label) {
@@ -263,6 +408,7 @@ void Level1::enterCloseUp(std::string_view label) {
                 Clip* c = child("cy");
                 if (!c) return;
                 disarm(c);
+                playEffect(this, sfx::kButton);
                 c->gotoAndStop(2);
                 setPh(2);
             }, kPressKey);
@@ -293,7 +439,10 @@ void Level1::enterCloseUp(std::string_view label) {
             const bool open = ph(kLocks[idx(lock)].solvedPh);
             hs->setVisible(!open && !ph(26));
             if (!open)
-                arm(hs, PointerType::Press, [this, lock] { showScene(kLocks[idx(lock)].scene); }, kPressKey);
+                arm(hs, PointerType::Press, [this, lock] {
+                    playEffect(this, sfx::kStep);
+                    showScene(kLocks[idx(lock)].scene);
+                }, kPressKey);
         }
         if (ph(26))
             if (Clip* c = child("cup")) c->gotoAndStop(2);
@@ -307,6 +456,7 @@ void Level1::enterCloseUp(std::string_view label) {
 }
 
 void Level1::backTo(std::string_view label) {
+    playEffect(this, sfx::kStep);
     if (dummyObjMc != 0) {
         clearSelection();
         // Nothing is in hand any more: its slot's frame goes too, or the faded item reads as
@@ -343,6 +493,7 @@ void Level1::addfun(Clip& spot) {
     spot.hide();
     // A second spot of an item already taken only hides itself: the item has its slot.
     if (!valid(n, level1::kItems) || picked(n)) return;
+    playEffect(this, sfx::kPickUp);
     setPicked(n);
     if (!inventory_.addstorage(n)) return;
     if (Clip* c = inventory_.itemClip(n)) c->show();
@@ -357,6 +508,11 @@ void Level1::removeBy(int request) {
     if (!valid(request, level1::kRemovals)) return;
     mi_[idx(request)] = true;
     moveinventory();
+}
+
+void Level1::refuseUse() {
+    playEffect(this, sfx::kRefuse);
+    if (dummyObjMc != 0 && h(dummyObjMc)) inventory_.shake(dummyObjMc);
 }
 
 void Level1::moveinventory() {
@@ -390,11 +546,14 @@ void Level1::selectItem(int item) {
     }
     dummyObjMc = item;
     clearSelection();
+    if (level1::selectable(item) || panel) playEffect(this, sfx::kSelect);
+    changed();
     if (level1::selectable(item)) {
         h_[idx(item)] = true;
         return;
     }
     if (panel) return;
+    playEffect(this, sfx::kPanelOpen);
     h_[idx(item)] = true;  // the panel has been seen
     openPanel(item);
     showClueHolders();
@@ -406,6 +565,7 @@ void Level1::openPanel(int item) {
     const int p = static_cast<int>(it - level1::kPanelItem.begin()) + 1;
     Clip* pc = child(numbered("panel", p) + "_mc");
     if (Clip* c = inventory_.itemClip(item)) c->hide();
+    inventory_.setInspecting(item, true);
     if (pc) {
         pc->setPos(kPanelX, kPanelY);
         pc->show();
@@ -413,7 +573,12 @@ void Level1::openPanel(int item) {
     if (Clip* c = child("panel_mc")) c->show();
     if (pc && p == 1 && !ph(15)) {
         arm(pc->descendant("b1"), PointerType::Press, [this] {
-            if (!h(level1::kGear) || ph(15)) return;
+            if (ph(15)) return;
+            if (!h(level1::kGear)) {
+                refuseUse();
+                return;
+            }
+            playEffect(this, sfx::kUse);
             setPh(15);
             removeBy(6);
             if (Clip* c = child("panel1_mc")) c->gotoAndStop(2);
@@ -421,7 +586,10 @@ void Level1::openPanel(int item) {
     }
     if (pc && p == 2) {
         arm(pc->descendant("ump"), PointerType::Press, [this] {
-            if (Clip* u = levelClip("ump")) u->gotoAndStop(2);
+            Clip* u = levelClip("ump");
+            // Open already, it only passes on a press on the note inside, which is heard there.
+            if (u && u->currentFrame() != 2) playEffect(this, sfx::kButton);
+            if (u) u->gotoAndStop(2);
             setPh(22);
         }, kPressKey);
     }
@@ -434,9 +602,11 @@ void Level1::openPanel(int item) {
 void Level1::closePanel(int p) {
     if (p < 1 || p > static_cast<int>(level1::kPanelItem.size())) return;
     const int item = level1::kPanelItem[idx(p - 1)];
+    playEffect(this, sfx::kPanelClose);
     if (Mainclass* sh = shell())
         if (sh->ophide()) sh->ophide()->hide();
     fillnull();
+    inventory_.setInspecting(item, false);
     Clip* obj = inventory_.itemClip(item);
     // An item a lock took while its panel was open stays gone.
     if (obj && inventory_.holds(item)) obj->show();
@@ -505,6 +675,9 @@ void Level1::functionv(int p, int tile) {
     if (!m || tileSolved_[idx(p)]) return;
     m->swap(tile);
     showTiles(p);
+    playEffect(this, sfx::kTile);
+    // In place, but the puzzle takes no test before the clue across the room has been seen.
+    if (!ph(12) && m->onTarget()) playEffect(this, sfx::kRefuse);
     if (ph(12)) later(kTileTestDelay, [this, p] { finalfunc(p); });
 }
 
@@ -512,6 +685,7 @@ void Level1::finalfunc(int p) {
     const auto& m = tileModels_[idx(p)];
     if (!m || tileSolved_[idx(p)] || !m->onTarget()) return;
     tileSolved_[idx(p)] = true;
+    playEffect(this, sfx::kOpen);
     disarmSet(tilePuzzles()[idx(p)].prefix, 4);
     later(kSolvedStep, [this, p] { tileDone(p); });  // lastfunc, last3func
 }
@@ -557,8 +731,14 @@ void Level1::clikDial(int l, int dial) {
     auto& m = dialModels_[idx(l)];
     if (!m) return;
     const LockRow& row = kLocks[idx(l)];
-    const bool opened = m->press(dial, [this, &row] { return h(row.clue); });
+    bool waiting = false;  // the combination stands, and its clue has not been read yet
+    const bool opened = m->press(dial, [this, &row, &waiting] {
+        waiting = !h(row.clue);
+        return !waiting;
+    });
     showDials(l);
+    playEffect(this, opened ? sfx::kOpen : sfx::kDial);
+    if (waiting) playEffect(this, sfx::kRefuse);
     if (!opened) return;
     disarmSet(row.prefix, 3);
     interAdFun();
@@ -584,9 +764,14 @@ void Level1::commonfun() {
 
 // ---- completion ----
 
-void Level1::completion() {
+void Level1::hideOptions() {
     Mainclass* sh = shell();
     if (sh && sh->options()) sh->options()->hide();
+}
+
+void Level1::completion() {
+    playEffect(this, sfx::kDoor);
+    hideOptions();
     later(kFinaleDelay, [this] {  // endfnn
         tweeningFunc();
         if (Mainclass* s = shell()) {
@@ -597,6 +782,7 @@ void Level1::completion() {
 }
 
 void Level1::tweeningFunc() {
+    playEffect(this, sfx::kEscape);
     if (Mainclass* sh = shell()) sh->stopClock(kLevel);
     Clip* banner = child("levelCompleted");
     if (banner && stage()) {

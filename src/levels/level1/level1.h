@@ -16,13 +16,15 @@
 #include "puzzles/tile_swap_model.h"
 #include "room/storage_device.h"
 #include "runtime/clip.h"
+#include "shell/hints.h"
+#include "shell/level_snapshot.h"
 
 namespace lk {
 
 class Mainclass;
 class Stage;
 
-class Level1 : public Clip {
+class Level1 : public Clip, public HintedLevel, public ResumableLevel {
 public:
     static constexpr const char* kClass = "level1";
     static constexpr int kLevel = 1;
@@ -41,7 +43,9 @@ public:
     // ---- flags (names as the game uses them) ----
     bool ph(int n) const { return valid(n, level1::kProgressFlags) && ph_[idx(n)]; }
     void setPh(int n) {
-        if (valid(n, level1::kProgressFlags)) ph_[idx(n)] = true;
+        if (!valid(n, level1::kProgressFlags) || ph_[idx(n)]) return;
+        ph_[idx(n)] = true;
+        changed();
     }
     bool picked(int item) const { return valid(item, level1::kItems) && n_[idx(item)]; }  // nN
     bool h(int item) const { return valid(item, level1::kItems) && h_[idx(item)]; }
@@ -71,6 +75,8 @@ public:
     void fillnull() { inventory_.fillnull(); }
     void selectItem(int item);  // inventobjNfunc
     void closePanel(int panelNo);
+    // A use that did not fit: the refusal heard, and the item in hand (if any) shakes in its slot.
+    void refuseUse();
 
     // ---- timed sequences ----
     void balloonfun();
@@ -89,6 +95,9 @@ public:
     // ---- the shell ----
     Mainclass* shell() const;
     void interAdFun();
+    // The shell's options button goes as the last step starts: leaving through its panel then
+    // would drop an escape already earned.
+    void hideOptions();
     // A step of the level after `ms`; it runs whatever scene is shown by then.
     TimerId later(Ms ms, std::function<void()> fn) { return after(ms, std::move(fn)); }
     // A clip of the scene shown (or of the level-wide objects) by instance name, or null.
@@ -96,13 +105,27 @@ public:
 
     std::optional<Value> field(std::string_view name) const override;
 
+    // ---- hints ----
+    const HintTable& hints() const override;
+    // Every flag: phN, nN, hN and miN.
+    std::vector<std::string> flagNames() const override;
+
+    // ---- kept across runs ----
+    std::optional<LevelSnapshot> snapshot() const override;
+    bool resumeFrom(const LevelSnapshot& s, std::string& why) override;
+
 protected:
     void onAttached() override;
 
 private:
     static bool valid(int n, int last) { return n >= 1 && n <= last; }
     static std::size_t idx(int n) { return static_cast<std::size_t>(n); }
-    void setPicked(int item) { n_[idx(item)] = true; }
+    void setPicked(int item) {
+        n_[idx(item)] = true;
+        changed();
+    }
+    // A flag changed: the shell keeps the level across runs.
+    void changed();
     void clearSelection();
 
     void enter(int frame);
@@ -126,6 +149,12 @@ private:
     void tileDone(int puzzle);
     void completion();
     void tweeningFunc();
+    // The flag a name stands for (phN, nN, hN, miN), or null.
+    bool* flagNamed(std::string_view name);
+    std::string resumeFault(const LevelSnapshot& s);
+    void takeUp(const LevelSnapshot& s);
+    // The level-wide clips kept part by part: the panels and the inventory.
+    static std::vector<std::string> keptParts();
 
     std::array<bool, level1::kProgressFlags + 1> ph_{};
     std::array<bool, level1::kItems + 1> n_{};
@@ -135,7 +164,11 @@ private:
     std::array<std::optional<TileSwapModel>, 2> tileModels_;
     std::array<bool, 2> tileSolved_{};  // disarmed for good by a test that found the target
     std::array<std::optional<DialLockModel>, 3> dialModels_;
+    std::optional<LevelSnapshot> resume_;  // a kept state to start from, taken up on joining the stage
 };
+
+// The steps of level one in the order a player meets them (level1_hints.cpp).
+const HintTable& level1Hints();
 
 // Registers `level1` and every clip class of its scenes and panels, with what their layouts must
 // hold; returns the level's class name for the catalogue.

@@ -7,6 +7,7 @@
 
 #include "levels/level1/level1.h"
 #include "runtime/stage.h"
+#include "shell/effects.h"
 
 namespace lk {
 
@@ -57,12 +58,16 @@ protected:
         c->off(PointerType::Press, kKey);
         c->setButtonMode(false);
     }
-    // A button that takes one press and then no more (`keep`: it stays armed).
+    // A button that takes one press and then no more (`keep`: it stays armed; such a button
+    // answers for itself).
     void button(Clip* c, std::function<void()> fn, bool keep = false) {
         if (!c) return;
         c->setButtonMode(true);
         c->on(PointerType::Press, [c, fn = std::move(fn), keep](const PointerEvent&) {
-            if (!keep) disarm(c);
+            if (!keep) {
+                disarm(c);
+                playEffect(c, sfx::kButton);
+            }
             fn();
         }, kKey);
     }
@@ -75,8 +80,11 @@ protected:
             Level1* l = level();
             if (!l) return;
             if (l->h(item)) {
+                playEffect(this, sfx::kUse);
                 disarm(target);
                 fn();
+            } else {
+                l->refuseUse();
             }
             l->fillnull();
         }, kKey);
@@ -151,6 +159,7 @@ public:
         });
         onFrame(3, [this] {
             button(part("rope"), [this] {
+                if (!ph(5)) playEffect(this, sfx::kButton);
                 setPh(5);
                 gotoAndStop(4);
             }, /*keep=*/true);
@@ -310,15 +319,18 @@ public:
 
 // ---- s15: the trophy cup on the cabinet of three locks; the small dials show each lock ----
 
+// The cup's three rows, each behind a padlocked shutter until its lock is open.
+struct CupLock {
+    const char* prefix;
+    int flag;
+};
+constexpr CupLock kCupLocks[] = {{"f", 23}, {"e", 24}, {"b", 25}};
+
 class vcncbmv_695 : public Level1Clip {
 public:
     vcncbmv_695() {
         onFrame(1, [this] {
-            const struct {
-                const char* prefix;
-                int flag;
-            } locks[] = {{"f", 23}, {"e", 24}, {"b", 25}};
-            for (const auto& lk : locks) {
+            for (const CupLock& lk : kCupLocks) {
                 // A shut lock's row sits behind a padlocked shutter; an open one shows its code.
                 hideIf((std::string("shut_") + lk.prefix).c_str(), ph(lk.flag));
                 if (!ph(lk.flag)) continue;
@@ -330,10 +342,13 @@ public:
     }
 };
 
-// The cup as the balloon's view shows it.
+// The cup as the balloon's view shows it: the same three shutters, gone as their locks open.
 class vcncbmvcopy4_475 : public Level1Clip {
 public:
     vcncbmvcopy4_475() {
+        onFrame(1, [this] {
+            for (const CupLock& lk : kCupLocks) hideIf((std::string("shut_") + lk.prefix).c_str(), ph(lk.flag));
+        });
         onFrame(2, [this] { hideIf("object14", picked(level1::kScissors)); });
     }
 };
@@ -408,13 +423,16 @@ public:
 class bvnbv_706 : public Level1Clip {
 public:
     bvnbv_706() {
-        onFrame(1, [this] { goIf(ph(29), 2); });
-        const char* const buttons[] = {"onecy", "twocy", "threecy"};
+        onFrame(1, [this] {
+            if (goIf(ph(29), 2)) return;
+            answerLocked(0);  // dim until the bird lands: none turns yet
+        });
         for (int f = 2; f <= 4; ++f) {
-            onFrame(f, [this, f, name = buttons[f - 2]] {
+            onFrame(f, [this, f, name = kGears[f - 2]] {
                 if (f == 2) setPh(30);
                 const int flag = f + 29;  // ph31..ph33
                 if (goIf(ph(flag), f + 1)) return;
+                answerLocked(f - 1);
                 button(part(name), [this, f, flag] {
                     gotoAndStop(f + 1);
                     setPh(flag);
@@ -424,6 +442,32 @@ public:
                 });
             });
         }
+    }
+
+private:
+    static constexpr const char* kGears[] = {"onecy", "twocy", "threecy"};
+    // The gears that do not turn yet (all but gear `next`, 1..3; 0: none turns) answer a press
+    // with the refusal and a short shake, so the player sees they wait their turn.
+    void answerLocked(int next) {
+        // Dim, they are part of the shelf's picture: the whole shelf answers and shakes.
+        if (next == 0) {
+            on(PointerType::Press, [this](const PointerEvent&) { refuseAndShake(this); }, "locked");
+            return;
+        }
+        off(PointerType::Press, "locked");
+        for (int g = 1; g <= 3; ++g) {
+            Clip* gear = part(kGears[g - 1]);
+            if (!gear) continue;
+            if (g == next) {
+                gear->off(PointerType::Press, "locked");
+                continue;
+            }
+            gear->on(PointerType::Press, [gear](const PointerEvent&) { refuseAndShake(gear); }, "locked");
+        }
+    }
+    static void refuseAndShake(Clip* c) {
+        playEffect(c, sfx::kRefuse);
+        if (Stage* st = c->stage()) st->tweens().shake(c, 6, 300);
     }
 };
 
@@ -477,6 +521,7 @@ public:
                 setPh(37);
                 gotoAndStop(3);
                 Level1* l = level();
+                l->hideOptions();
                 l->later(200, [l] { l->opendrfun(); });
             });
         });
@@ -501,7 +546,12 @@ public:
         onFrame(2, [this] {
             button(part("b2"), [this] {
                 Level1* l = level();
-                if (!l || !l->h(level1::kCrank) || ph(16)) return;
+                if (!l || ph(16)) return;
+                if (!l->h(level1::kCrank)) {
+                    l->refuseUse();
+                    return;
+                }
+                playEffect(this, sfx::kUse);
                 disarm(part("b2"));
                 setPh(16);
                 removeBy(7);
@@ -546,7 +596,7 @@ void registerLevel1Clips(Stage& stage) {
     reg<hvxcvncvb_685>(stage, "hvxcvncvb_685", {"flg1", "flg2", "flg3", "flg4", "object13"});
     reg<hvxcvncvbcopy2_507>(stage, "hvxcvncvbcopy2_507", {"object13"});
     reg<vcncbmv_695>(stage, "vcncbmv_695", {"f2", "f3", "e2", "e3", "b2", "b3", "shut_f", "shut_e", "shut_b", "object14"});
-    reg<vcncbmvcopy4_475>(stage, "vcncbmvcopy4_475", {"object14"});
+    reg<vcncbmvcopy4_475>(stage, "vcncbmvcopy4_475", {"object14", "shut_f", "shut_e", "shut_b"});
     reg<bcxbnvbv_699>(stage, "bcxbnvbv_699", {"bal", "swd", "swd1"});
     reg<bcxbnvbvcopy6_474>(stage, "bcxbnvbvcopy6_474", {"OBJ", "cup"});
     reg<jjbvnb_502>(stage, "jjbvnb_502", {"brd"});

@@ -42,7 +42,9 @@ RoomConfig Level2::tables() {
         {.views = {"puz1"}, .flag = "open3", .frame = 2},  // the compartment open
         // The photo holder beside the compartment's tiles shows the photograph once it is held: the
         // tiles wait for it.
-        {.views = {"holder"}, .flag = "th3", .frame = 2},
+        {.views = {"holder", "holderv"}, .flag = "th3", .frame = 2},
+        // ... and until then a padlock on the door's tiles says they wait for something.
+        {.views = {"tiles_lock"}, .flag = "th3", .frame = 2},
         {.views = {"place3"}, .flag = "use3", .frame = 41},  // the cage door open
         {.views = {"dove"}, .flag = "open5", .frame = 14},  // the dove in the nest
         {.views = {"box"}, .flag = "use7", .frame = 2},  // the chest unlocked
@@ -67,15 +69,20 @@ RoomConfig Level2::tables() {
         }
         // The open chest gives up its key from the room too; its latches are worked up close.
         if (Clip* chest = l.levelClip("box")) chest->setMouseChildren(l.flag("open7"));
+        static_cast<Level2&>(l).showDoorInRoom();
     };
 
     c.scenes = {
         {.label = "zoom2"},
         {.label = "zoom3"},
-        {.label = "zoom5", .parent = "zoom6"},
+        {.label = "zoom5", .parent = "zoom6", .onEntry = [](RoomLevel& l) { static_cast<Level2&>(l).showGlobeLock(); }},
         {.label = "zoom6",
          .zoomButtons = {{.button = "zss1", .target = "zoom5", .hideFlag = "open2"}},
-         .onEntry = [](RoomLevel& l) { static_cast<Level2&>(l).dealBall(); }},
+         .onEntry =
+             [](RoomLevel& l) {
+                 static_cast<Level2&>(l).dealBall();
+                 static_cast<Level2&>(l).showGlobeLock();
+             }},
         {.label = "zoom8"},
         {.label = "zoom9", .parent = "zoom10"},
         {.label = "zoom10",
@@ -126,30 +133,51 @@ RoomConfig Level2::tables() {
         {.n = 2, .openFlag = "open3", .once = "fr3", .item = kPhotograph},
         {.n = 3, .once = "fr4", .item = kScroll},
     };
+    c.hints = level2Hints();
     return c;
 }
 
-void Level2::dealTiles(Clip* holder, int tiles, RecordedRandom& deal) {
-    if (!holder) return;
+std::vector<int> Level2::dealTiles(Clip* holder, int tiles, RecordedRandom& deal) {
+    if (!holder) return {};
     Random* source = Mainclass::randomFor(*this);
-    if (!source) return;
+    if (!source) return {};
     deal.record(*source);
     const std::vector<int> order = randomNumber(deal).generateRandom(1, tiles);
     for (int n = 1; n <= tiles; ++n)
         if (Clip* tile = holder->child("s" + std::to_string(n))) tile->gotoAndStop(order[static_cast<std::size_t>(n - 1)]);
+    return order;
 }
 
 void Level2::dealBall() { dealTiles(levelClip("puzz"), kBallTiles, ballDeal_); }
 
+bool Level2::doorGone(Clip* door, std::string_view holder) {
+    if (!flag("open3")) return false;
+    door->hide();
+    if (Clip* h = levelClip(holder)) h->hide();
+    return true;
+}
+
 void Level2::dealDoor() {
     Clip* door = levelClip("door");
-    if (!door) return;
-    if (flag("open3")) {
-        door->hide();
-        if (Clip* holder = levelClip("holder")) holder->hide();
-        return;
-    }
-    dealTiles(door, kDoorTiles, doorDeal_);
+    if (!door || doorGone(door, "holder")) return;
+    std::vector<int> order = dealTiles(door, kDoorTiles, doorDeal_);
+    if (order.size() == kDoorTiles) doorOrder_ = std::move(order);
+}
+
+void Level2::showDoorInRoom() {
+    Clip* view = levelClip("doorv");
+    if (!view || doorGone(view, "holderv")) return;
+    for (int n = 1; n <= kDoorTiles; ++n)
+        if (Clip* tile = view->child("s" + std::to_string(n))) tile->gotoAndStop(doorOrder_[static_cast<std::size_t>(n - 1)]);
+}
+
+void Level2::showGlobeLock() {
+    Clip* lock = levelClip("globe_lock");
+    if (!lock) return;
+    Clip* item = storage().itemClip(level2::kFoldedSheet);
+    Clip* picture = item ? item->descendant("obj1") : nullptr;
+    // The sheet already unfolded, or the globe open: nothing to wait for.
+    lock->gotoAndStop(flag("open2") || (picture && picture->currentFrame() == 2) ? 2 : 1);
 }
 
 Random* Level2::dealSource(std::string_view puzzle) {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "nature/random_number.h"
 #include "room/room_level.h"
+#include "shell/hints.h"
 
 namespace lk {
 
@@ -48,15 +50,29 @@ public:
     // shows the tiles its wider view showed.
     Random* dealSource(std::string_view puzzle) override;
 
+    // The room's view of the compartment door shows the tiles as they were last dealt (hidden
+    // once it is open).
+    void showDoorInRoom();
+    // The globe's tiles wait for the unfolded sheet: until item 1's picture is open, a padlock
+    // stands on the globe's board in "zoom5" and "zoom6".
+    void showGlobeLock();
+
 private:
     static RoomConfig tables();
     // Tiles sN (N = 1..tiles) of `holder` show a new order, drawn and kept in `deal`.
-    void dealTiles(Clip* holder, int tiles, RecordedRandom& deal);
+    std::vector<int> dealTiles(Clip* holder, int tiles, RecordedRandom& deal);
+    // Once the compartment is open its door's tiles and the photo holder beside them are gone.
+    bool doorGone(Clip* door, std::string_view holder);
 
     RecordedRandom ballDeal_, doorDeal_;
+    // The door's tiles as last dealt; before the first deal, a scrambled order of their own.
+    std::vector<int> doorOrder_{4, 1, 6, 2, 5, 3};
 };
 
 // Registers `level2` and every clip class of its scenes and panels; returns the level's class.
+// The level's steps for the hint card (level2_hints.cpp).
+HintTable level2Hints();
+
 std::string registerLevel2(Stage& stage);
 
 }  // namespace lk

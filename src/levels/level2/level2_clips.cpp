@@ -88,7 +88,7 @@ public:
 
     ExitDoor() {
         frame(1).stop().showIf("use8", 2);
-        frame(2).stop().showBlockers().next(kStep, 3);
+        frame(2).stop().hideOptions().showBlockers().next(kStep, 3);
         frame(3).stop().hideBack().next(kStep, 4);
         frame(4).stop().finale();
     }
@@ -183,7 +183,10 @@ class FoldedSheet : public SceneClip {
 public:
     FoldedSheet() {
         frame(1).stop().clickTo("zs1", 2);
-        frame(2).stop().itemPicture(kFoldedSheet, 2);
+        // Unfolded, the sheet is what the globe's tiles wait for: its padlock goes.
+        frame(2).stop().itemPicture(kFoldedSheet, 2).run([](SceneClip& c) {
+            if (auto* l = dynamic_cast<Level2*>(c.level())) l->showGlobeLock();
+        });
     }
 };
 

@@ -127,6 +127,7 @@ RoomConfig Level3::tables() {
     };
     c.freefuns = {{.n = 1, .openFlag = "open3", .once = "fr4", .item = kTopHat},
                   {.n = 2, .openFlag = "open4", .once = "fr5", .item = kTicket}};
+    c.hints = level3Hints();
     return c;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "room/room_level.h"
+#include "shell/hints.h"
 
 namespace lk {
 
@@ -66,6 +67,9 @@ private:
 };
 
 // Registers `level3` and every clip class of its scenes and panels; returns the level's class.
+// The level's steps for the hint card (level3_hints.cpp).
+HintTable level3Hints();
+
 std::string registerLevel3(Stage& stage);
 
 }  // namespace lk

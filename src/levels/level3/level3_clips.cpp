@@ -104,6 +104,7 @@ public:
         frame(4).stop().target("hitstobj10").showIf("use10", 7);
         sequence(5, 7);
         frame(7).stop().target("hitstobj11");
+        frame(8).hideOptions();
         sequence(8, 11, Sequence{.delays = {300, 300, 2000}, .blockers = {.panel = true, .hideBack = true},
                                  .hideAtEnd = false});
         frame(11).stop().finale();

@@ -121,6 +121,7 @@ RoomConfig Level4::tables() {
     };
     c.freefuns = {{.n = 1, .openFlag = "open3", .once = "fr10", .item = kMedallion},
                   {.n = 2, .openFlag = "open5", .once = "fr11", .item = kPunchCard}};
+    c.hints = level4Hints();
     return c;
 }
 

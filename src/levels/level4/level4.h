@@ -5,6 +5,7 @@
 #include <string>
 
 #include "room/room_level.h"
+#include "shell/hints.h"
 
 namespace lk {
 
@@ -57,6 +58,9 @@ private:
 };
 
 // Registers `level4` and every clip class of its scenes and panels; returns the level's class.
+// The level's steps for the hint card (level4_hints.cpp).
+HintTable level4Hints();
+
 std::string registerLevel4(Stage& stage);
 
 }  // namespace lk

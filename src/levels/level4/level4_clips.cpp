@@ -14,6 +14,15 @@ using namespace level4;
 
 std::string spot(int item) { return "thing" + std::to_string(item); }
 
+// A view with two looks: frame 2 once the flag is set.
+class FlagView : public SceneClip {
+public:
+    explicit FlagView(const char* flag) {
+        frame(1).stop().showIf(flag, 2);
+        frame(2).stop();
+    }
+};
+
 // ---- props with a use target and a timed sequence to a done frame ----
 
 // The slide projector (place1, "zoom3"): the lens goes in, the lamp throws the slide onto the
@@ -60,12 +69,9 @@ public:
 
 // The music box's lid on its unlocked frame: shut while the gear lies inside, open for good once it
 // is taken, so the room and the box agree after the lid was lifted.
-class MusicBoxLid : public SceneClip {
+class MusicBoxLid : public FlagView {
 public:
-    MusicBoxLid() {
-        frame(1).stop().showIf("th19", 2);
-        frame(2).stop();
-    }
+    MusicBoxLid() : FlagView("th19") {}
 };
 
 // The orrery (place4): the gear goes on its axle, the crank turns the planets and the sun opens
@@ -156,12 +162,9 @@ public:
     }
 };
 
-class DoorLockView : public SceneClip {
+class DoorLockView : public FlagView {
 public:
-    DoorLockView() {
-        frame(1).stop().showIf("use10", 2);
-        frame(2).stop();
-    }
+    DoorLockView() : FlagView("use10") {}
 };
 
 // ---- props opened by a click or by a puzzle ----
@@ -197,7 +200,7 @@ public:
     ShelfCabinet() : OpenedCabinet("open7", kDoorKey) {}
 };
 
-// The symbol lock's recess for the medallion: empty, its three sockets outlined, until the medallion
+// The symbol lock's recess for the medallion: empty, three blank sockets, until the medallion
 // in the storage device is full (or has been used on the lock); then the medallion shows in it.
 class TokenRecess : public SceneClip {
 public:
@@ -234,6 +237,20 @@ public:
     }
 };
 
+// The glare of a lit lamp in the main view and above the switchboard: the shade's pattern is
+// read only from close ("zoom34"), where the buttons' lock starts to take it; after that look the
+// glare is gone and every view shows the same shade.
+class LampGlare : public FlagView {
+public:
+    LampGlare() : FlagView("cl1") {}
+};
+
+// The switchboard as the main view shows it: its buttons as they were left once it is set.
+class SwitchboardInRoom : public FlagView {
+public:
+    SwitchboardInRoom() : FlagView("open5") {}
+};
+
 // ---- the exit door and the finale ----
 
 // The door's handle in "zoom38": it turns only once the key is in the lock, and the door opens.
@@ -251,12 +268,9 @@ public:
 };
 
 // The same door in the main view: open once its handle was turned.
-class DoorInRoom : public SceneClip {
+class DoorInRoom : public FlagView {
 public:
-    DoorInRoom() {
-        frame(1).stop().showIf("open10", 2);
-        frame(2).stop();
-    }
+    DoorInRoom() : FlagView("open10") {}
 };
 
 // The doorway ("zoom39"): shut unless the door was opened on the way in; open, the level ends.
@@ -324,6 +338,7 @@ std::vector<PropClass> level4Props() {
         prop<CompassBox>("NESW_883"),          prop<DigitCabinet>("bocopy_847"),
         prop<Chest>("bo_819"),                 prop<ShelfCabinet>("Symbol1copy13_808"),
         prop<Lamp>("Symbol8_860"),             prop<LampAboveSwitchboard>("dhyygj_988"),
+        prop<LampGlare>("level4_lampglare"),   prop<SwitchboardInRoom>("level4_switchview"),
         prop<DoorHandle>("Symbol6copy_990"),   prop<DoorInRoom>("Symbol6copy2_881"),
         prop<Doorway>("Symbol6copy3_979"),     prop<Tin>("ss1_951"),
         prop<Casket>("ss2_955"),               prop<Pouch>("ss3_959"),

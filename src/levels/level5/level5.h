@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "room/room_level.h"
+#include "shell/hints.h"
 
 namespace lk {
 
@@ -73,6 +74,9 @@ private:
 };
 
 // Registers `level5` and every clip class of its scenes; returns the level's class.
+// The level's steps for the hint card (level5_hints.cpp).
+HintTable level5Hints();
+
 std::string registerLevel5(Stage& stage);
 
 }  // namespace lk

@@ -22,6 +22,14 @@ void hideTaken(SceneClip& c, std::initializer_list<int> items) {
             if (Clip* picture = c.descendant(named("thing", n))) picture->hide();
 }
 
+// Hides the zoom-in button `button` of this frame once every item it leads to has been taken:
+// a magnifier on an emptied place would promise what is no longer there.
+void hideWhenEmptied(SceneClip& c, const char* button, std::initializer_list<int> items) {
+    for (int n : items)
+        if (!c.flag(named("th", n))) return;
+    if (Clip* b = c.descendant(button)) b->hide();
+}
+
 // ---- the orb ----
 
 // The brass orb (place1): in "zoom3" and "zoom5" one clip that keeps its bolts between the two
@@ -38,6 +46,7 @@ public:
         frame(15).stop().clickScene("zss1", "zoom8");
         frame(19).stop().clickScene("zss1", "zoom8").run([](SceneClip& c) {
             hideTaken(c, {kGearSquare, kGearTriangle, kGearCircle, kGearStar});
+            hideWhenEmptied(c, "zss1", {kGearSquare, kGearTriangle, kGearCircle, kGearStar});
         });
     }
 };
@@ -117,6 +126,8 @@ public:
         frame(41).hideBlockers();
         frame(42).stop().clickScene("zss1", "zoom29").clickScene("zss2", "zoom30").run([](SceneClip& c) {
             hideTaken(c, {kKnob, kMarble});
+            hideWhenEmptied(c, "zss1", {kMarble});  // the left compartment's
+            hideWhenEmptied(c, "zss2", {kKnob});    // the right one's
         });
     }
 };

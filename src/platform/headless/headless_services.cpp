@@ -65,6 +65,7 @@ Services HeadlessPlatform::services() {
     Services s;
     s.sound = &sound;
     s.store = &store;
+    s.levelState = &levelState;
     s.browser = &browser;
     s.lifecycle = &lifecycle;
     s.random = &random;

@@ -8,6 +8,7 @@
 #include "platform/file_store.h"
 #include "platform/random.h"
 #include "platform/services.h"
+#include "platform/state_file.h"
 
 namespace lk {
 
@@ -16,6 +17,12 @@ public:
     void playMusic(const std::string& asset, int loops) override;
     void stopAll() override { playing_ = 0; }
     int musicPlaying() const override { return playing_; }
+    void playEffect(const std::string& name) override {
+        ++effects_;
+        lastEffect_ = name;
+    }
+    int effectsStarted() const override { return effects_; }
+    std::string lastEffect() const override { return lastEffect_; }
 
     int playCount() const { return playCount_; }
     const std::string& lastAsset() const { return lastAsset_; }
@@ -26,6 +33,8 @@ private:
     int playCount_ = 0;
     int lastLoops_ = 0;
     std::string lastAsset_;
+    int effects_ = 0;
+    std::string lastEffect_;
 };
 
 class HeadlessBrowser : public Browser {
@@ -158,11 +167,12 @@ private:
     int prompts_ = 0;
 };
 
-// One of each headless service, with a seeded random source and the progress store at `storePath`.
+// One of each headless service, with a seeded random source and the progress store at `storePath`
+// (the level in play kept beside it).
 class HeadlessPlatform {
 public:
     explicit HeadlessPlatform(const std::string& storePath, std::uint64_t seed = 1)
-        : random(seed), store(storePath) {}
+        : random(seed), store(storePath), levelState(FileStateFile::besideStore(storePath)) {}
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
@@ -173,6 +183,7 @@ public:
     HeadlessLifecycle lifecycle;
     SeededRandom random;
     FileStore store;
+    FileStateFile levelState;
     HeadlessInterstitial interstitial;
     HeadlessBanner banner;
     HeadlessCachedNetwork cached;

@@ -35,7 +35,7 @@ void badge(Renderer& r, const Rect& box) {
 
 }  // namespace
 
-DesktopAdverts::DesktopAdverts(bool enabled) : enabled_(enabled) {}
+DesktopAdverts::DesktopAdverts(bool enabled, bool drawn) : enabled_(enabled), drawn_(drawn) {}
 
 Rect DesktopAdverts::bannerBox() {
     const double k = std::min(kBannerStripW / kBannerW, kBannerStripH / kBannerH);
@@ -69,18 +69,21 @@ void DesktopAdverts::Interstitial::show() {
     ready = false;
     shownZone = lastLoadZone;
     notify(listener.opened);
+    if (!owner.drawn_) owner.close();
 }
 
 void DesktopAdverts::Banner::showSmartBannerBottomCentre() {
     ++shows;
     if (!owner.enabled_ || shown) return;
     shown = true;
-    owner.markDirty();
+    if (owner.drawn_) owner.markDirty();
 }
 
 void DesktopAdverts::Cached::show() {
     ++asked;
-    if (owner.enabled_ && owner.putUp(Showing::Cached)) notify(listener.shown);
+    if (!owner.enabled_ || !owner.putUp(Showing::Cached)) return;
+    notify(listener.shown);
+    if (!owner.drawn_) owner.close();
 }
 
 void DesktopAdverts::Cached::hide() {
@@ -93,7 +96,7 @@ bool DesktopAdverts::putUp(Showing what) {
     if (showing_ != Showing::None) return false;
     showing_ = what;
     resetPointer();
-    markDirty();
+    if (drawn_) markDirty();
     return true;
 }
 
@@ -102,7 +105,7 @@ bool DesktopAdverts::close() {
     if (was == Showing::None) return false;
     showing_ = Showing::None;
     resetPointer();
-    markDirty();
+    if (drawn_) markDirty();
     notify(was == Showing::Interstitial ? interstitial_.listener.closed : cached_.listener.hidden);
     return true;
 }
@@ -135,7 +138,7 @@ void DesktopAdverts::press(int index) {
 }
 
 void DesktopAdverts::draw(Renderer& r) const {
-    if (!enabled_) return;
+    if (!enabled_ || !drawn_) return;
     if (banner_.shown) {
         const Rect b = bannerBox();
         r.fillRect(b, kAdPaper, 6);

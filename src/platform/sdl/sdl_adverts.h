@@ -26,7 +26,10 @@ public:
 
     // Without adverts every call is only counted: nothing is drawn, no load completes and no
     // advert is ever shown or reported.
-    explicit DesktopAdverts(bool enabled = kAdvertsBuiltIn);
+    // Unseen (`drawn` false: the build carries stand-in advert identifiers, which no network
+    // would serve), the adverts run and report as they do on screen, but no placeholder is ever
+    // drawn or waits to be closed: an advert put up closes again at once.
+    explicit DesktopAdverts(bool enabled = kAdvertsBuiltIn, bool drawn = true);
     DesktopAdverts(const DesktopAdverts&) = delete;
     DesktopAdverts& operator=(const DesktopAdverts&) = delete;
 
@@ -35,6 +38,7 @@ public:
     CachedAdNetwork& cached() { return cached_; }
 
     bool enabled() const { return enabled_; }
+    bool drawn() const { return drawn_; }
 
     enum class Showing { None, Interstitial, Cached };
     // The advert on screen; one at a time, a show while one is up is refused.
@@ -122,6 +126,7 @@ private:
     bool putUp(Showing what);
 
     bool enabled_;
+    bool drawn_;
     Showing showing_ = Showing::None;
     Ms now_ = 0;  // as of the last update
     Interstitial interstitial_{*this};

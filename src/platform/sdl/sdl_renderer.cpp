@@ -82,9 +82,11 @@ TTF_Font* openFirst(const std::vector<std::string>& candidates) {
     return nullptr;
 }
 
-std::vector<std::string> fontCandidates(const std::string& root, const char* name) {
+// The game's own cut-down face first (named apart from the full font it is cut from, so the two
+// never clash on a system), then the full DejaVu face wherever a system keeps it.
+std::vector<std::string> fontCandidates(const std::string& root, const char* own, const char* name) {
     std::vector<std::string> out;
-    if (!root.empty()) out.push_back(root + "/fonts/" + name);
+    if (!root.empty()) out.push_back(root + "/fonts/" + own);
     for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/", "/usr/share/fonts/dejavu/",
                             "/usr/share/fonts/dejavu-sans-fonts/", "/usr/local/share/fonts/", "/Library/Fonts/",
                             "C:/Windows/Fonts/"})
@@ -116,7 +118,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsRoot) : r_(re
 
     if (TTF_Init() == 0) {
         ttfReady_ = true;
-        regular_ = openFirst(fontCandidates(root_, "DejaVuSans.ttf"));
+        regular_ = openFirst(fontCandidates(root_, "LatchkeySans.ttf", "DejaVuSans.ttf"));
         if (!regular_) {
             // Any plain sans face beats no text at all.
             regular_ = openFirst({"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
@@ -124,7 +126,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string assetsRoot) : r_(re
                                   "/System/Library/Fonts/Supplemental/Arial.ttf", "C:/Windows/Fonts/arial.ttf"});
         }
         if (regular_) {
-            bold_ = openFirst(fontCandidates(root_, "DejaVuSans-Bold.ttf"));
+            bold_ = openFirst(fontCandidates(root_, "LatchkeySans-Bold.ttf", "DejaVuSans-Bold.ttf"));
             fakeBold_ = bold_ == nullptr;
             regularPx_ = boldPx_ = 24;
         } else {

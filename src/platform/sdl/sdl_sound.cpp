@@ -1,13 +1,39 @@
 #include "platform/sdl/sdl_sound.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
 namespace lk {
+
+void EffectMixer::start(Samples samples) {
+    if (!samples || samples->empty()) return;
+    if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
+    voices_.push_back(Voice{std::move(samples), 0});
+}
+
+void EffectMixer::mixInto(std::int16_t* out, std::size_t count) {
+    const std::size_t frames = count / channels_;
+    for (Voice& v : voices_) {
+        const std::vector<std::int16_t>& s = *v.samples;
+        const std::size_t n = std::min(frames, s.size() - v.at);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t c = 0; c < channels_; ++c) {
+                std::int16_t& o = out[i * channels_ + c];
+                o = std::int16_t(std::clamp(int(o) + int(s[v.at + i]), -32768, 32767));
+            }
+        }
+        v.at += n;
+    }
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                 [](const Voice& v) { return v.at >= v.samples->size(); }),
+                  voices_.end());
+}
 
 // OGG Vorbis decoded from the file's bytes as it plays, or a WAV's samples held whole.
 class SdlSound::Track {
@@ -104,13 +130,25 @@ SdlSound::SdlSound(std::string assetsRoot, bool headless) : root_(std::move(asse
     want.samples = 2048;
     want.callback = &SdlSound::feed;
     want.userdata = this;
-    // Whatever the device takes: each track's samples are converted to it as they play.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    // Any rate and channels the device takes: each track's samples are converted to them as they
+    // play, each effect's once. The samples stay 16-bit (SDL converts them for the device if it
+    // needs another format), so effects add onto the music with plain integer sums.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE |
+                                      SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (device_ == 0) {
         std::fprintf(stderr, "latchkey: cannot open the audio device (%s); playing silently\n", SDL_GetError());
         return;
     }
+    mixer_ = EffectMixer(have_.channels);
     SDL_PauseAudioDevice(device_, 0);
+    // Every effect decoded now, once: a press never waits for a decoder.
+    std::error_code ec;
+    std::filesystem::directory_iterator it(root_.empty() ? "sounds" : root_ + "/sounds", ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        if (p.extension() == ".ogg" || p.extension() == ".wav") effect(p.stem().string());
+    }
 }
 
 SdlSound::~SdlSound() {
@@ -121,9 +159,9 @@ SdlSound::~SdlSound() {
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::string SdlSound::fileOf(const std::string& asset) const {
+std::string SdlSound::fileOf(const std::string& folder, const std::string& asset) const {
     // The game ships OGG; a WAV of the same name still plays (tests and tools write those).
-    const std::string stem = (root_.empty() ? std::string() : root_ + "/") + "music/" + asset;
+    const std::string stem = (root_.empty() ? std::string() : root_ + "/") + folder + "/" + asset;
     for (const char* ext : {".ogg", ".wav"}) {
         if (SDL_RWops* rw = SDL_RWFromFile((stem + ext).c_str(), "rb")) {
             SDL_RWclose(rw);
@@ -143,7 +181,7 @@ void SdlSound::halt() {
 void SdlSound::playMusic(const std::string& asset, int loops) {
     // Plays in all: one for 0 or 1, endless for a count this large.
     const int plays = loops < 0 || loops >= (1 << 20) ? -1 : SDL_max(loops, 1);
-    const std::string file = fileOf(asset);
+    const std::string file = fileOf("music", asset);
     if (!device_) {
         SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
         asked_ = rw ? 1 : 0;
@@ -180,7 +218,92 @@ void SdlSound::stopAll() {
     if (!device_) return;
     SDL_LockAudioDevice(device_);
     halt();
+    mixer_.clear();
     SDL_UnlockAudioDevice(device_);
+}
+
+// An effect's name is a plain word: nothing that could lead out of the sounds folder.
+static bool plainName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+EffectMixer::Samples SdlSound::effect(const std::string& name) {
+    if (auto it = effects_.find(name); it != effects_.end()) return it->second;
+    EffectMixer::Samples& cached = effects_[name];  // null until it decodes: tried once only
+    if (!plainName(name)) {
+        std::fprintf(stderr, "latchkey: no effect named '%s'\n", name.c_str());
+        return nullptr;
+    }
+    const std::string file = fileOf("sounds", name);
+    std::string error;
+    std::unique_ptr<Track> track = Track::open(file, error);
+    SDL_AudioStream* stream = track ? SDL_NewAudioStream(track->format(), Uint8(track->channels()), track->rate(),
+                                                         AUDIO_S16SYS, 1, have_.freq)
+                                    : nullptr;
+    if (track && !stream) error = SDL_GetError();
+    if (!stream) {
+        std::fprintf(stderr, "latchkey: cannot load effect '%s' (%s)\n", file.c_str(), error.c_str());
+        return nullptr;
+    }
+    // Effects are short: anything past ten seconds is not one, and is cut there.
+    const std::size_t limit = std::size_t(have_.freq) * 10;
+    auto samples = std::make_shared<std::vector<std::int16_t>>();
+    Uint8 chunk[8192];
+    bool failed = false;
+    for (int n; !failed && samples->size() < limit && (n = track->read(chunk, int(sizeof chunk))) > 0;)
+        failed = SDL_AudioStreamPut(stream, chunk, n) != 0;
+    if (!failed) failed = SDL_AudioStreamFlush(stream) != 0;
+    while (!failed) {
+        const int available = SDL_AudioStreamAvailable(stream);
+        if (available <= 0) break;
+        const std::size_t at = samples->size();
+        samples->resize(at + std::size_t(available) / 2);
+        const int got = SDL_AudioStreamGet(stream, samples->data() + at, available);
+        if (got < 0) failed = true;
+        samples->resize(at + std::size_t(std::max(got, 0)) / 2);
+    }
+    SDL_FreeAudioStream(stream);
+    if (failed || samples->empty()) {
+        std::fprintf(stderr, "latchkey: cannot decode effect '%s'\n", file.c_str());
+        return nullptr;
+    }
+    if (samples->size() > limit) samples->resize(limit);
+    samples->shrink_to_fit();
+    cached = std::move(samples);
+    return cached;
+}
+
+void SdlSound::playEffect(const std::string& name) {
+    if (!device_) {
+        // Nothing to hear, but what was asked is reported as it would be with a device.
+        if (effects_.find(name) == effects_.end()) {
+            SDL_RWops* rw = plainName(name) ? SDL_RWFromFile(fileOf("sounds", name).c_str(), "rb") : nullptr;
+            if (rw) SDL_RWclose(rw);
+            effects_[name] = rw ? std::make_shared<const std::vector<std::int16_t>>() : nullptr;
+            if (!rw) std::fprintf(stderr, "latchkey: no effect file '%s'\n", name.c_str());
+        }
+        if (!effects_[name]) return;
+        ++effectsStarted_;
+        lastEffect_ = name;
+        return;
+    }
+    EffectMixer::Samples samples = effect(name);
+    if (!samples) return;
+    SDL_LockAudioDevice(device_);
+    mixer_.start(std::move(samples));
+    SDL_UnlockAudioDevice(device_);
+    ++effectsStarted_;
+    lastEffect_ = name;
+}
+
+std::size_t SdlSound::effectsPlaying() const {
+    if (!device_) return 0;
+    SDL_LockAudioDevice(device_);
+    const std::size_t n = mixer_.playing();
+    SDL_UnlockAudioDevice(device_);
+    return n;
 }
 
 int SdlSound::musicPlaying() const {
@@ -195,6 +318,11 @@ void SdlSound::feed(void* self, Uint8* out, int len) { static_cast<SdlSound*>(se
 
 void SdlSound::fill(Uint8* out, int len) {
     SDL_memset(out, have_.silence, std::size_t(len));
+    fillMusic(out, len);
+    if (have_.format == AUDIO_S16SYS) mixer_.mixInto(reinterpret_cast<std::int16_t*>(out), std::size_t(len) / 2);
+}
+
+void SdlSound::fillMusic(Uint8* out, int len) {
     if (!playing_) return;
     Uint8 chunk[8192];
     int got = 0;

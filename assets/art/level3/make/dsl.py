@@ -117,28 +117,29 @@ def child(name, cls=None, defn=None, frames=None, **kw):
     d.update(kw)
     return d
 
-HOT_STROKE = '#f6e7c955'
-
 def hotspot(n, x, y, w, h):
-    return child(f'hit{n}', defn={'art': [lrect(x, y, w, h, stroke=HOT_STROKE, sw=3, radius=18)]}, frames=[1, 1])
+    """A main-view hotspot: an unseen press area over the thing, which reads through its own art."""
+    return child(f'hit{n}', defn={'art': [lrect(x, y, w, h, radius=18)]}, frames=[1, 1])
 
-def button_area(x, y, w, h, stroke='#f6e7c999'):
-    """A clip button's hit area: a soft frame around the thing it opens."""
-    return {'art': [lrect(x, y, w, h, stroke=stroke, sw=3, radius=18)]}
+def button_area(x, y, w, h):
+    """A clip button's hit area, unseen: the thing it opens is drawn under it."""
+    return {'art': [lrect(x, y, w, h, radius=18)]}
 
-def zoom_button(x, y, w, h, frames):
-    """A zoom-in button: a frame round the part to look closer at, with the magnifier at its corner."""
-    return {'art': [lrect(x, y, w, h, stroke='#f6e7c9aa', sw=3, radius=18),
-                    img('magnifier', [x + w - 56, y - 24, 80, 80])]}
+def zoom_button(x, y, w, h, frames, badge=None):
+    """A zoom-in button: an unseen area over the part to look closer at, the magnifier at its top
+    right corner (or at `badge`, the magnifier's top left, where that corner holds a clue)."""
+    bx, by = badge if badge else (x + w - 56, y - 24)
+    return {'art': [lrect(x, y, w, h, radius=18),
+                    img('magnifier', [bx, by, 80, 80])]}
 
 def target_area(x, y, w, h, radius=None):
-    return {'art': [lrect(x, y, w, h, stroke='#f6e7c966', sw=3, radius=radius if radius is not None else min(w, h) // 2)]}
+    return {'art': [lrect(x, y, w, h, radius=radius if radius is not None else min(w, h) // 2)]}
 
 def spot_def(item, x, y, w, h, pad=0.76):
     """A pick-up spot: its press area, the soft glow and the item's picture."""
     iw, ih = w * pad, h * pad
     return {'art': [lrect(x, y, w, h, radius=20),
-                    {'ellipse': [x, y, w, h], 'fill': '#fff3c84d', 'stroke': '#fff3c8aa', 'strokeWidth': 3, 'hit': False},
+                    {'ellipse': [x, y, w, h], 'fill': '#fff3c84d', 'hit': False},
                     img(f'item{item}', [round(x + (w - iw) / 2, 1), round(y + (h - ih) / 2, 1), round(iw, 1), round(ih, 1)])]}
 
 def mirror_def(item, x, y, w, h):

@@ -27,7 +27,7 @@ def main():
     art = [img(bgs[l], [0, 0, 1280, 810], frames=F[l]) for l in LABELS]
     # the poster's heading, in both views of it
     art += [ltext('CIRCUS', [40, 72, 160, 32], size=24, color=RED_D, frames=1),
-            ltext('CIRCUS', [440, 44, 400, 80], size=64, color=RED_D, frames=F['zoom32'])]
+            ltext('CIRCUS', [440, 44, 400, 80], size=56, color=RED_D, frames=F['zoom32'])]
     ch = []
     # ---- the main view ----
     ch += [hotspot(1, 40, 330, 170, 280), hotspot(2, 228, 108, 196, 500), hotspot(3, 458, 120, 174, 176),
@@ -37,7 +37,7 @@ def main():
     ch += [deco('flower', 'FL_107', 120, 430, 0.34),
            deco('box', 'box1_88', 325, 146, 0.34),
            on('bg1', child('thing3', defn=mirror_def(3, 252, 340, 70, 70))),
-           deco('hatbox', 'box3_94', 368, 386, 0.2),
+           deco('hatbox', 'box3_94', 356, 386, 0.2),
            deco('place1', 'fiearRing_75', 545, 210, 0.36),
            deco('drum', 'bo_67', 548, 515, 0.34),
            deco('deco_juggler', 'level3_juggler_view', 737, 415, 0.4),
@@ -47,19 +47,19 @@ def main():
            on('bg1', child('thing12', defn=mirror_def(12, 1034, 564, 34, 34))),
            deco('safe', 'BAX_118', 1172, 522, 0.36)]
     # ---- zoom2: the flower ----
-    ch += [on('zoom2', child('flower', cls='FL_107', x=640, y=318))]
+    ch += [on('zoom2', child('flower', cls='FL_107', x=640, y=266, scaleX=0.86, scaleY=0.86))]
     # ---- zoom3: the casket's lock ----
     ch += [on('zoom3', child('puzz1', cls='puzz1', x=640, y=330))]
     # ---- zoom5: the cabinet ----
-    ch += [on('zoom5', child('box', cls='box1_88', x=640, y=138, scaleX=0.85, scaleY=0.85)),
-           on('zoom5', child('thing3', defn=mirror_def(3, 400, 394, 170, 170))),
-           on('zoom5', child('hatbox', cls='box3_94', x=760, y=498, scaleX=0.55, scaleY=0.55, mouseEnabled=False, mouseChildren=False)),
-           on('zoom5', child('zss1', defn=zoom_button(560, 120, 160, 90, None))),
-           on('zoom5', child('zss2', defn=zoom_button(340, 300, 600, 266, None)))]
+    ch += [on('zoom5', child('box', cls='box1_88', x=640, y=110, scaleX=0.55, scaleY=0.55)),
+           on('zoom5', child('thing3', defn=mirror_def(3, 440, 292, 124, 124))),
+           on('zoom5', child('hatbox', cls='box3_94', x=730, y=362, scaleX=0.4, scaleY=0.4, mouseEnabled=False, mouseChildren=False)),
+           on('zoom5', child('zss1', defn=zoom_button(570, 60, 140, 100, None))),
+           on('zoom5', child('zss2', defn=zoom_button(420, 220, 440, 196, None)))]
     # ---- zoom6: the umbrella ----
     ch += [on('zoom6', child('umbrella', cls='Umbrala_104', x=640, y=300))]
     # ---- zoom9: the hoop ----
-    ch += [on('zoom9', child('place1', cls='fiearRing_75', x=640, y=290, scaleX=1.05, scaleY=1.05))]
+    ch += [on('zoom9', child('place1', cls='fiearRing_75', x=640, y=300))]
     # ---- zoom10: the hat box's lock ----
     ch += [on('zoom10', child('puzz2', cls='puzz2', x=640, y=330))]
     # ---- zoom11: the shelf ----
@@ -100,7 +100,7 @@ def main():
            child('levelCompleted', cls='room_level_complete', x=570, y=-331)]
     classes['level3'] = {'frames': len(LABELS), 'labels': F, 'art': art, 'children': ch}
     # the juggler's view keeps the key it dropped until it is taken
-    classes['level3_juggler_view']['children'].append(child('key', defn=mirror_def(10, -70, 20, 140, 110), frames=11))
+    classes['level3_juggler_view']['children'].append(child('key', defn=mirror_def(10, -147, 149, 74, 62), frames=11))
     # order: the level class last, as level two's file has it
     out = {k: v for k, v in classes.items() if k != 'level3'}
     out['level3'] = classes['level3']

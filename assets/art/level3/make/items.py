@@ -8,15 +8,19 @@ def club(color, band):
             R(-14, 30, 28, 12, band, INK, 4, 6), R(-12, -10, 24, 8, band, None)]
 
 def tin(open_):
-    els = [E(0, 22, 40, 12, WOOD_D), R(-40, -8, 80, 30, TEAL, INK, 4), E(0, 22, 40, 12, TEAL, INK, 4),
-           R(-40, -8, 80, 30, TEAL), L(-40, -8, -40, 22, INK, 4), L(40, -8, 40, 22, INK, 4),
-           E(0, -8, 40, 12, TEAL_D, INK, 4)]
+    # drawn a little small, so the lid standing open on its hinge stays inside the picture
+    els = []
+    if open_:
+        els += [E(0, -38, 40, 20, TEAL, INK, 4), E(0, -40, 12, 6, GOLD, INK, 3), R(-8, -22, 16, 7, IRON, INK, 2, 2)]
+    els += [E(0, 22, 40, 12, WOOD_D), R(-40, -8, 80, 30, TEAL, INK, 4), E(0, 22, 40, 12, TEAL, INK, 4),
+            R(-40, -8, 80, 30, TEAL), L(-40, -8, -40, 22, INK, 4), L(40, -8, 40, 22, INK, 4),
+            E(0, -8, 40, 12, TEAL_D, INK, 4)]
     els += [R(-30, 4, 60, 8, GOLD, None)]
     if open_:
-        els += [E(0, -8, 34, 9, DARK), G([E(0, 0, 40, 12, TEAL, INK, 4), E(0, -3, 12, 4, GOLD, INK, 3)], 10, -34, -20)]
+        els += [E(0, -8, 34, 9, DARK)]
     else:
         els += [E(0, -10, 40, 12, TEAL, INK, 4), E(0, -13, 12, 4, GOLD, INK, 3)]
-    return els
+    return [G(els, 0, 6, 0, 0.85)]
 
 def ticket():
     # the stub narrow, so the white field with the numbers takes most of the ticket
@@ -42,11 +46,15 @@ def jackbox(state):
 def tophat(state):
     els = [E(0, 32, 44, 10, '#222', INK, 4), R(-28, -30, 56, 62, '#2b2b2b', INK, 4, 4), R(-28, 14, 56, 10, RED, None)]
     if state >= 3:
-        up = {3: 0, 4: 10, 5: 20, 6: 22}[state]
-        els = [G([E(-8, -8, 6, 18, '#f4f0e8', INK, 3), E(8, -8, 6, 18, '#f4f0e8', INK, 3),
-                  E(-8, -6, 3, 12, '#f2b8c0'), E(8, -6, 3, 12, '#f2b8c0')], 0, -30 - up)] + els
+        # the rabbit rises out of the hat: ears first, then its head, the ears always on it
+        rise = {3: 0, 4: 12, 5: 24, 6: 24}[state]
+        hy = -20 - rise
+        rabbit = [E(-7, hy - 26, 6, 16, '#f4f0e8', INK, 3), E(7, hy - 26, 6, 16, '#f4f0e8', INK, 3),
+                  E(-7, hy - 24, 3, 10, '#f2b8c0'), E(7, hy - 24, 3, 10, '#f2b8c0'), C(0, hy, 14, '#f4f0e8', INK, 3)]
+        if state >= 5:
+            rabbit += [C(-5, hy - 2, 2.2, INK), C(5, hy - 2, 2.2, INK), C(0, hy + 5, 2.4, '#f2a0b0')]
+        els = rabbit + els
         if state == 6:
-            els = [C(0, -46, 14, '#f4f0e8', INK, 3)] + els[:1] + els[1:]
             els += [R(12, -50, 30, 22, CREAM, INK, 3, 3)]
     return els
 
@@ -104,14 +112,16 @@ def write_items():
     out = {}
     out[1] = art_svg('item1', B, tin(False)); art_svg('item1_open', B, tin(True))
     art_svg('item2', B, ticket())
-    art_svg('item3', B, jackbox(1)); art_svg('item3_2', B, jackbox(2)); art_svg('item3_3', B, jackbox(3)); art_svg('item3_7', B, jackbox(7))
-    art_svg('item4', B, tophat(1));
-    for s in (3, 4, 5, 6): art_svg(f'item4_{s}', B, tophat(s))
+    # the jack-in-the-box and the hat drawn a little small in their slots: the crank and the rabbit stay inside
+    for name, st in (('item3', 1), ('item3_2', 2), ('item3_3', 3), ('item3_7', 7)):
+        art_svg(name, B, [G(jackbox(st), -6, 4, 0, 0.78)])
+    art_svg('item4', B, [G(tophat(1), 0, 15, 0, 0.7)])
+    for s in (3, 4, 5, 6): art_svg(f'item4_{s}', B, [G(tophat(s), 0, 15, 0, 0.7)])
     art_svg('item5', B, [G(club('#e04848', '#f8f0e0'), 0, 0, -15)])
     art_svg('item6', B, [G(club('#3f6fd6', '#f2d04a'), 0, 0, 15)])
     art_svg('item7', B, oilcan())
     art_svg('item8', B, meat())
-    art_svg('item9', B, matches())
+    art_svg('item9', B, [G(matches(), 0, 4)])
     art_svg('item10', B, key())
     art_svg('item11', B, medal_star())
     art_svg('item12', B, medal_moon())

@@ -22,15 +22,18 @@ def flower():
     bud = [PATH('M 0 -250 C 70 -190 80 -110 40 -60 L -40 -60 C -80 -110 -70 -190 0 -250 Z', '#e26a9a', INK, 5),
            PATH('M 0 -240 C 20 -180 22 -110 10 -64', None, '#b84276', 5),
            PATH('M -40 -60 C -30 -40 30 -40 40 -60 L 30 -44 L -30 -44 Z', '#4f9a34', INK, 4)]
+    # the open flower a little smaller than the bud grew, so its ribbon hangs under the head and
+    # leaves the flower's heart in sight
     petals = []
     for i in range(10):
         a = i * 36
-        petals.append(G([E(0, -100, 46, 74, '#e26a9a', INK, 5), E(0, -108, 20, 42, '#f29cbf')], 0, -120, a))
-    openf = petals + [C(0, -120, 70, '#f6c84a', INK, 5)]
-    ribbon = [R(-200, -170, 400, 100, CREAM, INK, 5, 14), P([-200, -160, -236, -150, -216, -120, -236, -90, -200, -80], CREAM, INK, 5),
-              P([200, -160, 236, -150, 216, -120, 236, -90, 200, -80], CREAM, INK, 5)]
+        petals.append(G([E(0, -100, 46, 74, '#e26a9a', INK, 5), E(0, -108, 20, 42, '#f29cbf')], 0, 0, a))
+    openf = [G(petals + [C(0, 0, 70, '#f6c84a', INK, 5)], 0, -150, 0, 0.66)]
+    ry = 10  # the ribbon's top
+    ribbon = [R(-190, ry, 380, 90, CREAM, INK, 5, 14), P([-190, ry + 8, -222, ry + 18, -204, ry + 45, -222, ry + 72, -190, ry + 82], CREAM, INK, 5),
+              P([190, ry + 8, 222, ry + 18, 204, ry + 45, 222, ry + 72, 190, ry + 82], CREAM, INK, 5)]
     # the casket's badge at the ribbon's head: these signs are the casket's
-    signs = medallion(flower_badge(), -178, -120, 0.72) + [glyph(k, -76 + i * 84, -120, 0.88) for i, k in enumerate([2, 3, 4, 5])]
+    signs = medallion(flower_badge(), -150, ry + 45, 0.66) + [glyph(k, -62 + i * 78, ry + 45, 0.8) for i, k in enumerate([2, 3, 4, 5])]
     box = [-270, -300, 540, 580]
     classes['FL_107'] = {
         'frames': 2,
@@ -68,7 +71,11 @@ def hatbox_els(open_):
     els += [R(-160 + i * 64, -40, 32, 160, '#e8d9b0') for i in range(5)]
     els += [L(-160, -40, -160, 120, INK, 5), L(160, -40, 160, 120, INK, 5), PATH('M -160 120 A 160 30 0 0 0 160 120', None, INK, 5)]
     if open_:
-        els += [E(0, -40, 160, 30, DARK, INK, 5), G([E(0, 0, 170, 32, '#22706b', INK, 5), R(-170, 0, 340, 30, '#22706b', INK, 5)], -215, 40, -72)]
+        # the lid off, standing on its rim against the box's right side: the same lid as when
+        # it is on, both its ends round
+        lid = [E(0, 18, 166, 32, '#22706b', INK, 5), R(-166, 0, 332, 18, '#22706b'), L(-166, 0, -166, 18, INK, 5),
+               L(166, 0, 166, 18, INK, 5), E(0, 0, 166, 32, '#3aa59d', INK, 5)]
+        els += [E(0, -40, 160, 30, DARK, INK, 5), E(226, 146, 50, 10, SHADOW), G(lid, 212, -22, 75)]
     else:
         els += [E(0, -40, 166, 32, '#22706b', INK, 5), R(-166, -58, 332, 26, '#22706b', INK, 0), E(0, -58, 166, 32, '#3aa59d', INK, 5),
                 R(-80, 10, 160, 64, GOLD, INK, 4, 8)]
@@ -76,7 +83,7 @@ def hatbox_els(open_):
     return els
 
 def hatbox():
-    box = [-270, -130, 460, 290]
+    box = [-270, -210, 560, 380]
     classes['box3_94'] = {
         'frames': 2,
         'art': [art_svg('hatbox', box, hatbox_els(False), frames=1), art_svg('hatbox_open', box, hatbox_els(True), frames=2)],
@@ -121,15 +128,15 @@ def hoop(frame):
         for (t, a) in RING_NUMBERS:
             r = math.radians(a)
             els.append(C(round(200 * math.cos(r), 1), round(200 * math.sin(r), 1), 30, '#3b2a14', GOLD, 4))
-        els += reading_arrow()
     return els
 
 def reading_arrow():
     """Where the rim's numbers start and which way they run: a dot under the first, an arrow
     along the inside of the rim to the last."""
     pt = lambda a, r: (round(r * math.cos(math.radians(a)), 1), round(r * math.sin(math.radians(a)), 1))
-    (x0, y0), (x1, y1) = pt(200, 140), pt(332, 140)
-    arc = f'M {x0} {y0} A 140 140 0 0 1 {x1} {y1}'
+    # outside the rim, on the wall: it stays clear of the paper and of the hole once it burns
+    (x0, y0), (x1, y1) = pt(200, 256), pt(332, 256)
+    arc = f'M {x0} {y0} A 256 256 0 0 1 {x1} {y1}'
     t = math.radians(332)
     dx, dy = -math.sin(t), math.cos(t)  # the way round, at the arrow's end
     nx, ny = math.cos(t), math.sin(t)
@@ -138,20 +145,21 @@ def reading_arrow():
     return [PATH(arc, None, INK, 18), PATH(arc, None, GOLD, 10), P(head, GOLD, INK, 4), C(x0, y0, 16, GOLD, INK, 4)]
 
 def hoop_class():
-    box = [-240, -240, 480, 480]
+    box = [-290, -290, 580, 580]
     art = [art_svg('hoop_stand', [-120, 180, 240, 120], [R(-24, 200, 48, 90, WOOD_D, INK, 4), R(-110, 270, 220, 26, WOOD, INK, 4, 8)])]
     for f in range(1, 12):
         art.append(art_svg(f'hoop_{f}', box, hoop(f), frames=f))
+    art.append(art_svg('hoop_arrow', box, reading_arrow(), frames=[2, 11]))
     for (t, a) in RING_NUMBERS:
         r = math.radians(a)
         x, y = 200 * math.cos(r), 200 * math.sin(r)
-        art.append(ltext(t, [round(x - 30, 1), round(y - 22, 1), 60, 44], size=34, color='#ffe9a8', frames=[2, 11]))
+        art.append(ltext(t, [round(x - 30, 1), round(y - 22, 1), 60, 44], size=30, color='#ffe9a8', frames=[2, 11]))
     classes['fiearRing_75'] = {
         'frames': 11,
         'art': art,
         'children': [child('hitstobj1', defn=target_area(-160, -160, 320, 320), frames=1),
                      child('hitstobj12', defn=target_area(-160, -160, 320, 320), frames=2),
-                     child('zss1', defn=zoom_button(-170, -170, 340, 340, 11), frames=11),
+                     child('zss1', defn=zoom_button(-190, -190, 380, 380, 11, badge=(150, 150)), frames=11),
                      child('umbrella', cls='ti8uyo_190', frames=11, x=0, y=10, scaleX=0.5, scaleY=0.5)],
     }
 
@@ -272,7 +280,7 @@ JUGGLE = {  # frame: (left hand, right hand, [(item, x, y, rot)])
 }
 
 def juggler_art(prefix_frames):
-    box = [-300, -300, 600, 600]
+    box = [-340, -300, 680, 610]  # wide enough for the crank's knob at its right
     art = []
     for f in range(1, 12):
         la, ra, clubs = JUGGLE[f]
@@ -299,7 +307,7 @@ def juggler():
                      child('hitstobj2', defn=target_area(-254, -94, 128, 148, 40), frames=1),
                      child('hitstobj3', defn=target_area(126, -94, 128, 148, 40), frames=2),
                      child('zs1', defn=button_area(200, 96, 104, 132), frames=3),
-                     child('thing10', defn=spot_def(10, -70, 20, 140, 110), frames=11)],
+                     child('thing10', defn=spot_def(10, -170, 130, 120, 100, pad=0.62), frames=11)],
     }
     classes['level3_juggler_view'] = {'frames': 11, 'art': [dict(a) for a in art], 'children': [juggler_clubs()]}
 
@@ -342,7 +350,7 @@ def lion(frame):
     return els
 
 def lion_class():
-    box = [-260, -300, 520, 590]
+    box = [-260, -320, 520, 610]
     art = [art_svg(f'lion_{f}', box, lion(f), frames=f) for f in range(1, 12)]
     classes['LION_110'] = {
         'frames': 11, 'art': art,
@@ -356,7 +364,7 @@ def mouthbox(frame):
     els = [R(-640, -330, 1280, 660, '#5a1a14')]
     teeth = []
     for i in range(9):
-        x = -560 + i * 140
+        x = -630 + i * 140
         teeth += [P([x, -330, x + 140, -330, x + 70, -240], '#fff8ec', INK, 4), P([x, 330, x + 140, 330, x + 70, 240], '#fff8ec', INK, 4)]
     els += teeth + [E(0, 210, 420, 40, '#b0453a')]
     els += [R(-230, -150, 460, 320, IRON, INK, 6, 16), R(-210, -130, 420, 280, IRON_L, None, None, 12), R(-230, -150, 460, 60, IRON_D, INK, 6, 12)]
@@ -365,8 +373,9 @@ def mouthbox(frame):
     els += [C(0, 40, 60, GOLD, INK, 5), C(0, 28, 16, DARK), P([-10, 34, 10, 34, 16, 84, -16, 84], DARK)]
     if frame in (2, 3, 4):
         key = IT.key()
-        # the key's bit in the keyhole (0, 40): straight in, then a quarter turn
-        els += [G(key, -70, -44, 0, 2.2)] if frame == 2 else [G(key, 10, -69, 45, 2.2)]
+        # the key at the size it has in the hand, its bit in the keyhole (0, 40): straight in, then
+        # a quarter turn
+        els += [G(key, -45.6, -8, 0, 1.2)] if frame == 2 else [G(key, 1.7, -26.2, 45, 1.2)]
     return els
 
 def mouthbox_class():
@@ -386,8 +395,7 @@ def door_els(open_):
         els += [R(-236, -256, 472, 512, '#2a1d10'), R(-236, 20, 472, 20, WOOD, INK, 4),
                 P([-236, -256, -290, -300, -290, 300, -236, 256], '#2f7d7a', INK, 5)]
     else:
-        els += [R(-236, -256, 472, 512, '#2f7d7a', INK, 5, 8), R(-206, -226, 412, 452, None, GOLD, 6, 8),
-                C(200, 120, 16, GOLD, INK, 4)]
+        els += [R(-236, -256, 472, 512, '#2f7d7a', INK, 5, 8), R(-206, -226, 412, 452, None, GOLD, 6, 8)]
         for (x, y), k in zip(NICHES, ['star', 'moon', 'sun']):
             els += [C(x, y, 68, '#1c4e4b', INK, 5)]
             if k == 'star': els += [P(star_pts(x, y, 48, 22), '#143836', GOLD_D, 4)]
@@ -397,11 +405,12 @@ def door_els(open_):
                     a = math.radians(i * 30)
                     els.append(L(round(x + 26 * math.cos(a), 1), round(y + 26 * math.sin(a), 1), round(x + 46 * math.cos(a), 1), round(y + 46 * math.sin(a), 1), GOLD_D, 6))
                 els += [C(x, y, 22, '#143836', GOLD_D, 4)]
-        els += [R(-200, 80, 400, 130, '#276b68', GOLD_D, 4, 8)]
+        els += [R(-200, 80, 400, 130, '#276b68', GOLD_D, 4, 8),
+                C(221, 20, 11, GOLD, INK, 4)]  # the knob, between the gold frame and the door's edge
     return els
 
 def door_class():
-    box = [-300, -300, 600, 600]
+    box = [-300, -306, 600, 612]
     niche = lambda n, x, y: child(f's{n}', defn={'frames': 2, 'mouseEnabled': False, 'art': [img(f'item{10 + n}', [x - 62, y - 62, 124, 124], frames=2)]}, frames=1)
     classes['balldor_54'] = {
         'frames': 2,
@@ -429,7 +438,7 @@ def safe_els(open_):
     return els
 
 def safe():
-    box = [-260, -210, 470, 420]
+    box = [-260, -210, 470, 426]
     classes['BAX_118'] = {
         'frames': 2,
         'art': [art_svg('safe', box, safe_els(False), frames=1), art_svg('safe_open', box, safe_els(True), frames=2)],
@@ -498,7 +507,7 @@ def panels():
     }
     # panel 2: the ticket, large
     classes['level3_ticket'] = {
-        'art': [art_svg('ticket_big', [-300, -200, 600, 400], big_item(lambda: IT.ticket(), 6)),
+        'art': [art_svg('ticket_big', [-300, -212, 600, 424], big_item(lambda: IT.ticket(), 6)),
                 ltext('4 5 3 6', [-220, -70, 500, 140], size=90, color=RED_D)],
     }
     # panel 3: the jack-in-the-box
@@ -509,7 +518,7 @@ def panels():
     jack6 = big_item(lambda: IT.jackbox(7)[:-5] + [G([R(-36, -6, 72, 8, RED_D, INK, 3)], -30, -10, -70), PL([0, -14, -4, -18, 4, -22], IRON_L, 4),
                                            C(0, -28, 11, CREAM, INK, 3), P([-10, -36, 0, -50, 10, -36], PURPLE, INK, 3)], 4.2)
     jack7 = big_item(lambda: IT.jackbox(7), 4.2)
-    B5 = [-260, -290, 520, 560]
+    B5 = [-260, -290, 560, 560]  # the crank's knob reaches x 260 when it points right
     def turns(n):
         # four lamps beside the box, lit from the bottom up: one for each turn of the crank, the
         # fourth springs it
@@ -541,7 +550,7 @@ def panels():
         'art': [art_svg('hat_big_1', [-270, -320, 540, 560], hat[1], frames=1), art_svg('hat_big_2', [-270, -320, 540, 560], hat[2], frames=2),
                 art_svg('hat_big_3', [-270, -320, 540, 560], hat[3], frames=3), art_svg('hat_big_4', [-270, -320, 540, 560], hat[4], frames=4),
                 art_svg('hat_big_5', [-270, -320, 540, 560], hat[5], frames=5),
-                art_svg('hat_big_6', [-380, -320, 800, 560], [G(rab, -50, 0)], frames=6)],
+                art_svg('hat_big_6', [-380, -320, 806, 560], [G(rab, -50, 0)], frames=6)],
         'children': [child('zs1', defn=button_area(-140, -100, 280, 300), frames=[1, 5])],
     }
     # panel 5: the popcorn box with the clubs

@@ -89,17 +89,22 @@ def backgrounds():
     els += cabinet(235, 110, 180, 490)
     els += [C(545, 210, 86, '#2a1d10', INK, 4)]  # the hatch in the wall behind the hoop
     els += [R(828, 66, 204, 210, WOOD_D, INK, 4, 6)]  # the ball door's frame
-    els += small_cannon(1165, 300, 0.33)
+    els += small_cannon(1150, 300, 0.3)
+    # the target painted on the wagon's end wall, seen edge on from the room as it is up close
+    els += [E(1265, 292, 13, 46, CREAM, INK, 3), E(1265, 292, 10, 34, RED, INK, 2), E(1265, 292, 7, 22, CREAM, INK, 2),
+            E(1265, 292, 3.5, 10, RED)]
     bgs['bg1'] = els
-    bgs['zoom2'] = room(470) + [E(640, 596, 220, 18, SHADOW), R(440, 560, 400, 40, WOOD_L, INK, 5, 10),
-                                R(470, 596, 30, 170, WOOD_D, INK, 4), R(780, 596, 30, 170, WOOD_D, INK, 4)]
+    # the flower's stool, low enough that the stool stands above the item bar
+    bgs['zoom2'] = room(420) + [E(640, 606, 220, 16, SHADOW), R(440, 480, 400, 40, WOOD_L, INK, 5, 10),
+                                R(470, 516, 30, 94, WOOD_D, INK, 4), R(780, 516, 30, 94, WOOD_D, INK, 4)]
     # the casket's front for its lock
     wood = [R(0, 0, 1280, 810, WOOD)] + [L(0, y, 1280, y, WOOD_D, 6) for y in range(90, 810, 120)]
     bgs['zoom3'] = wood + badge(flower_badge()) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
     # the cabinet close up
-    bgs['zoom5'] = room(560) + cabinet(280, 120, 720, 740)
+    # the cabinet close up, small enough to stand whole above the item bar
+    bgs['zoom5'] = room(500) + cabinet(380, 90, 520, 530)
     bgs['zoom6'] = [R(0, 0, 1280, 810, '#1a160e'), E(640, 600, 560, 120, '#2a2218'), C(640, 330, 620, None, '#2a1d10', 60)]
-    bgs['zoom9'] = room(560) + [C(640, 290, 250, '#2a1d10', INK, 6), C(640, 290, 230, '#1a160e')]
+    bgs['zoom9'] = room(560) + [C(640, 300, 238, '#2a1d10', INK, 6), C(640, 300, 219, '#1a160e')]
     # the hat box's front for its lock
     stripes = [R(0, 0, 1280, 810, '#2f8a84')] + [R(x, 0, 80, 810, '#e8d9b0') for x in range(40, 1280, 200)]
     bgs['zoom10'] = stripes + badge(hoop_badge()) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
