@@ -13,7 +13,7 @@ packages=(g++ cmake ninja-build pkg-config python3 dpkg-dev libsdl2-dev libsdl2-
 for arg in "$@"; do
   case "$arg" in
     --web)
-      packages+=(emscripten chromium gzip)
+      packages+=(emscripten chromium gzip librsvg2-bin)
       # A machine may carry Node.js from elsewhere, with npm inside it: Debian's would clash.
       command -v npm >/dev/null || packages+=(nodejs npm) ;;
     --test) packages+=(xvfb xauth x11-utils x11-apps xdotool imagemagick lintian appstream

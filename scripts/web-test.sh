@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the web game and plays it in headless Chromium (puppeteer-core, served on localhost):
-# the title, a click on Play, level two to its exit, the progress kept over a reload, and a
-# phone upright and sideways.
+# Builds the web game and plays it in headless Chromium (puppeteer-core, served on localhost)
+# under the browser's own sound policy: the title and a room with no redraws, a click on Play,
+# the manifest and installability; a phone by touch alone (sound after the first tap, none while
+# hidden, upright and sideways); a slow download counted; no IndexedDB and site data blocked;
+# a new build taking over the offline copy; then offline, level two to its exit and the progress
+# kept over a reload.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/web.sh

@@ -24,10 +24,12 @@ namespace lk {
 
 namespace {
 
-// The progress store, telling someone after each write (the browser copies it to lasting storage).
+// The progress store, telling someone after each write (the browser copies it to lasting storage),
+// and waiting to be written while those copies are lost.
 class NotifyingStore : public KeyValueStore {
 public:
-    NotifyingStore(KeyValueStore& inner, std::function<void()> after) : inner_(inner), after_(std::move(after)) {}
+    NotifyingStore(KeyValueStore& inner, std::function<void()> after, std::function<bool()> lost)
+        : inner_(inner), after_(std::move(after)), lost_(std::move(lost)) {}
     std::optional<double> getNumber(const std::string& key) const override { return inner_.getNumber(key); }
     void setNumber(const std::string& key, double value) override { inner_.setNumber(key, value); }
     bool has(const std::string& key) const override { return inner_.has(key); }
@@ -36,12 +38,13 @@ public:
         if (after_) after_();
         return ok;
     }
-    bool pending() const override { return inner_.pending(); }
+    bool pending() const override { return inner_.pending() || (lost_ && lost_()); }
     std::optional<double> flushedNumber(const std::string& key) const override { return inner_.flushedNumber(key); }
 
 private:
     KeyValueStore& inner_;
     std::function<void()> after_;
+    std::function<bool()> lost_;
 };
 
 std::uint64_t clockSeed() {
@@ -56,7 +59,7 @@ struct SdlSession::Parts {
           sound(assetsDir()),
           lifecycle(&video),
           fileStore(o.storePath),
-          store(fileStore, o.afterFlush),
+          store(fileStore, o.afterFlush, o.copiesLost),
           levelState(FileStateFile::besideStore(o.storePath), o.afterFlush),
           random(o.seed ? *o.seed : clockSeed()),
           // Stand-in identifiers: the adverts run unseen, so no player meets a placeholder.
@@ -142,9 +145,11 @@ void SdlSession::frame() {
         stage.render(p_->frame);
         for (SdlOverlay* o : p_->overlays) o->draw(p_->frame);
         p_->painter.paint(p_->frame, video.renderer());
-        video.sdlRenderer().showCanvas();
-        // Nothing in sight changed (a tween at its pause): the window keeps its picture.
-        if (!p_->painter.damage().empty()) video.present();  // paced by vsync where the display has it
+        // Nothing in sight changed (a tween at its pause, or off the stage): the window keeps
+        // its picture.
+        const bool changed = !p_->painter.damage().empty();
+        video.sdlRenderer().showCanvas(changed);
+        if (changed) video.present();  // paced by vsync where the display has it
         stage.clearDirty();
         for (SdlOverlay* o : p_->overlays) o->clearDirty();
     }

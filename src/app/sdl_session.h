@@ -24,6 +24,9 @@ struct SdlSessionOptions {
     bool adverts = true;          // false: the advert calls are only counted, nothing is shown
     // After every write of the progress store and every change of the kept level beside it.
     std::function<void()> afterFlush;
+    // Whether those writes stopped reaching lasting storage after they were made (a browser's
+    // copy of them failed): the store then counts as waiting to be written.
+    std::function<bool()> copiesLost;
 };
 
 class SdlSession {

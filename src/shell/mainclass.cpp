@@ -108,7 +108,6 @@ Mainclass::~Mainclass() {
     // Nothing of the shell may be called once it is gone.
     if (Stage* s = stage()) {
         s->removeStageListener(PointerType::Press, kIdlePressListener);
-        s->offEnterFrame(PreloaderClass::kListener);
     }
     if (services_.cached) services_.cached->setListener({});
     if (services_.interstitial) services_.interstitial->setListener({});

@@ -8,14 +8,21 @@
 
 namespace lk {
 
-PreloaderClass::~PreloaderClass() {
-    if (!done_ && stage()) stage()->offEnterFrame(kListener);
-}
-
 void PreloaderClass::onAttached() {
     fields().add("counter", &counter_);
     show();
-    stage()->onEnterFrame(kListener, [this] { frame(); });
+    start_ = stage()->now();
+    nextFrame();
+}
+
+void PreloaderClass::nextFrame() {
+    // Due times from the start, so rounding to whole ms never adds up to drift.
+    ++frames_;
+    const Ms due = start_ + static_cast<Ms>((frames_ * 1000) / kFrameRate);
+    after(std::max<Ms>(0, due - stage()->now()), [this] {
+        frame();
+        if (!done_) nextFrame();
+    });
 }
 
 void PreloaderClass::frame() {
@@ -29,7 +36,6 @@ void PreloaderClass::frame() {
     }
     if (counter_ >= 100 && percent >= 100) {
         done_ = true;
-        stage()->offEnterFrame(kListener);
         if (!shell) return;
         // The shell's own delay: it runs even though this clip leaves with the loading screen.
         shell->after(Mainclass::kLoadingHold, [shell] { shell->gotoAndPlay(2); });

@@ -8,9 +8,10 @@ namespace lk {
 
 class PreloaderClass : public Clip {
 public:
-    static constexpr const char* kListener = "PreloaderClass";
+    // The loading screen's own frame rate, twice the game's timeline: its hundred frames take
+    // 1.7 s rather than 3.3 s.
+    static constexpr int kFrameRate = 60;  // frames per second
 
-    ~PreloaderClass() override;
     int counter() const { return counter_; }
     bool done() const { return done_; }
 
@@ -18,11 +19,14 @@ protected:
     void onAttached() override;
 
 private:
+    void nextFrame();
     void frame();
     void show();
 
     int counter_ = 0;  // percent shown
     bool done_ = false;
+    Ms start_ = 0;     // ms on the clock of frame 0
+    long frames_ = 0;  // frames shown so far
 };
 
 }  // namespace lk

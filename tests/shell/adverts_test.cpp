@@ -1,6 +1,7 @@
 // Adverts, the rating prompt, the more-games panel and the settings they use.
 #include <regex>
 
+#include "runtime/display_list.h"
 #include "shell/games_panel.h"
 #include "shell_fixture.h"
 
@@ -147,6 +148,44 @@ TEST_F(MoreGames, ArrowsPulse) {
         EXPECT_NEAR(lo, 1.0, 0.001) << name;
         EXPECT_NEAR(hi, 1.2, 0.001) << name;
     }
+}
+
+// Frames painted as a screen would: while the panel is closed (below the stage) its pulsing
+// arrows redraw nothing; open, each frame redraws inside the area of the arrow that pulses.
+TEST_F(MoreGames, PulsingArrowsRedrawOnlyTheirOwnArea) {
+    toTitle();
+    NullRenderer target;
+    Painter painter;
+    DisplayList frame(&target);
+    auto paint = [&] {
+        frame.reset(&target);
+        game().stage().render(frame);
+        painter.paint(frame, target);
+    };
+    paint();
+    for (int i = 0; i < 60; ++i) {
+        game().wait(17);
+        paint();
+        ASSERT_TRUE(painter.damage().empty()) << "closed, at frame " << i;
+    }
+    openPanel();
+    paint();
+    Clip* up = find("gamesPanel_mc.up_mc");
+    int redrawn = 0;
+    for (int i = 0; i < 84; ++i) {  // one cycle: out, pause, back, pause
+        const Rect before = up->stageBounds();
+        game().wait(17);
+        paint();
+        // Where the arrow was and is, with room for its drop shadow and its soft edge.
+        const Rect both = before.united(up->stageBounds());
+        const Rect reach{both.x - 16, both.y - 16, both.w + 32, both.h + 32};
+        for (const Rect& d : painter.damage()) {
+            ++redrawn;
+            EXPECT_TRUE(reach.contains({d.x, d.y}) && reach.contains({d.right() - 0.01, d.bottom() - 0.01}))
+                << "frame " << i << ": " << d.x << "," << d.y << " " << d.w << "x" << d.h;
+        }
+    }
+    EXPECT_GT(redrawn, 20);
 }
 
 TEST_F(MoreGames, TwoQuickPressesScrollOnce) {

@@ -12,12 +12,12 @@ TEST_F(Screens, LoadingLastsAHundredFramesAndASecondEvenWhenAllIsLoaded) {
     start();
     auto* preloader = dynamic_cast<PreloaderClass*>(find("preloader"));
     ASSERT_NE(preloader, nullptr);
-    game().wait(1000);  // 30 frames
+    game().wait(500);  // 30 frames at the loading screen's 60 a second
     EXPECT_EQ(preloader->counter(), 30);
     EXPECT_EQ(find("preloader.percent_txt")->text(), "30 %");
-    game().wait(2300);  // 3300 ms: frame 99
+    game().wait(1150);  // 1650 ms: frame 99
     EXPECT_EQ(preloader->counter(), 99);
-    game().wait(1000);  // the counter reached 100 at 3333 ms; the hold ends at 4333 ms
+    game().wait(1000);  // the counter reached 100 at 1666 ms; the hold ends at 2666 ms
     EXPECT_EQ(shell().screen(), "loading");
     game().wait(100);
     EXPECT_EQ(shell().screen(), "playPage");
@@ -34,7 +34,7 @@ TEST_F(Screens, LoadingCounterNeverPassesTheLoadedShare) {
     EXPECT_EQ(preloader->counter(), 40);
     EXPECT_EQ(shell().screen(), "loading");
     share = 1.0;
-    game().wait(2000);  // 60 more frames
+    game().wait(1000);  // 60 more frames
     EXPECT_EQ(preloader->counter(), 100);
     game().wait(1100);
     EXPECT_EQ(shell().screen(), "playPage");

@@ -49,7 +49,7 @@ inline std::string fixtureClass(int n) { return "shell_fx_level" + std::to_strin
 
 class ShellTest : public ::testing::Test {
 protected:
-    static constexpr Ms kTitleAt = 4400;  // ms: 100 frames at 30 per second, then 1000 ms
+    static constexpr Ms kTitleAt = 2700;  // ms: 100 frames at 60 per second, then 1000 ms
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

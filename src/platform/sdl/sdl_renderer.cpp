@@ -125,7 +125,7 @@ bool SdlRenderer::beginCanvas() {
     return kept;
 }
 
-void SdlRenderer::showCanvas() {
+void SdlRenderer::showCanvas(bool copy) {
     if (!drawingCanvas_) return;
     drawingCanvas_ = false;
     if (!canvas_) {
@@ -140,6 +140,7 @@ void SdlRenderer::showCanvas() {
     SDL_SetRenderTarget(r_, nullptr);
     SDL_RenderSetClipRect(r_, nullptr);
     clipOn_ = false;
+    if (!copy) return;
     SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(r_, canvas_, nullptr, nullptr);
     fillMargins();

@@ -68,8 +68,10 @@ public:
     // changed draws into a canvas texture that keeps the last picture, and showCanvas() copies it
     // to the window. beginCanvas() is false when the canvas is new (or there is none): the whole
     // frame must be drawn. Without target textures it draws straight to the window.
+    // showCanvas(false) ends the frame without the copy: nothing in sight changed, and a browser
+    // shows a new frame for any drawing on its canvas.
     bool beginCanvas();
-    void showCanvas();
+    void showCanvas(bool copy = true);
     // The canvas lost its picture (render targets were reset).
     void dropCanvas();
     // Where the stage lands on the output. The margins around it (an output of another shape)
