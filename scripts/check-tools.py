@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks that every outside program the project's shell scripts call comes from a Debian package
-that scripts/deps.sh installs (or from one every Debian system has).
+"""Checks that every outside program the project's shell scripts (scripts/, bench/, tools/shots/)
+call comes from a Debian package that scripts/deps.sh installs (or from one every Debian system
+has).
 
 A program someone installed by hand makes a green run on their machine and a red one on a new
 machine; this finds it before the new machine does. Run after scripts/deps.sh; exits 1 naming
@@ -19,7 +20,7 @@ PREFIXES = {"exec", "command", "sudo", "$sudo", "time", "nohup", "env", "!", "th
             "else", "elif", "if", "while", "until"}
 HEREDOC = re.compile(r"<<-?\s*['\"]?([A-Za-z_][A-Za-z0-9_]*)['\"]?")
 ASSIGNMENT = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])?\+?=")
-PROGRAM = re.compile(r"^[A-Za-z][A-Za-z0-9_.+-]*$")
+PROGRAM = re.compile(r"^((/usr)?/s?bin/)?[A-Za-z][A-Za-z0-9_.+-]*$")
 
 
 def shell_words():
@@ -116,7 +117,11 @@ def installed_by_deps():
 def main():
     builtins = shell_words()
     named, closure = installed_by_deps()
-    scripts = sorted(os.path.join("scripts", f) for f in os.listdir(os.path.join(TOP, "scripts")) if f.endswith(".sh"))
+    scripts = []
+    for folder in ("scripts", "bench", os.path.join("tools", "shots")):
+        here = os.path.join(TOP, folder)
+        if os.path.isdir(here):
+            scripts += sorted(os.path.join(folder, f) for f in os.listdir(here) if f.endswith(".sh"))
     scripts.append(os.path.join(".ci", "run"))
     faults = []
     seen = {}

@@ -28,6 +28,7 @@ LK
 px=$(FOO=1 command identify "$work/screen.png")
 helper() { true; }
 helper && sudo apt-get update
+peak=$(/usr/bin/time -f %M true)
 '''
 
 
@@ -35,7 +36,7 @@ class CommandsOf(unittest.TestCase):
     def test_finds_the_programs_a_script_runs_and_nothing_else(self):
         found = {word for word, _ in check_tools.commands_of(SCRIPT)}
         for program in ["set", "mktemp", "xwd", "convert", "xdpyinfo", "echo", "sleep", "cat",
-                        "identify", "apt-get", "true"]:
+                        "identify", "apt-get", "true", "/usr/bin/time"]:
             self.assertIn(program, found)
         for data in ["g++", "cmake", "not-a-program", "lintian", "zip", "wget", "xrandr", "k",
                      "wait", "shot", "helper", "FOO=1", "3"]:
