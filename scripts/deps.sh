@@ -6,7 +6,8 @@ set -euo pipefail
 # validators); with --tools: what remaking the music and the sound effects needs
 # (tools/make_music.py, tools/make_sfx.py). clang-14 and libclang-rt-14-dev build the libFuzzer
 # targets (scripts/fuzz.sh); dpkg-dev works out the package's library dependencies; time and bc
-# serve bench/measure.sh. Every program a script calls comes from a package named here: scripts/check-tools.py holds them to it.
+# serve bench/measure.sh. Every program a script calls comes from a package named here:
+# scripts/check-tools.py holds them to it.
 packages=(g++ cmake ninja-build pkg-config python3 dpkg-dev time bc libsdl2-dev libsdl2-image-dev
           libsdl2-ttf-dev libstb-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev clang-14
           libclang-rt-14-dev)
