@@ -125,12 +125,13 @@ def button_area(x, y, w, h):
     """A clip button's hit area, unseen: the thing it opens is drawn under it."""
     return {'art': [lrect(x, y, w, h, radius=18)]}
 
-def zoom_button(x, y, w, h, frames, badge=None):
+def zoom_button(x, y, w, h, frames, badge=None, size=80):
     """A zoom-in button: an unseen area over the part to look closer at, the magnifier at its top
-    right corner (or at `badge`, the magnifier's top left, where that corner holds a clue)."""
+    right corner, or at `badge` (the magnifier's top left) beside the part when that corner would
+    cover something to read. The badge stays inside the area, so pressing it zooms in."""
     bx, by = badge if badge else (x + w - 56, y - 24)
     return {'art': [lrect(x, y, w, h, radius=18),
-                    img('magnifier', [bx, by, 80, 80])]}
+                    img('magnifier', [bx, by, size, size])]}
 
 def target_area(x, y, w, h, radius=None):
     return {'art': [lrect(x, y, w, h, radius=radius if radius is not None else min(w, h) // 2)]}

@@ -159,7 +159,7 @@ def hoop_class():
         'art': art,
         'children': [child('hitstobj1', defn=target_area(-160, -160, 320, 320), frames=1),
                      child('hitstobj12', defn=target_area(-160, -160, 320, 320), frames=2),
-                     child('zss1', defn=zoom_button(-190, -190, 380, 380, 11, badge=(150, 150)), frames=11),
+                     child('zss1', defn=zoom_button(-190, -190, 380, 380, 11, badge=(70, 60), size=76), frames=11),
                      child('umbrella', cls='ti8uyo_190', frames=11, x=0, y=10, scaleX=0.5, scaleY=0.5)],
     }
 
@@ -355,7 +355,7 @@ def lion_class():
     classes['LION_110'] = {
         'frames': 11, 'art': art,
         'children': [child('hitstobj4', defn=target_area(-100, -230, 200, 200), frames=1),
-                     child('zss1', defn=zoom_button(-80, -150, 160, 140, 10), frames=10),
+                     child('zss1', defn=zoom_button(-80, -150, 256, 140, 10, badge=(96, -112), size=76), frames=10),
                      child('thing1', defn=spot_def(1, -70, -160, 140, 140), frames=11)],
     }
 
