@@ -456,21 +456,29 @@ def cannon(frame):
         els += [C(700, 240, 50, '#b0b0a8aa'), C(760, 180, 40, '#c0c0b8aa')]
     else:
         els += [C(1030, 300, 150, CREAM, INK, 5), C(1030, 300, 110, RED, INK, 4), C(1030, 300, 70, CREAM, INK, 4), C(1030, 300, 30, RED, INK, 4)]
-    # the cannon, muzzle to the right
+    # the cannon, muzzle to the right; loaded, its mouth shows the charge: the powder sack's
+    # tied end, then the ball pressed in over it
     barrel = [PATH('M -260 -60 L 240 -46 L 240 46 L -260 60 C -300 60 -300 -60 -260 -60 Z', '#3a3e48', INK, 6),
               R(230, -58, 40, 116, '#4a4e58', INK, 6, 8), E(270, 0, 12, 40, DARK, INK, 4), R(-120, -64, 24, 128, GOLD, INK, 4, 6), R(100, -56, 24, 112, GOLD, INK, 4, 6),
               C(-290, 0, 26, '#4a4e58', INK, 5)]
+    if frame in (4, 5, 6):
+        barrel += [PATH('M 266 -22 C 290 -30 300 -14 292 -4 C 302 6 292 24 268 20 Z', '#c9a46a', INK, 4),
+                   L(270, -8, 288, -10, '#8a6a3a', 4)]
+    if frame in (7, 8, 9):
+        barrel += [C(272, 0, 34, '#2e3038', INK, 5), C(262, -12, 9, '#7a7e88')]
+    # on the shot the whole gun kicks back: barrel, carriage, wheels and fuse together
     recoil = -30 if frame == 10 else 0
-    els += [G(barrel, 420 + recoil, 360, -12)]
+    gun = [G(barrel, 420, 360, -12)]
     # carriage and wheels
-    els += [P([140, 470, 520, 420, 560, 500, 160, 520], WOOD, INK, 6),
+    gun += [P([140, 470, 520, 420, 560, 500, 160, 520], WOOD, INK, 6),
             C(240, 500, 80, WOOD_L, INK, 6), C(240, 500, 16, WOOD_D, INK, 4), C(470, 490, 70, WOOD_L, INK, 6), C(470, 490, 14, WOOD_D, INK, 4)]
     for (cx, cy, r) in ((240, 500, 80), (470, 490, 70)):
         for i in range(4):
             a = math.radians(i * 45)
-            els.append(L(round(cx - r * math.cos(a), 1), round(cy - r * math.sin(a), 1), round(cx + r * math.cos(a), 1), round(cy + r * math.sin(a), 1), WOOD_D, 6))
+            gun.append(L(round(cx - r * math.cos(a), 1), round(cy - r * math.sin(a), 1), round(cx + r * math.cos(a), 1), round(cy + r * math.sin(a), 1), WOOD_D, 6))
     # fuse at the back
-    els += [PATH('M 140 356 C 120 330 110 310 124 290', None, '#2a2a2a', 6)]
+    gun += [PATH('M 140 356 C 120 330 110 310 124 290', None, '#2a2a2a', 6)]
+    els += [G(gun, recoil, 0)] if recoil else gun
     mx, my = 420 + 270 * math.cos(math.radians(-12)), 360 + 270 * math.sin(math.radians(-12))
     if frame in (2, 3):
         els += [G(IT.powder(), mx - 10, my - 90 + (frame - 2) * 20, 110 + (frame - 2) * 20, 1.6)]
