@@ -37,7 +37,7 @@ def main():
     ch += [deco('flower', 'FL_107', 120, 430, 0.34),
            deco('box', 'box1_88', 325, 146, 0.34),
            on('bg1', child('thing3', defn=mirror_def(3, 252, 340, 70, 70))),
-           deco('hatbox', 'box3_94', 356, 386, 0.2),
+           deco('hatbox', 'box3_94', 348, 386, 0.2),
            deco('place1', 'fiearRing_75', 545, 210, 0.36),
            deco('drum', 'bo_67', 548, 515, 0.34),
            deco('deco_juggler', 'level3_juggler_view', 737, 415, 0.4),

@@ -75,7 +75,7 @@ def hatbox_els(open_):
         # it is on, both its ends round
         lid = [E(0, 18, 166, 32, '#22706b', INK, 5), R(-166, 0, 332, 18, '#22706b'), L(-166, 0, -166, 18, INK, 5),
                L(166, 0, 166, 18, INK, 5), E(0, 0, 166, 32, '#3aa59d', INK, 5)]
-        els += [E(0, -40, 160, 30, DARK, INK, 5), E(226, 146, 50, 10, SHADOW), G(lid, 212, -22, 75)]
+        els += [E(0, -40, 160, 30, DARK, INK, 5), E(220, 146, 46, 10, SHADOW), G(lid, 206, -22, 78)]
     else:
         els += [E(0, -40, 166, 32, '#22706b', INK, 5), R(-166, -58, 332, 26, '#22706b', INK, 0), E(0, -58, 166, 32, '#3aa59d', INK, 5),
                 R(-80, 10, 160, 64, GOLD, INK, 4, 8)]
@@ -237,7 +237,7 @@ def juggler_body(arms, frame):
     # arms: (left hand pos, right hand pos)
     (lx, ly), (rx, ry) = arms
     els = [E(0, 282, 230, 20, SHADOW), R(-200, 120, 400, 160, WOOD, INK, 5, 10), R(-180, 140, 360, 120, WOOD_D, None, None, 8),
-           C(0, 200, 34, GOLD, INK, 4), C(0, 200, 12, WOOD_D)]
+           P(star_pts(0, 200, 32, 14), WOOD)]  # a star painted on the box's front, flat: not a button
     # the crank on the right side of the box: behind a brass shutter, marked with the two clubs
     # the hands wait for, until both are given; then out, and turning while the act plays
     if frame <= 2:
@@ -265,16 +265,16 @@ def juggler_body(arms, frame):
 def club_at(item, x, y, rot, sc=1.6):
     return [G(IT.club('#e04848', '#f8f0e0') if item == 5 else IT.club('#3f6fd6', '#f2d04a'), x, y, rot, sc)]
 
-JUGGLE = {  # frame: (left hand, right hand, [(item, x, y, rot)])
+JUGGLE = {  # frame: (left hand, right hand, [(item, x, y, rot)]); high clubs pass beside the hat, never over it
     1: ((-190, -40), (190, -40), []),
     2: ((-190, -40), (190, -40), [(5, -190, -60, -10)]),
     3: ((-190, -40), (190, -40), [(5, -190, -60, -10), (6, 190, -60, 10)]),
     4: ((-180, -70), (190, -40), [(5, -150, -200, 40), (6, 190, -60, 10)]),
-    5: ((-190, -40), (180, -70), [(5, -40, -235, 120), (6, 150, -200, -40)]),
-    6: ((-180, -70), (190, -40), [(5, 110, -200, 200), (6, 40, -235, -120)]),
+    5: ((-190, -40), (180, -70), [(5, -125, -250, 120), (6, 150, -200, -40)]),
+    6: ((-180, -70), (190, -40), [(5, 110, -200, 200), (6, -125, -250, -120)]),
     7: ((-190, -40), (180, -70), [(5, 180, -120, 260), (6, -110, -200, -200)]),
     8: ((-180, -70), (190, -40), [(5, -150, -200, 40), (6, -180, -120, -260)]),
-    9: ((-190, -40), (180, -70), [(5, -40, -235, 120), (6, 150, -200, -40)]),
+    9: ((-190, -40), (180, -70), [(5, -125, -250, 120), (6, 150, -200, -40)]),
     10: ((-180, -70), (180, -70), [(5, -170, -150, 20), (6, 170, -150, -20)]),
     11: ((-190, -40), (190, -40), [(5, -190, -60, -10), (6, 190, -60, 10)]),
 }

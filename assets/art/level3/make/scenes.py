@@ -59,13 +59,13 @@ def cabinet(x, y, w, h):
            R(x - 20 * s, k(0.15), w + 40 * s, h * 0.05, WOOD_L, INK, max(3, 5 * s), 8 * s),
            R(x + 40 * s, k(0.24), w - 80 * s, h * 0.40, '#3a2612', INK, max(3, 5 * s), 6 * s),
            R(x + 40 * s, k(0.61), w - 80 * s, h * 0.04, WOOD_L, INK, max(3, 4 * s))]
-    # the base: one solid painted board (no doors, no knobs), a circus diamond band across it
-    els += [R(x + 40 * s, k(0.68), w - 80 * s, h * 0.28, WOOD_D, INK, max(3, 5 * s), 6 * s)]
+    # the base: the cabinet's own solid side, no door or drawer front in it, only a band of
+    # diamonds painted flat on the wood (nothing there opens, so nothing there looks like a lid)
     n = 5
     dw = (w - 120 * s) / n
     for i in range(n):
         cx, cy = x + 60 * s + dw * (i + 0.5), k(0.82)
-        els.append(P([cx - dw * 0.42, cy, cx, cy - h * 0.1, cx + dw * 0.42, cy, cx, cy + h * 0.1], RED if i % 2 == 0 else CREAM, INK, max(2, 3 * s)))
+        els.append(P([cx - dw * 0.34, cy, cx, cy - h * 0.075, cx + dw * 0.34, cy, cx, cy + h * 0.075], RED_D if i % 2 == 0 else CREAM_D))
     els += [P(star_pts(x + w / 2, k(0.08), max(14, 40 * s), max(6, 18 * s)), GOLD, INK, 3)]
     return els
 
