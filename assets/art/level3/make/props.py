@@ -22,18 +22,18 @@ def flower():
     bud = [PATH('M 0 -250 C 70 -190 80 -110 40 -60 L -40 -60 C -80 -110 -70 -190 0 -250 Z', '#e26a9a', INK, 5),
            PATH('M 0 -240 C 20 -180 22 -110 10 -64', None, '#b84276', 5),
            PATH('M -40 -60 C -30 -40 30 -40 40 -60 L 30 -44 L -30 -44 Z', '#4f9a34', INK, 4)]
-    # the open flower a little smaller than the bud grew, so its ribbon hangs under the head and
-    # leaves the flower's heart in sight
+    # the open flower a little smaller than the bud grew, its heart in sight above the ribbon
     petals = []
     for i in range(10):
         a = i * 36
         petals.append(G([E(0, -100, 46, 74, '#e26a9a', INK, 5), E(0, -108, 20, 42, '#f29cbf')], 0, 0, a))
     openf = [G(petals + [C(0, 0, 70, '#f6c84a', INK, 5)], 0, -150, 0, 0.66)]
-    ry = 10  # the ribbon's top
+    ry = 146  # the ribbon's top: tied round the pot, under its rim, so the stem and leaves stay in sight
     ribbon = [R(-190, ry, 380, 90, CREAM, INK, 5, 14), P([-190, ry + 8, -222, ry + 18, -204, ry + 45, -222, ry + 72, -190, ry + 82], CREAM, INK, 5),
               P([190, ry + 8, 222, ry + 18, 204, ry + 45, 222, ry + 72, 190, ry + 82], CREAM, INK, 5)]
-    # the casket's badge at the ribbon's head: these signs are the casket's
-    signs = medallion(flower_badge(), -150, ry + 45, 0.66) + [glyph(k, -62 + i * 78, ry + 45, 0.8) for i, k in enumerate([2, 3, 4, 5])]
+    # the casket's badge at the ribbon's head: these signs are the casket's, the last (the star)
+    # kept clear of the ribbon's right end
+    signs = medallion(flower_badge(), -150, ry + 45, 0.66) + [glyph(k, -50 + i * 67, ry + 45, 0.72) for i, k in enumerate([2, 3, 4, 5])]
     box = [-270, -300, 540, 580]
     classes['FL_107'] = {
         'frames': 2,
@@ -270,11 +270,11 @@ JUGGLE = {  # frame: (left hand, right hand, [(item, x, y, rot)]); high clubs pa
     2: ((-190, -40), (190, -40), [(5, -190, -60, -10)]),
     3: ((-190, -40), (190, -40), [(5, -190, -60, -10), (6, 190, -60, 10)]),
     4: ((-180, -70), (190, -40), [(5, -150, -200, 40), (6, 190, -60, 10)]),
-    5: ((-190, -40), (180, -70), [(5, -125, -250, 120), (6, 150, -200, -40)]),
-    6: ((-180, -70), (190, -40), [(5, 110, -200, 200), (6, -125, -250, -120)]),
+    5: ((-190, -40), (180, -70), [(5, -125, -238, 120), (6, 150, -200, -40)]),
+    6: ((-180, -70), (190, -40), [(5, 110, -200, 200), (6, -125, -238, -120)]),
     7: ((-190, -40), (180, -70), [(5, 180, -120, 260), (6, -110, -200, -200)]),
     8: ((-180, -70), (190, -40), [(5, -150, -200, 40), (6, -180, -120, -260)]),
-    9: ((-190, -40), (180, -70), [(5, -125, -250, 120), (6, 150, -200, -40)]),
+    9: ((-190, -40), (180, -70), [(5, -125, -238, 120), (6, 150, -200, -40)]),
     10: ((-180, -70), (180, -70), [(5, -170, -150, 20), (6, 170, -150, -20)]),
     11: ((-190, -40), (190, -40), [(5, -190, -60, -10), (6, 190, -60, 10)]),
 }
@@ -521,8 +521,8 @@ def panels():
     # panel 3: the jack-in-the-box
     jb = {}
     for s in (1, 2, 3): jb[s] = big_item(lambda: IT.jackbox(s), 4.2)
-    lid5 = big_item(lambda: [R(-36, -14, 72, 56, RED, INK, 4, 4), P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3), L(42, 12, 42, -8, IRON_D, 6),
-                     C(42, -8, 6, GOLD, INK, 3), G([R(-38, -5, 76, 10, RED_D, INK, 4, 3)], 0, -26, -20)], 4.2)
+    lid5 = big_item(lambda: [R(-36, -14, 72, 56, RED, INK, 4, 4), P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3), L(36, 12, 45, 12, IRON_D, 5),
+                     L(45, 12, 45, -6, IRON_D, 6), C(45, -6, 6, GOLD, INK, 3), C(45, 12, 5, IRON, INK, 2), G([R(-38, -5, 76, 10, RED_D, INK, 4, 3)], 0, -26, -20)], 4.2)
     jack6 = big_item(lambda: IT.jackbox(7)[:-5] + [G([R(-36, -6, 72, 8, RED_D, INK, 3)], -30, -10, -70), PL([0, -14, -4, -18, 4, -22], IRON_L, 4),
                                            C(0, -28, 11, CREAM, INK, 3), P([-10, -36, 0, -50, 10, -36], PURPLE, INK, 3)], 4.2)
     jack7 = big_item(lambda: IT.jackbox(7), 4.2)
