@@ -153,8 +153,9 @@ def items_class():
                  'art': [lrect(-45, -45, 90, 90)]}
         elif n == 17:
             d = {'art': [lrect(-45, -45, 90, 90), I(17)],
-                 'children': [child('thing5', defn=mirror_def(5, -40, -46, 44, 44)),
-                              child('thing6', defn=mirror_def(6, -4, -46, 44, 44))]}
+                 # the clubs standing in the box, their tips inside the slot
+                 'children': [child('thing5', defn=mirror_def(5, -38, -40, 40, 40)),
+                              child('thing6', defn=mirror_def(6, -2, -40, 40, 40))]}
         elif n == 2:
             # the numbers in the ticket's white field as the slot draws it (the picture at 86 of 100)
             d = {'art': [I(n), ltext('4536', [-32, -24, 72, 48], size=22, color=RED_D)]}

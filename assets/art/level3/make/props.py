@@ -396,15 +396,16 @@ def door_els(open_):
                 P([-236, -256, -290, -300, -290, 300, -236, 256], '#2f7d7a', INK, 5)]
     else:
         els += [R(-236, -256, 472, 512, '#2f7d7a', INK, 5, 8), R(-206, -226, 412, 452, None, GOLD, 6, 8)]
+        # the niches inside the gold frame, each engraving small enough that its token hides it
         for (x, y), k in zip(NICHES, ['star', 'moon', 'sun']):
-            els += [C(x, y, 68, '#1c4e4b', INK, 5)]
-            if k == 'star': els += [P(star_pts(x, y, 48, 22), '#143836', GOLD_D, 4)]
-            if k == 'moon': els += [C(x - 8, y, 44, '#143836', GOLD_D, 4), C(x + 8, y - 8, 38, '#1c4e4b')]
+            els += [C(x, y, 54, '#1c4e4b', INK, 5)]
+            if k == 'star': els += [P(star_pts(x, y, 40, 18), '#143836', GOLD_D, 4)]
+            if k == 'moon': els += [C(x - 6, y, 38, '#143836', GOLD_D, 4), C(x + 7, y - 7, 32, '#1c4e4b')]
             if k == 'sun':
                 for i in range(12):
                     a = math.radians(i * 30)
-                    els.append(L(round(x + 26 * math.cos(a), 1), round(y + 26 * math.sin(a), 1), round(x + 46 * math.cos(a), 1), round(y + 46 * math.sin(a), 1), GOLD_D, 6))
-                els += [C(x, y, 22, '#143836', GOLD_D, 4)]
+                    els.append(L(round(x + 22 * math.cos(a), 1), round(y + 22 * math.sin(a), 1), round(x + 40 * math.cos(a), 1), round(y + 40 * math.sin(a), 1), GOLD_D, 6))
+                els += [C(x, y, 19, '#143836', GOLD_D, 4)]
         els += [R(-200, 80, 400, 130, '#276b68', GOLD_D, 4, 8),
                 C(221, 20, 11, GOLD, INK, 4)]  # the knob, between the gold frame and the door's edge
     return els
