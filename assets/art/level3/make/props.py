@@ -95,9 +95,15 @@ RING_NUMBERS = [('3', 205), ('5', 245), ('8', 295), ('10', 335)]
 
 def hoop(frame):
     els = []
-    # the dark alcove behind (seen once the paper is gone)
+    # the hatch behind (seen once the paper is gone): a small wooden cupboard in the wall, its
+    # back boards and the shelf the umbrella stands on
     if frame >= 6:
-        els += [C(0, 0, 186, '#1a160e')]
+        els += [C(0, 0, 186, '#4a3520')]
+        for x in (-93, -31, 31, 93):
+            h = round(math.sqrt(186 ** 2 - x ** 2) - 4, 1)
+            els.append(L(x, -h, x, 136, '#332413', 5))
+        els += [PATH('M -186 0 A 186 186 0 0 1 186 0 A 186 150 0 0 0 -186 0 Z', '#2a1d10'),
+                R(-133, 136, 266, 22, WOOD, INK, 4, 4)]
     if frame <= 9:
         hole = {6: 50, 7: 100, 8: 145, 9: 176}.get(frame, 0)
         paper = '#f1e4bf' if frame == 1 else '#dcc06c'
@@ -108,22 +114,22 @@ def hoop(frame):
             else:
                 els += [C(-40, -30, 60, '#cfae56'), C(60, 50, 40, '#cfae56')]
         else:
-            # a ring of paper left around the burnt hole
-            els += [C(0, 0, 186, paper), C(0, 0, hole + 10, '#3a2612'), C(0, 0, hole, '#1a160e')]
-    # flames
-    fl = {3: [(0, 130, 0.7)], 4: [(0, 120, 1.2), (-80, 120, 0.7), (80, 120, 0.7)],
-          5: [(0, 100, 1.4), (-110, 80, 1.1), (110, 80, 1.1), (-130, -20, 0.9), (130, -20, 0.9)],
-          6: [(-150, 40, 1.2), (150, 40, 1.2), (0, 150, 1.2), (-120, -100, 1.0), (120, -100, 1.0), (0, -160, 0.9)],
-          7: [(-160, 0, 1.0), (160, 0, 1.0), (0, 165, 1.0), (-110, -130, 0.9), (110, -130, 0.9)],
-          8: [(-170, 20, 0.7), (170, 20, 0.7), (0, 172, 0.7)], 9: [(0, 176, 0.4)]}.get(frame, [])
-    for (x, y, s) in fl:
-        els.append(G([PATH('M 0 -70 C 34 -40 34 -6 20 10 L -20 10 C -34 -6 -34 -40 0 -70 Z', '#ff8a1f', '#c4461a', 4),
-                      PATH('M 0 -40 C 16 -26 16 -8 8 4 L -8 4 C -16 -8 -16 -26 0 -40 Z', '#ffe05a')], x, y, 0, s))
+            # a ring of paper left around the burnt hole, its edge charred; the hatch shows through
+            els += [C(0, 0, round((186 + hole) / 2, 1), None, paper, 186 - hole), C(0, 0, hole + 5, None, '#3a2612', 10)]
     if frame == 10:
         els += [C(-60, -40, 40, '#8a8a80aa'), C(20, -90, 50, '#9a9a90aa'), C(90, -20, 36, '#8a8a80aa')]
     # the striped hoop
     els += [C(0, 0, 200, None, RED, 34), C(0, 0, 200, None, CREAM, 34).replace('/>', ' stroke-dasharray="52 52"/>'),
             C(0, 0, 218, None, INK, 4), C(0, 0, 182, None, INK, 4)]
+    # flames, drawn over the rim and between its numbered badges, never behind them
+    fl = {3: [(0, 190, 0.7)], 4: [(0, 190, 1.1), (-90, 175, 0.7), (90, 175, 0.7)],
+          5: [(0, 190, 1.3), (-140, 135, 1.0), (140, 135, 1.0), (-197, 35, 0.9), (197, 35, 0.9)],
+          6: [(-197, 35, 1.1), (197, 35, 1.1), (0, 195, 1.1), (-140, 135, 1.0), (140, 135, 1.0), (0, -195, 0.9)],
+          7: [(-197, 35, 1.0), (197, 35, 1.0), (0, 195, 1.0), (0, -195, 0.9)],
+          8: [(-197, 35, 0.7), (197, 35, 0.7), (0, 195, 0.7)], 9: [(0, 195, 0.4)]}.get(frame, [])
+    for (x, y, s) in fl:
+        els.append(G([PATH('M 0 -70 C 34 -40 34 -6 20 10 L -20 10 C -34 -6 -34 -40 0 -70 Z', '#ff8a1f', '#c4461a', 4),
+                      PATH('M 0 -40 C 16 -26 16 -8 8 4 L -8 4 C -16 -8 -16 -26 0 -40 Z', '#ffe05a')], x, y, 0, s))
     if frame >= 2:
         for (t, a) in RING_NUMBERS:
             r = math.radians(a)
