@@ -457,9 +457,15 @@ def cannon(frame):
     els = []
     # the wagon's end wall with its painted target
     if frame == 11:
-        els += [R(820, 40, 420, 560, '#9fd0e8'), R(820, 470, 420, 130, '#6aa84a'), E(1030, 470, 210, 24, '#6aa84a'), C(1120, 140, 40, '#fff2a8'),
-                P([820, 40, 900, 120, 860, 200, 920, 300, 850, 420, 910, 520, 830, 600], WALL_D, INK, 5),
-                P([1240, 40, 1180, 140, 1220, 260, 1170, 380, 1230, 480, 1190, 600, 1240, 600], WALL_D, INK, 5)]
+        # the hole blown through the wall where the target was: ragged all round, its sill on the
+        # floorboards' line, sky and grass outside
+        hole = [840, 470, 860, 420, 835, 360, 870, 300, 845, 230, 880, 170, 860, 110, 905, 80, 960, 50, 1010, 85, 1060, 45,
+                1120, 80, 1170, 55, 1215, 95, 1195, 150, 1230, 210, 1200, 280, 1235, 340, 1205, 400, 1225, 470]
+        els += [P(hole, '#9fd0e8', WALL_D, 14), P([860, 420, 1210.7, 420, 1225, 470, 840, 470], '#6aa84a'), C(1120, 140, 40, '#fff2a8'),
+                P(hole, None, INK, 4)]
+        # splinters of the wall on the floor below it
+        els += [P([850, 500, 890, 486, 900, 508, 862, 516], WALL_D, INK, 4), P([1010, 494, 1052, 488, 1046, 512], WALL_D, INK, 4),
+                P([1160, 502, 1196, 490, 1214, 510, 1176, 520], WALL_D, INK, 4)]
         els += [C(700, 240, 50, '#b0b0a8aa'), C(760, 180, 40, '#c0c0b8aa')]
     else:
         els += [C(1030, 300, 150, CREAM, INK, 5), C(1030, 300, 110, RED, INK, 4), C(1030, 300, 70, CREAM, INK, 4), C(1030, 300, 30, RED, INK, 4)]
