@@ -51,7 +51,7 @@ def tophat(state):
         hy = -20 - rise
         rabbit = [E(-7, hy - 26, 6, 16, '#f4f0e8', INK, 3), E(7, hy - 26, 6, 16, '#f4f0e8', INK, 3),
                   E(-7, hy - 24, 3, 10, '#f2b8c0'), E(7, hy - 24, 3, 10, '#f2b8c0'), C(0, hy, 14, '#f4f0e8', INK, 3)]
-        if state >= 5:
+        if state >= 4:  # its face with its head, as soon as the head is out
             rabbit += [C(-5, hy - 2, 2.2, INK), C(5, hy - 2, 2.2, INK), C(0, hy + 5, 2.4, '#f2a0b0')]
         els = rabbit + els
         if state == 6:

@@ -343,11 +343,14 @@ def lion(frame):
     # the mouth: the jaw drops, the strongbox shows inside
     head += [E(0, 28 + jaw / 2, 50, 14 + jaw / 2, '#5a1a14', INK, 4)]
     if jaw >= 40:
-        head += [R(-26, 22 + jaw / 2 - 18, 52, 40, IRON, INK, 3, 4)]
+        top = 22 + jaw / 2 - 18
+        head += [R(-26, top, 52, 40, IRON, INK, 3, 4)]
         if frame == 11:
             head += [R(-26, 22 + jaw / 2 - 30, 52, 14, IRON_L, INK, 3, 4)]
         else:
-            head += [C(0, 22 + jaw / 2, 5, DARK)]
+            # its dark lid band and gold keyhole plate, as up close
+            head += [R(-26, top, 52, 9, IRON_D, INK, 3, 3), C(0, top + 24, 9, GOLD, INK, 2.5), C(0, top + 22, 2.6, DARK),
+                     P([-1.6, top + 23, 1.6, top + 23, 2.6, top + 29, -2.6, top + 29], DARK)]
     head += [P([-16, 18, -10, 30, -4, 18], '#fff'), P([4, 18, 10, 30, 16, 18], '#fff'),
              P([-12, 0, 12, 0, 0, 14], '#5a2a1a', INK, 3), E(0, 12 + 0, 40, 10, '#e3ae58')]
     if frame in (3, 4, 5):
@@ -563,15 +566,16 @@ def panels():
            E(-200, -150, 22, 62, '#f4f0e8', INK, 5), E(-140, -150, 22, 62, '#f4f0e8', INK, 5),
            E(-200, -146, 10, 42, '#f2b8c0'), E(-140, -146, 10, 42, '#f2b8c0'),
            C(-170, -40, 66, '#f4f0e8', INK, 5), C(-194, -52, 8, INK), C(-146, -52, 8, INK), P([-180, -28, -160, -28, -170, -16], '#f2a0b0'),
-           L(-110, -10, -20, -60, INK, 22), L(-110, -10, -20, -60, '#f4f0e8', 14),
+           L(-112, -8, -26, -58, INK, 30), L(-112, -8, -26, -58, '#f4f0e8', 22),
            R(-30, -140, 500, 150, CREAM, INK, 6, 14)] + medallion(rabbit_badge(), 44, -65, 0.8) + \
-          [glyph(k, 150 + i * 94, -65, 0.9) for i, k in enumerate([2, 3, 5, 4])]  # the drum's badge heads the card
+          [glyph(k, 158 + i * 88, -65, 0.9) for i, k in enumerate([2, 3, 5, 4])] + \
+          [E(-26, -60, 20, 17, '#f4f0e8', INK, 5), L(-30, -72, -18, -66, INK, 3), L(-32, -58, -18, -56, INK, 3)]  # the drum's badge heads the card; the paw holds its edge
     classes['magk_181'] = {
         'frames': 6,
         'art': [art_svg('hat_big_1', [-270, -320, 540, 560], hat[1], frames=1), art_svg('hat_big_2', [-270, -320, 540, 560], hat[2], frames=2),
                 art_svg('hat_big_3', [-270, -320, 540, 560], hat[3], frames=3), art_svg('hat_big_4', [-270, -320, 540, 560], hat[4], frames=4),
                 art_svg('hat_big_5', [-270, -320, 540, 560], hat[5], frames=5),
-                art_svg('hat_big_6', [-380, -320, 806, 560], [G(rab, -50, 0)], frames=6)],
+                art_svg('hat_big_6', [-380, -320, 806, 560], [G(rab, -50, -20)], frames=6)],
         'children': [child('zs1', defn=button_area(-140, -100, 280, 300), frames=[1, 5])],
     }
     # panel 5: the popcorn box with the clubs
