@@ -365,7 +365,7 @@ def lion_class():
         'frames': 11, 'art': art,
         'children': [child('hitstobj4', defn=target_area(-100, -230, 200, 200), frames=1),
                      child('zss1', defn=zoom_button(-80, -150, 256, 140, 10, badge=(96, -112), size=76), frames=10),
-                     child('thing1', defn=spot_def(1, -70, -160, 140, 140), frames=11)],
+                     child('thing1', defn=spot_def(1, -70, -160, 140, 140, pad=0.64, glow=16), frames=11)],
     }
 
 # ---------------- the strongbox in the lion's mouth (dtuyi_196) ----------------
