@@ -127,21 +127,23 @@ def button_area(x, y, w, h):
     """A clip button's hit area, unseen: the thing it opens is drawn under it."""
     return {'art': [lrect(x, y, w, h, radius=18)]}
 
-def zoom_button(x, y, w, h, frames, badge=None):
+def zoom_button(x, y, w, h, frames, badge=None, size=80):
     """A zoom-in button: an unseen area over the part to look closer at, the magnifier at its top
-    right corner (or at `badge`, the magnifier's top left, where that corner holds a clue)."""
+    right corner, or at `badge` (the magnifier's top left) beside the part when that corner would
+    cover something to read. The badge stays inside the area, so pressing it zooms in."""
     bx, by = badge if badge else (x + w - 56, y - 24)
     return {'art': [lrect(x, y, w, h, radius=18),
-                    img('magnifier', [bx, by, 80, 80])]}
+                    img('magnifier', [bx, by, size, size])]}
 
 def target_area(x, y, w, h, radius=None):
     return {'art': [lrect(x, y, w, h, radius=radius if radius is not None else min(w, h) // 2)]}
 
-def spot_def(item, x, y, w, h, pad=0.76):
-    """A pick-up spot: its press area, the soft glow and the item's picture."""
+def spot_def(item, x, y, w, h, pad=0.76, glow=0):
+    """A pick-up spot: its press area, the soft glow (drawn `glow` inside the area's edge, where a
+    full one would hide what the item stands in) and the item's picture."""
     iw, ih = w * pad, h * pad
     return {'art': [lrect(x, y, w, h, radius=20),
-                    {'ellipse': [x, y, w, h], 'fill': '#fff3c84d', 'hit': False},
+                    {'ellipse': [x + glow, y + glow, w - 2 * glow, h - 2 * glow], 'fill': '#fff3c84d', 'hit': False},
                     img(f'item{item}', [round(x + (w - iw) / 2, 1), round(y + (h - ih) / 2, 1), round(iw, 1), round(ih, 1)])]}
 
 def mirror_def(item, x, y, w, h):

@@ -37,7 +37,7 @@ def main():
     ch += [deco('flower', 'FL_107', 120, 430, 0.34),
            deco('box', 'box1_88', 325, 146, 0.34),
            on('bg1', child('thing3', defn=mirror_def(3, 252, 340, 70, 70))),
-           deco('hatbox', 'box3_94', 356, 386, 0.2),
+           deco('hatbox', 'box3_94', 348, 386, 0.2),
            deco('place1', 'fiearRing_75', 545, 210, 0.36),
            deco('drum', 'bo_67', 548, 515, 0.34),
            deco('deco_juggler', 'level3_juggler_view', 737, 415, 0.4),
@@ -55,7 +55,7 @@ def main():
            on('zoom5', child('thing3', defn=mirror_def(3, 440, 292, 124, 124))),
            on('zoom5', child('hatbox', cls='box3_94', x=730, y=362, scaleX=0.4, scaleY=0.4, mouseEnabled=False, mouseChildren=False)),
            on('zoom5', child('zss1', defn=zoom_button(570, 60, 140, 100, None))),
-           on('zoom5', child('zss2', defn=zoom_button(420, 220, 440, 196, None)))]
+           on('zoom5', child('zss2', defn=zoom_button(420, 220, 440, 196, None, badge=(582, 340), size=70)))]
     # ---- zoom6: the umbrella ----
     ch += [on('zoom6', child('umbrella', cls='Umbrala_104', x=640, y=300))]
     # ---- zoom9: the hoop ----
@@ -65,12 +65,12 @@ def main():
     # ---- zoom11: the shelf ----
     ch += [on('zoom11', child('thing3', defn=spot_def(3, 250, 250, 260, 260))),
            on('zoom11', child('hatbox', cls='box3_94', x=800, y=380)),
-           on('zoom11', child('zss1', defn=zoom_button(700, 368, 200, 110, None)))]
+           on('zoom11', child('zss1', defn=zoom_button(700, 368, 260, 110, None, badge=(886, 386), size=70)))]
     # ---- zoom17: the drum's lock ----
     ch += [on('zoom17', child('puzz3', cls='puzz3', x=640, y=330))]
     # ---- zoom18: the drum ----
     ch += [on('zoom18', child('drum', cls='bo_67', x=620, y=350, scaleX=1.1, scaleY=1.1)),
-           on('zoom18', child('zss1', defn=zoom_button(506, 350, 228, 110, None)))]
+           on('zoom18', child('zss1', defn=zoom_button(506, 350, 304, 110, None, badge=(730, 367), size=76)))]
     # ---- zoom19: the juggler ----
     ch += [on('zoom19', child('place2', cls='MAN_81', x=640, y=320))]
     # ---- zoom25: the lion's mouth ----
@@ -83,7 +83,7 @@ def main():
     ch += [on('zoom30', child('puzz4', cls='puzz4', x=640, y=330))]
     # ---- zoom31: the safe ----
     ch += [on('zoom31', child('safe', cls='BAX_118', x=660, y=340, scaleX=1.1, scaleY=1.1)),
-           on('zoom31', child('zss1', defn=zoom_button(550, 262, 220, 120, None)))]
+           on('zoom31', child('zss1', defn=zoom_button(550, 262, 290, 120, None, badge=(764, 284), size=72)))]
     # ---- zoom34: the ball door ----
     ch += [on('zoom34', child('place6', cls='balldor_54', x=640, y=320))]
     # ---- zoom36: the cannon ----

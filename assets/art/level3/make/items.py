@@ -30,11 +30,11 @@ def ticket():
 def jackbox(state):
     els = [R(-36, -14, 72, 56, RED, INK, 4, 4), P([-36, -14, 36, -14, 36, 42, -36, 42], None),
            P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3)]
-    # crank on the right side
+    # crank on the right side, set off the box so that pointing up its knob clears the lid
     ang = {1: 90, 2: 0, 3: -90, 7: -90}[state]
     a = math.radians(ang)
-    ex, ey = 42 + 20 * math.cos(a), 12 + 20 * math.sin(a)
-    els += [L(42, 12, ex, ey, IRON_D, 6), C(ex, ey, 6, GOLD, INK, 3), C(42, 12, 5, IRON, INK, 2)]
+    ex, ey = 45 + 18 * math.cos(a), 12 + 18 * math.sin(a)
+    els += [L(36, 12, 45, 12, IRON_D, 5), L(45, 12, ex, ey, IRON_D, 6), C(ex, ey, 6, GOLD, INK, 3), C(45, 12, 5, IRON, INK, 2)]
     if state == 7:
         els += [G([R(-36, -6, 72, 8, RED_D, INK, 3)], -30, -10, -70),
                 PL([0, -14, -6, -20, 6, -26, -6, -32], IRON_L, 4),
@@ -51,7 +51,7 @@ def tophat(state):
         hy = -20 - rise
         rabbit = [E(-7, hy - 26, 6, 16, '#f4f0e8', INK, 3), E(7, hy - 26, 6, 16, '#f4f0e8', INK, 3),
                   E(-7, hy - 24, 3, 10, '#f2b8c0'), E(7, hy - 24, 3, 10, '#f2b8c0'), C(0, hy, 14, '#f4f0e8', INK, 3)]
-        if state >= 5:
+        if state >= 4:  # its face with its head, as soon as the head is out
             rabbit += [C(-5, hy - 2, 2.2, INK), C(5, hy - 2, 2.2, INK), C(0, hy + 5, 2.4, '#f2a0b0')]
         els = rabbit + els
         if state == 6:
@@ -69,9 +69,10 @@ def meat():
             P([14, 6, 34, 24, 30, 28, 10, 12], CREAM, INK, 3), C(36, 22, 7, CREAM, INK, 3), C(30, 32, 7, CREAM, INK, 3)]
 
 def matches():
-    return [R(-38, -20, 76, 48, '#d23f2f', INK, 4, 4), R(-30, -12, 60, 32, '#f2d04a', INK, 3, 3),
-            P([0, -6, 8, 6, 0, 14, -8, 6], '#d23f2f'),
-            L(-20, -20, -30, -44, '#e8d2a0', 5), C(-31, -46, 5, RED_D), L(6, -20, 2, -46, '#e8d2a0', 5), C(2, -48, 5, RED_D)]
+    # the two matches standing out of the box short, heads well inside an item slot
+    return [L(-20, -20, -27, -36, '#e8d2a0', 5), C(-28, -38, 5, RED_D, INK, 2), L(6, -20, 3, -38, '#e8d2a0', 5), C(3, -40, 5, RED_D, INK, 2),
+            R(-38, -20, 76, 48, '#d23f2f', INK, 4, 4), R(-30, -12, 60, 32, '#f2d04a', INK, 3, 3),
+            P([0, -6, 8, 6, 0, 14, -8, 6], '#d23f2f')]
 
 def key():
     return [C(-22, -16, 18, GOLD, INK, 4), C(-22, -16, 7, GOLD_D), P([-10, -4, 32, 38, 24, 44, -18, 4], GOLD, INK, 4),
@@ -113,15 +114,18 @@ def write_items():
     out[1] = art_svg('item1', B, tin(False)); art_svg('item1_open', B, tin(True))
     art_svg('item2', B, ticket())
     # the jack-in-the-box and the hat drawn a little small in their slots: the crank and the rabbit stay inside
-    for name, st in (('item3', 1), ('item3_2', 2), ('item3_3', 3), ('item3_7', 7)):
-        art_svg(name, B, [G(jackbox(st), -6, 4, 0, 0.78)])
+    # the strip of four lamps beside it, lit one a turn, as its panel shows them
+    def lamps(lit):
+        return [R(-49, -16, 11, 58, WOOD_D, INK, 3, 5)] + [C(-43.5, 34 - i * 15, 4, '#ffd34a' if i < lit else '#4a3a22') for i in range(4)]
+    for name, st, lit in (('item3', 1, 0), ('item3_2', 2, 1), ('item3_3', 3, 2), ('item3_4', 3, 3), ('item3_5', 3, 4), ('item3_7', 7, 4)):
+        art_svg(name, B, lamps(lit) + [G(jackbox(st), -6, 4, 0, 0.78)])
     art_svg('item4', B, [G(tophat(1), 0, 15, 0, 0.7)])
     for s in (3, 4, 5, 6): art_svg(f'item4_{s}', B, [G(tophat(s), 0, 15, 0, 0.7)])
     art_svg('item5', B, [G(club('#e04848', '#f8f0e0'), 0, 0, -15)])
     art_svg('item6', B, [G(club('#3f6fd6', '#f2d04a'), 0, 0, 15)])
     art_svg('item7', B, oilcan())
     art_svg('item8', B, meat())
-    art_svg('item9', B, [G(matches(), 0, 4)])
+    art_svg('item9', B, [G(matches(), 0, 8)])
     art_svg('item10', B, key())
     art_svg('item11', B, medal_star())
     art_svg('item12', B, medal_moon())
@@ -140,7 +144,8 @@ def items_class():
                  'art': [lrect(-45, -45, 90, 90)]}
         elif n == 3:
             d = {'children': [child('obj3', defn={'frames': 7, 'art': [dict(I(3), frames=1), dict(I(3, 'item3_2'), frames=2),
-                                                                     dict(I(3, 'item3_3'), frames=[3, 6]), dict(I(3, 'item3_7'), frames=7)]})],
+                                                                     dict(I(3, 'item3_3'), frames=3), dict(I(3, 'item3_4'), frames=4),
+                                                                     dict(I(3, 'item3_5'), frames=[5, 6]), dict(I(3, 'item3_7'), frames=7)]})],
                  'art': [lrect(-45, -45, 90, 90)]}
         elif n == 4:
             d = {'children': [child('obj4', defn={'frames': 6, 'art': [dict(I(4), frames=[1, 2])] +
@@ -148,10 +153,12 @@ def items_class():
                  'art': [lrect(-45, -45, 90, 90)]}
         elif n == 17:
             d = {'art': [lrect(-45, -45, 90, 90), I(17)],
-                 'children': [child('thing5', defn=mirror_def(5, -40, -46, 44, 44)),
-                              child('thing6', defn=mirror_def(6, -4, -46, 44, 44))]}
+                 # the clubs standing in the box, their tips inside the slot
+                 'children': [child('thing5', defn=mirror_def(5, -38, -40, 40, 40)),
+                              child('thing6', defn=mirror_def(6, -2, -40, 40, 40))]}
         elif n == 2:
-            d = {'art': [I(n), ltext('4536', [-36, -28, 82, 56], size=23, color=RED_D)]}
+            # the numbers in the ticket's white field as the slot draws it (the picture at 86 of 100)
+            d = {'art': [I(n), ltext('4536', [-32, -24, 72, 48], size=22, color=RED_D)]}
         else:
             d = {'art': [I(n)]}
         ch.append(child(f'stobj{n}', defn=d))

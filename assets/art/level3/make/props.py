@@ -22,18 +22,18 @@ def flower():
     bud = [PATH('M 0 -250 C 70 -190 80 -110 40 -60 L -40 -60 C -80 -110 -70 -190 0 -250 Z', '#e26a9a', INK, 5),
            PATH('M 0 -240 C 20 -180 22 -110 10 -64', None, '#b84276', 5),
            PATH('M -40 -60 C -30 -40 30 -40 40 -60 L 30 -44 L -30 -44 Z', '#4f9a34', INK, 4)]
-    # the open flower a little smaller than the bud grew, so its ribbon hangs under the head and
-    # leaves the flower's heart in sight
+    # the open flower a little smaller than the bud grew, its heart in sight above the ribbon
     petals = []
     for i in range(10):
         a = i * 36
         petals.append(G([E(0, -100, 46, 74, '#e26a9a', INK, 5), E(0, -108, 20, 42, '#f29cbf')], 0, 0, a))
     openf = [G(petals + [C(0, 0, 70, '#f6c84a', INK, 5)], 0, -150, 0, 0.66)]
-    ry = 10  # the ribbon's top
+    ry = 146  # the ribbon's top: tied round the pot, under its rim, so the stem and leaves stay in sight
     ribbon = [R(-190, ry, 380, 90, CREAM, INK, 5, 14), P([-190, ry + 8, -222, ry + 18, -204, ry + 45, -222, ry + 72, -190, ry + 82], CREAM, INK, 5),
               P([190, ry + 8, 222, ry + 18, 204, ry + 45, 222, ry + 72, 190, ry + 82], CREAM, INK, 5)]
-    # the casket's badge at the ribbon's head: these signs are the casket's
-    signs = medallion(flower_badge(), -150, ry + 45, 0.66) + [glyph(k, -62 + i * 78, ry + 45, 0.8) for i, k in enumerate([2, 3, 4, 5])]
+    # the casket's badge at the ribbon's head: these signs are the casket's, the last (the star)
+    # kept clear of the ribbon's right end
+    signs = medallion(flower_badge(), -150, ry + 45, 0.66) + [glyph(k, -50 + i * 67, ry + 45, 0.72) for i, k in enumerate([2, 3, 4, 5])]
     box = [-270, -300, 540, 580]
     classes['FL_107'] = {
         'frames': 2,
@@ -75,7 +75,7 @@ def hatbox_els(open_):
         # it is on, both its ends round
         lid = [E(0, 18, 166, 32, '#22706b', INK, 5), R(-166, 0, 332, 18, '#22706b'), L(-166, 0, -166, 18, INK, 5),
                L(166, 0, 166, 18, INK, 5), E(0, 0, 166, 32, '#3aa59d', INK, 5)]
-        els += [E(0, -40, 160, 30, DARK, INK, 5), E(226, 146, 50, 10, SHADOW), G(lid, 212, -22, 75)]
+        els += [E(0, -40, 160, 30, DARK, INK, 5), E(220, 146, 46, 10, SHADOW), G(lid, 206, -22, 78)]
     else:
         els += [E(0, -40, 166, 32, '#22706b', INK, 5), R(-166, -58, 332, 26, '#22706b', INK, 0), E(0, -58, 166, 32, '#3aa59d', INK, 5),
                 R(-80, 10, 160, 64, GOLD, INK, 4, 8)]
@@ -95,9 +95,15 @@ RING_NUMBERS = [('3', 205), ('5', 245), ('8', 295), ('10', 335)]
 
 def hoop(frame):
     els = []
-    # the dark alcove behind (seen once the paper is gone)
+    # the hatch behind (seen once the paper is gone): a small wooden cupboard in the wall, its
+    # back boards and the shelf the umbrella stands on
     if frame >= 6:
-        els += [C(0, 0, 186, '#1a160e')]
+        els += [C(0, 0, 186, '#4a3520')]
+        for x in (-93, -31, 31, 93):
+            h = round(math.sqrt(186 ** 2 - x ** 2) - 4, 1)
+            els.append(L(x, -h, x, 136, '#332413', 5))
+        els += [PATH('M -186 0 A 186 186 0 0 1 186 0 A 186 150 0 0 0 -186 0 Z', '#2a1d10'),
+                R(-133, 136, 266, 22, WOOD, INK, 4, 4)]
     if frame <= 9:
         hole = {6: 50, 7: 100, 8: 145, 9: 176}.get(frame, 0)
         paper = '#f1e4bf' if frame == 1 else '#dcc06c'
@@ -108,22 +114,22 @@ def hoop(frame):
             else:
                 els += [C(-40, -30, 60, '#cfae56'), C(60, 50, 40, '#cfae56')]
         else:
-            # a ring of paper left around the burnt hole
-            els += [C(0, 0, 186, paper), C(0, 0, hole + 10, '#3a2612'), C(0, 0, hole, '#1a160e')]
-    # flames
-    fl = {3: [(0, 130, 0.7)], 4: [(0, 120, 1.2), (-80, 120, 0.7), (80, 120, 0.7)],
-          5: [(0, 100, 1.4), (-110, 80, 1.1), (110, 80, 1.1), (-130, -20, 0.9), (130, -20, 0.9)],
-          6: [(-150, 40, 1.2), (150, 40, 1.2), (0, 150, 1.2), (-120, -100, 1.0), (120, -100, 1.0), (0, -160, 0.9)],
-          7: [(-160, 0, 1.0), (160, 0, 1.0), (0, 165, 1.0), (-110, -130, 0.9), (110, -130, 0.9)],
-          8: [(-170, 20, 0.7), (170, 20, 0.7), (0, 172, 0.7)], 9: [(0, 176, 0.4)]}.get(frame, [])
-    for (x, y, s) in fl:
-        els.append(G([PATH('M 0 -70 C 34 -40 34 -6 20 10 L -20 10 C -34 -6 -34 -40 0 -70 Z', '#ff8a1f', '#c4461a', 4),
-                      PATH('M 0 -40 C 16 -26 16 -8 8 4 L -8 4 C -16 -8 -16 -26 0 -40 Z', '#ffe05a')], x, y, 0, s))
+            # a ring of paper left around the burnt hole, its edge charred; the hatch shows through
+            els += [C(0, 0, round((186 + hole) / 2, 1), None, paper, 186 - hole), C(0, 0, hole + 5, None, '#3a2612', 10)]
     if frame == 10:
         els += [C(-60, -40, 40, '#8a8a80aa'), C(20, -90, 50, '#9a9a90aa'), C(90, -20, 36, '#8a8a80aa')]
     # the striped hoop
     els += [C(0, 0, 200, None, RED, 34), C(0, 0, 200, None, CREAM, 34).replace('/>', ' stroke-dasharray="52 52"/>'),
             C(0, 0, 218, None, INK, 4), C(0, 0, 182, None, INK, 4)]
+    # flames, drawn over the rim and between its numbered badges, never behind them
+    fl = {3: [(0, 190, 0.7)], 4: [(0, 190, 1.1), (-90, 175, 0.7), (90, 175, 0.7)],
+          5: [(0, 190, 1.3), (-140, 135, 1.0), (140, 135, 1.0), (-197, 35, 0.9), (197, 35, 0.9)],
+          6: [(-197, 35, 1.1), (197, 35, 1.1), (0, 195, 1.1), (-140, 135, 1.0), (140, 135, 1.0), (0, -195, 0.9)],
+          7: [(-197, 35, 1.0), (197, 35, 1.0), (0, 195, 1.0), (0, -195, 0.9)],
+          8: [(-197, 35, 0.7), (197, 35, 0.7), (0, 195, 0.7)], 9: [(0, 195, 0.4)]}.get(frame, [])
+    for (x, y, s) in fl:
+        els.append(G([PATH('M 0 -70 C 34 -40 34 -6 20 10 L -20 10 C -34 -6 -34 -40 0 -70 Z', '#ff8a1f', '#c4461a', 4),
+                      PATH('M 0 -40 C 16 -26 16 -8 8 4 L -8 4 C -16 -8 -16 -26 0 -40 Z', '#ffe05a')], x, y, 0, s))
     if frame >= 2:
         for (t, a) in RING_NUMBERS:
             r = math.radians(a)
@@ -159,7 +165,7 @@ def hoop_class():
         'art': art,
         'children': [child('hitstobj1', defn=target_area(-160, -160, 320, 320), frames=1),
                      child('hitstobj12', defn=target_area(-160, -160, 320, 320), frames=2),
-                     child('zss1', defn=zoom_button(-190, -190, 380, 380, 11, badge=(150, 150)), frames=11),
+                     child('zss1', defn=zoom_button(-190, -190, 380, 380, 11, badge=(70, 60), size=76), frames=11),
                      child('umbrella', cls='ti8uyo_190', frames=11, x=0, y=10, scaleX=0.5, scaleY=0.5)],
     }
 
@@ -237,7 +243,7 @@ def juggler_body(arms, frame):
     # arms: (left hand pos, right hand pos)
     (lx, ly), (rx, ry) = arms
     els = [E(0, 282, 230, 20, SHADOW), R(-200, 120, 400, 160, WOOD, INK, 5, 10), R(-180, 140, 360, 120, WOOD_D, None, None, 8),
-           C(0, 200, 34, GOLD, INK, 4), C(0, 200, 12, WOOD_D)]
+           P(star_pts(0, 200, 32, 14), WOOD)]  # a star painted on the box's front, flat: not a button
     # the crank on the right side of the box: behind a brass shutter, marked with the two clubs
     # the hands wait for, until both are given; then out, and turning while the act plays
     if frame <= 2:
@@ -265,16 +271,16 @@ def juggler_body(arms, frame):
 def club_at(item, x, y, rot, sc=1.6):
     return [G(IT.club('#e04848', '#f8f0e0') if item == 5 else IT.club('#3f6fd6', '#f2d04a'), x, y, rot, sc)]
 
-JUGGLE = {  # frame: (left hand, right hand, [(item, x, y, rot)])
+JUGGLE = {  # frame: (left hand, right hand, [(item, x, y, rot)]); high clubs pass beside the hat, never over it
     1: ((-190, -40), (190, -40), []),
     2: ((-190, -40), (190, -40), [(5, -190, -60, -10)]),
     3: ((-190, -40), (190, -40), [(5, -190, -60, -10), (6, 190, -60, 10)]),
     4: ((-180, -70), (190, -40), [(5, -150, -200, 40), (6, 190, -60, 10)]),
-    5: ((-190, -40), (180, -70), [(5, -40, -235, 120), (6, 150, -200, -40)]),
-    6: ((-180, -70), (190, -40), [(5, 110, -200, 200), (6, 40, -235, -120)]),
+    5: ((-190, -40), (180, -70), [(5, -125, -238, 120), (6, 150, -200, -40)]),
+    6: ((-180, -70), (190, -40), [(5, 110, -200, 200), (6, -125, -238, -120)]),
     7: ((-190, -40), (180, -70), [(5, 180, -120, 260), (6, -110, -200, -200)]),
     8: ((-180, -70), (190, -40), [(5, -150, -200, 40), (6, -180, -120, -260)]),
-    9: ((-190, -40), (180, -70), [(5, -40, -235, 120), (6, 150, -200, -40)]),
+    9: ((-190, -40), (180, -70), [(5, -125, -238, 120), (6, 150, -200, -40)]),
     10: ((-180, -70), (180, -70), [(5, -170, -150, 20), (6, 170, -150, -20)]),
     11: ((-190, -40), (190, -40), [(5, -190, -60, -10), (6, 190, -60, 10)]),
 }
@@ -337,11 +343,14 @@ def lion(frame):
     # the mouth: the jaw drops, the strongbox shows inside
     head += [E(0, 28 + jaw / 2, 50, 14 + jaw / 2, '#5a1a14', INK, 4)]
     if jaw >= 40:
-        head += [R(-26, 22 + jaw / 2 - 18, 52, 40, IRON, INK, 3, 4)]
+        top = 22 + jaw / 2 - 18
+        head += [R(-26, top, 52, 40, IRON, INK, 3, 4)]
         if frame == 11:
             head += [R(-26, 22 + jaw / 2 - 30, 52, 14, IRON_L, INK, 3, 4)]
         else:
-            head += [C(0, 22 + jaw / 2, 5, DARK)]
+            # its dark lid band and gold keyhole plate, as up close
+            head += [R(-26, top, 52, 9, IRON_D, INK, 3, 3), C(0, top + 24, 9, GOLD, INK, 2.5), C(0, top + 22, 2.6, DARK),
+                     P([-1.6, top + 23, 1.6, top + 23, 2.6, top + 29, -2.6, top + 29], DARK)]
     head += [P([-16, 18, -10, 30, -4, 18], '#fff'), P([4, 18, 10, 30, 16, 18], '#fff'),
              P([-12, 0, 12, 0, 0, 14], '#5a2a1a', INK, 3), E(0, 12 + 0, 40, 10, '#e3ae58')]
     if frame in (3, 4, 5):
@@ -355,8 +364,8 @@ def lion_class():
     classes['LION_110'] = {
         'frames': 11, 'art': art,
         'children': [child('hitstobj4', defn=target_area(-100, -230, 200, 200), frames=1),
-                     child('zss1', defn=zoom_button(-80, -150, 160, 140, 10), frames=10),
-                     child('thing1', defn=spot_def(1, -70, -160, 140, 140), frames=11)],
+                     child('zss1', defn=zoom_button(-80, -150, 256, 140, 10, badge=(96, -112), size=76), frames=10),
+                     child('thing1', defn=spot_def(1, -70, -160, 140, 140, pad=0.64, glow=16), frames=11)],
     }
 
 # ---------------- the strongbox in the lion's mouth (dtuyi_196) ----------------
@@ -404,15 +413,16 @@ def door_els(open_):
                 P([-236, -256, -290, -300, -290, 300, -236, 256], '#2f7d7a', INK, 5)]
     else:
         els += [R(-236, -256, 472, 512, '#2f7d7a', INK, 5, 8), R(-206, -226, 412, 452, None, GOLD, 6, 8)]
+        # the niches inside the gold frame, each engraving small enough that its token hides it
         for (x, y), k in zip(NICHES, ['star', 'moon', 'sun']):
-            els += [C(x, y, 68, '#1c4e4b', INK, 5)]
-            if k == 'star': els += [P(star_pts(x, y, 48, 22), '#143836', GOLD_D, 4)]
-            if k == 'moon': els += [C(x - 8, y, 44, '#143836', GOLD_D, 4), C(x + 8, y - 8, 38, '#1c4e4b')]
+            els += [C(x, y, 54, '#1c4e4b', INK, 5)]
+            if k == 'star': els += [P(star_pts(x, y, 40, 18), '#143836', GOLD_D, 4)]
+            if k == 'moon': els += [C(x - 6, y, 38, '#143836', GOLD_D, 4), C(x + 7, y - 7, 32, '#1c4e4b')]
             if k == 'sun':
                 for i in range(12):
                     a = math.radians(i * 30)
-                    els.append(L(round(x + 26 * math.cos(a), 1), round(y + 26 * math.sin(a), 1), round(x + 46 * math.cos(a), 1), round(y + 46 * math.sin(a), 1), GOLD_D, 6))
-                els += [C(x, y, 22, '#143836', GOLD_D, 4)]
+                    els.append(L(round(x + 22 * math.cos(a), 1), round(y + 22 * math.sin(a), 1), round(x + 40 * math.cos(a), 1), round(y + 40 * math.sin(a), 1), GOLD_D, 6))
+                els += [C(x, y, 19, '#143836', GOLD_D, 4)]
         els += [R(-200, 80, 400, 130, '#276b68', GOLD_D, 4, 8),
                 C(221, 20, 11, GOLD, INK, 4)]  # the knob, between the gold frame and the door's edge
     return els
@@ -458,27 +468,41 @@ def cannon(frame):
     els = []
     # the wagon's end wall with its painted target
     if frame == 11:
-        els += [R(820, 40, 420, 560, '#9fd0e8'), R(820, 470, 420, 130, '#6aa84a'), E(1030, 470, 210, 24, '#6aa84a'), C(1120, 140, 40, '#fff2a8'),
-                P([820, 40, 900, 120, 860, 200, 920, 300, 850, 420, 910, 520, 830, 600], WALL_D, INK, 5),
-                P([1240, 40, 1180, 140, 1220, 260, 1170, 380, 1230, 480, 1190, 600, 1240, 600], WALL_D, INK, 5)]
+        # the hole blown through the wall where the target was: ragged all round, its sill on the
+        # floorboards' line, sky and grass outside
+        hole = [840, 470, 860, 420, 835, 360, 870, 300, 845, 230, 880, 170, 860, 110, 905, 80, 960, 50, 1010, 85, 1060, 45,
+                1120, 80, 1170, 55, 1215, 95, 1195, 150, 1230, 210, 1200, 280, 1235, 340, 1205, 400, 1225, 470]
+        els += [P(hole, '#9fd0e8', WALL_D, 14), P([860, 420, 1210.7, 420, 1225, 470, 840, 470], '#6aa84a'), C(1120, 140, 40, '#fff2a8'),
+                P(hole, None, INK, 4)]
+        # splinters of the wall on the floor below it
+        els += [P([850, 500, 890, 486, 900, 508, 862, 516], WALL_D, INK, 4), P([1010, 494, 1052, 488, 1046, 512], WALL_D, INK, 4),
+                P([1160, 502, 1196, 490, 1214, 510, 1176, 520], WALL_D, INK, 4)]
         els += [C(700, 240, 50, '#b0b0a8aa'), C(760, 180, 40, '#c0c0b8aa')]
     else:
         els += [C(1030, 300, 150, CREAM, INK, 5), C(1030, 300, 110, RED, INK, 4), C(1030, 300, 70, CREAM, INK, 4), C(1030, 300, 30, RED, INK, 4)]
-    # the cannon, muzzle to the right
+    # the cannon, muzzle to the right; loaded, its mouth shows the charge: the powder sack's
+    # tied end, then the ball pressed in over it
     barrel = [PATH('M -260 -60 L 240 -46 L 240 46 L -260 60 C -300 60 -300 -60 -260 -60 Z', '#3a3e48', INK, 6),
               R(230, -58, 40, 116, '#4a4e58', INK, 6, 8), E(270, 0, 12, 40, DARK, INK, 4), R(-120, -64, 24, 128, GOLD, INK, 4, 6), R(100, -56, 24, 112, GOLD, INK, 4, 6),
               C(-290, 0, 26, '#4a4e58', INK, 5)]
+    if frame in (4, 5, 6):
+        barrel += [PATH('M 266 -22 C 290 -30 300 -14 292 -4 C 302 6 292 24 268 20 Z', '#c9a46a', INK, 4),
+                   L(270, -8, 288, -10, '#8a6a3a', 4)]
+    if frame in (7, 8, 9):
+        barrel += [C(272, 0, 34, '#2e3038', INK, 5), C(262, -12, 9, '#7a7e88')]
+    # on the shot the whole gun kicks back: barrel, carriage, wheels and fuse together
     recoil = -30 if frame == 10 else 0
-    els += [G(barrel, 420 + recoil, 360, -12)]
+    gun = [G(barrel, 420, 360, -12)]
     # carriage and wheels
-    els += [P([140, 470, 520, 420, 560, 500, 160, 520], WOOD, INK, 6),
+    gun += [P([140, 470, 520, 420, 560, 500, 160, 520], WOOD, INK, 6),
             C(240, 500, 80, WOOD_L, INK, 6), C(240, 500, 16, WOOD_D, INK, 4), C(470, 490, 70, WOOD_L, INK, 6), C(470, 490, 14, WOOD_D, INK, 4)]
     for (cx, cy, r) in ((240, 500, 80), (470, 490, 70)):
         for i in range(4):
             a = math.radians(i * 45)
-            els.append(L(round(cx - r * math.cos(a), 1), round(cy - r * math.sin(a), 1), round(cx + r * math.cos(a), 1), round(cy + r * math.sin(a), 1), WOOD_D, 6))
+            gun.append(L(round(cx - r * math.cos(a), 1), round(cy - r * math.sin(a), 1), round(cx + r * math.cos(a), 1), round(cy + r * math.sin(a), 1), WOOD_D, 6))
     # fuse at the back
-    els += [PATH('M 140 356 C 120 330 110 310 124 290', None, '#2a2a2a', 6)]
+    gun += [PATH('M 140 356 C 120 330 110 310 124 290', None, '#2a2a2a', 6)]
+    els += [G(gun, recoil, 0)] if recoil else gun
     mx, my = 420 + 270 * math.cos(math.radians(-12)), 360 + 270 * math.sin(math.radians(-12))
     if frame in (2, 3):
         els += [G(IT.powder(), mx - 10, my - 90 + (frame - 2) * 20, 110 + (frame - 2) * 20, 1.6)]
@@ -521,8 +545,8 @@ def panels():
     # panel 3: the jack-in-the-box
     jb = {}
     for s in (1, 2, 3): jb[s] = big_item(lambda: IT.jackbox(s), 4.2)
-    lid5 = big_item(lambda: [R(-36, -14, 72, 56, RED, INK, 4, 4), P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3), L(42, 12, 42, -8, IRON_D, 6),
-                     C(42, -8, 6, GOLD, INK, 3), G([R(-38, -5, 76, 10, RED_D, INK, 4, 3)], 0, -26, -20)], 4.2)
+    lid5 = big_item(lambda: [R(-36, -14, 72, 56, RED, INK, 4, 4), P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3), L(36, 12, 45, 12, IRON_D, 5),
+                     L(45, 12, 45, -6, IRON_D, 6), C(45, -6, 6, GOLD, INK, 3), C(45, 12, 5, IRON, INK, 2), G([R(-38, -5, 76, 10, RED_D, INK, 4, 3)], 0, -26, -20)], 4.2)
     jack6 = big_item(lambda: IT.jackbox(7)[:-5] + [G([R(-36, -6, 72, 8, RED_D, INK, 3)], -30, -10, -70), PL([0, -14, -4, -18, 4, -22], IRON_L, 4),
                                            C(0, -28, 11, CREAM, INK, 3), P([-10, -36, 0, -50, 10, -36], PURPLE, INK, 3)], 4.2)
     jack7 = big_item(lambda: IT.jackbox(7), 4.2)
@@ -550,15 +574,16 @@ def panels():
            E(-200, -150, 22, 62, '#f4f0e8', INK, 5), E(-140, -150, 22, 62, '#f4f0e8', INK, 5),
            E(-200, -146, 10, 42, '#f2b8c0'), E(-140, -146, 10, 42, '#f2b8c0'),
            C(-170, -40, 66, '#f4f0e8', INK, 5), C(-194, -52, 8, INK), C(-146, -52, 8, INK), P([-180, -28, -160, -28, -170, -16], '#f2a0b0'),
-           L(-110, -10, -20, -60, INK, 22), L(-110, -10, -20, -60, '#f4f0e8', 14),
+           L(-112, -8, -26, -58, INK, 30), L(-112, -8, -26, -58, '#f4f0e8', 22),
            R(-30, -140, 500, 150, CREAM, INK, 6, 14)] + medallion(rabbit_badge(), 44, -65, 0.8) + \
-          [glyph(k, 150 + i * 94, -65, 0.9) for i, k in enumerate([2, 3, 5, 4])]  # the drum's badge heads the card
+          [glyph(k, 158 + i * 88, -65, 0.9) for i, k in enumerate([2, 3, 5, 4])] + \
+          [E(-26, -60, 20, 17, '#f4f0e8', INK, 5), L(-30, -72, -18, -66, INK, 3), L(-32, -58, -18, -56, INK, 3)]  # the drum's badge heads the card; the paw holds its edge
     classes['magk_181'] = {
         'frames': 6,
         'art': [art_svg('hat_big_1', [-270, -320, 540, 560], hat[1], frames=1), art_svg('hat_big_2', [-270, -320, 540, 560], hat[2], frames=2),
                 art_svg('hat_big_3', [-270, -320, 540, 560], hat[3], frames=3), art_svg('hat_big_4', [-270, -320, 540, 560], hat[4], frames=4),
                 art_svg('hat_big_5', [-270, -320, 540, 560], hat[5], frames=5),
-                art_svg('hat_big_6', [-380, -320, 806, 560], [G(rab, -50, 0)], frames=6)],
+                art_svg('hat_big_6', [-380, -320, 806, 560], [G(rab, -50, -20)], frames=6)],
         'children': [child('zs1', defn=button_area(-140, -100, 280, 300), frames=[1, 5])],
     }
     # panel 5: the popcorn box with the clubs

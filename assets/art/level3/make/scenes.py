@@ -1,5 +1,6 @@
 from dsl import *
 import items as IT
+import props
 from glyphs import glyph, medallion, flower_badge, hoop_badge, rabbit_badge
 
 FULL = [0, 0, 1280, 810]
@@ -58,22 +59,15 @@ def cabinet(x, y, w, h):
            R(x - 20 * s, k(0.15), w + 40 * s, h * 0.05, WOOD_L, INK, max(3, 5 * s), 8 * s),
            R(x + 40 * s, k(0.24), w - 80 * s, h * 0.40, '#3a2612', INK, max(3, 5 * s), 6 * s),
            R(x + 40 * s, k(0.61), w - 80 * s, h * 0.04, WOOD_L, INK, max(3, 4 * s))]
-    # the base: one solid painted board (no doors, no knobs), a circus diamond band across it
-    els += [R(x + 40 * s, k(0.68), w - 80 * s, h * 0.28, WOOD_D, INK, max(3, 5 * s), 6 * s)]
+    # the base: the cabinet's own solid side, no door or drawer front in it, only a band of
+    # diamonds painted flat on the wood (nothing there opens, so nothing there looks like a lid)
     n = 5
     dw = (w - 120 * s) / n
     for i in range(n):
         cx, cy = x + 60 * s + dw * (i + 0.5), k(0.82)
-        els.append(P([cx - dw * 0.42, cy, cx, cy - h * 0.1, cx + dw * 0.42, cy, cx, cy + h * 0.1], RED if i % 2 == 0 else CREAM, INK, max(2, 3 * s)))
+        els.append(P([cx - dw * 0.34, cy, cx, cy - h * 0.075, cx + dw * 0.34, cy, cx, cy + h * 0.075], RED_D if i % 2 == 0 else CREAM_D))
     els += [P(star_pts(x + w / 2, k(0.08), max(14, 40 * s), max(6, 18 * s)), GOLD, INK, 3)]
     return els
-
-def small_cannon(x, y, s):
-    return [G([C(-290, 0, 26, '#4a4e58', INK, 5),
-               PATH('M -260 -60 L 240 -46 L 240 46 L -260 60 C -300 60 -300 -60 -260 -60 Z', '#3a3e48', INK, 6),
-               R(230, -58, 40, 116, '#4a4e58', INK, 6, 8), R(-120, -64, 24, 128, GOLD, INK, 4, 6)], x, y, -12, s),
-            P([x - 150 * s, y + 110 * s, x + 130 * s, y + 60 * s, x + 150 * s, y + 130 * s, x - 130 * s, y + 150 * s], WOOD, INK, 4),
-            C(x - 100 * s, y + 140 * s, 70 * s, WOOD_L, INK, 4), C(x + 100 * s, y + 130 * s, 60 * s, WOOD_L, INK, 4)]
 
 def badge(els):
     """The picture on a lock's plate that says where its combination is found."""
@@ -83,16 +77,15 @@ def backgrounds():
     bgs = {}
     # the main view
     els = room(470)
-    els += [R(1250, 50, 30, 420, WOOD_D)]  # the wagon's end wall
     els += poster(40, 60, 160, 240)
     els += [E(120, 606, 80, 10, SHADOW), R(60, 522, 120, 22, WOOD_L, INK, 4, 6), R(72, 540, 14, 66, WOOD_D, INK, 3), R(154, 540, 14, 66, WOOD_D, INK, 3)]
     els += cabinet(235, 110, 180, 490)
     els += [C(545, 210, 86, '#2a1d10', INK, 4)]  # the hatch in the wall behind the hoop
     els += [R(828, 66, 204, 210, WOOD_D, INK, 4, 6)]  # the ball door's frame
-    els += small_cannon(1150, 300, 0.3)
-    # the target painted on the wagon's end wall, seen edge on from the room as it is up close
-    els += [E(1265, 292, 13, 46, CREAM, INK, 3), E(1265, 292, 10, 34, RED, INK, 2), E(1265, 292, 7, 22, CREAM, INK, 2),
-            E(1265, 292, 3.5, 10, RED)]
+    # the cannon and its target on a ledge: the close-up drawn small, spoked wheels and all
+    els += [E(1168, 336, 96, 6, SHADOW), R(1068, 328, 204, 14, WOOD_L, INK, 3, 4),
+            P([1090, 342, 1110, 342, 1100, 366], WOOD_D, INK, 3), P([1230, 342, 1250, 342, 1240, 366], WOOD_D, INK, 3)]
+    els += [G(props.cannon(1), 1063, 230, 0, 0.17)]
     bgs['bg1'] = els
     # the flower's stool, low enough that the stool stands above the item bar
     bgs['zoom2'] = room(420) + [E(640, 606, 220, 16, SHADOW), R(440, 480, 400, 40, WOOD_L, INK, 5, 10),
