@@ -586,18 +586,21 @@ def panels():
                 art_svg('hat_big_6', [-380, -320, 806, 560], [G(rab, -50, -20)], frames=6)],
         'children': [child('zs1', defn=button_area(-140, -100, 280, 300), frames=[1, 5])],
     }
+    # The panels stop 97 units left of the stage's middle: their contents are drawn that much
+    # further right, so what the player sees stands centred.
+    cx = 97
     # panel 5: the popcorn box with the clubs
     classes['fgui_184'] = {
-        'children': [child('card', cls='room_panel_frame'),
-                     child('box', defn={'mouseEnabled': False, 'art': [art_svg('popcorn_big', [-220, -200, 440, 460], big_item(lambda: IT.popcorn(), 4.2))]}, y=40),
-                     child('thing5', defn=spot_def(5, -200, -230, 180, 200)),
-                     child('thing6', defn=spot_def(6, 20, -230, 180, 200)),
-                     child('close5', cls='room_close_btn', x=400, y=-212)],
+        'children': [child('card', cls='room_panel_frame', x=cx),
+                     child('box', defn={'mouseEnabled': False, 'art': [art_svg('popcorn_big', [-220, -200, 440, 460], big_item(lambda: IT.popcorn(), 4.2))]}, x=cx, y=40),
+                     child('thing5', defn=spot_def(5, -200, -230, 180, 200), x=cx),
+                     child('thing6', defn=spot_def(6, 20, -230, 180, 200), x=cx),
+                     child('close5', cls='room_close_btn', x=400 + cx, y=-212)],
     }
     for n, content in ((1, 'BOX111_111'), (2, 'level3_ticket'), (3, 'machboox_85'), (4, 'magk_181')):
         name = {1: 'tin', 2: 'ticket', 3: 'jackbox', 4: 'hat'}[n]
-        classes[f'level3_panel{n}'] = {'children': [child('card', cls='room_panel_frame'), child(name, cls=content, y=20),
-                                                    child(f'close{n}', cls='room_close_btn', x=400, y=-212)]}
+        classes[f'level3_panel{n}'] = {'children': [child('card', cls='room_panel_frame', x=cx), child(name, cls=content, x=cx, y=20),
+                                                    child(f'close{n}', cls='room_close_btn', x=400 + cx, y=-212)]}
 
 def build():
     flower(); casket(); hatbox(); hoop_class(); umbrella_classes(); drum(); juggler(); lion_class(); mouthbox_class()
