@@ -74,7 +74,7 @@ HintTable level5Hints() {
         {.done = "use15", .needs = {"th3"}, .where = "The green games cabinet on the floor.", .what = "Its door has no knob.",
          .answer = "Choose the teal knob, then press the games cabinet's door."},
         {.done = "open14", .needs = {"use15", "th7"}, .where = "The games cabinet: the three cups.",
-         .what = "The note on the window sill says: follow the marble!",
+         .what = "The note on the window glass says: follow the marble!",
          .answer = "Lift a cup, give it the marble, follow that cup through the shuffle and press it. Try again if you miss.",
          .alsoSets = {"use18", "use19", "use20", "fr3"}},
         {.done = "th12", .needs = {"open14"}, .where = "The games cabinet's prize box.", .what = "It opened on your win.",
