@@ -389,8 +389,8 @@ C['Symbol1copy16_1001']={'frames':7,'art':cs,'children':[
 
 # the prize box inside (pc, "zoom34") and its second view in "zoom32" (bbdd)
 C['fxhgt_1132']={'frames':2,'art':[rect(-150,-70,300,170,'#8a4b2a',INK,5,r=12),
-    rect(-160,-110,320,70,'#a85c34',INK,5,r=12,frames=1),rect(-160,-110,40,40,BRASS_D,frames=1),rect(120,-110,40,40,BRASS_D,frames=1),
-    poly([-140,-170,140,-170,160,-110,-160,-110],'#a85c34',INK,5,frames=2),rect(-130,-50,260,130,'#2a160b',r=8,frames=2)]+BOX_LOCK,
+    rect(-160,-110,320,70,'#a85c34',INK,5,r=12,frames=1),
+    poly([-140,-150,140,-150,160,-92,-160,-92],'#a85c34',INK,5,frames=2),rect(-130,-50,260,130,'#2a160b',r=8,frames=2)]+BOX_LOCK,
     'children':[pickup(12,0,15,1.6)|{'frames':[2,2]}]}
 C['bbdd_1118']={'frames':2,'children':[pickup(12,0,0,0.9)|{'frames':[2,2]}]}
 # the key's hook in the wardrobe's left compartment; the key is never there once the wardrobe is open
@@ -441,12 +441,12 @@ def door(f, bars=None):
     hx=-150+w-60*k
     if f==1: o+=[rect(hx-8,-10,56,56,'#23262b',INK,4,r=8),rect(hx+8,6,24,24,INK)]
     else: o+=squeezed(handle(0,0,0.9),k,hx+20*k,18)
-    if t<0.5:
+    if f>=3: o+=squeezed([rect(-40,-250,80,30,METAL,METAL_D,4,r=6)],k,-150+w/2,0)  # the drawn bolt, on the leaf
+    if t==0:
         # the bolt across the top: shot into the frame until the wrench draws it
         # (its nut comes out for the wrench once the handle is on: before, a smooth cap)
         if f==1: o+=[rect(-40,-290,80,60,METAL,METAL_D,4,r=6),circ(0,-238,22,METAL_D,'#3b3f47',4)]
         elif f==2: o+=[rect(-40,-290,80,60,METAL,METAL_D,4,r=6)]+hexnut(0,-238,26)
-        else: o+=[rect(-40,-250,80,30,METAL,METAL_D,4,r=6)]
     return o
 dr=[]
 for f in range(1,11): dr+=[e|{'frames':f} for e in door(f)]
@@ -525,7 +525,7 @@ room_wall('bg1',floor_y=540)
 A('bg1',[  # the shelf, the hook, the machine, the window, the orb's pedestal, the plaque by the cabinet
     rect(320,214,160,14,WOOD_L,WOOD_D,3),rect(330,160,70,54,DULL_RED,DULL_RED_D,3,r=6),rect(345,150,40,12,DULL_RED_D),
     rect(408,174,24,40,DULL_BLUE,DULL_BLUE_D,3,r=6),rect(438,182,22,32,DULL_AMBER,DULL_AMBER_D,3,r=6),
-    circ(505,148,7,PEG,PEG_D,2),
+    rect(501.5,148,7,25,PEG,PEG_D,2),circ(505,148,7,PEG,PEG_D,2),  # the wrench's peg, as the cabinet's close-up has it
     rect(330,285,140,150,'#6d727c','#3b3f47',4,r=10)]
     +[e for i,k in enumerate(['square','circle','star','triangle']) for e in (
         rect(337+i*33,294,26,32,METAL,'#3b3f47',2,r=4),line(340+i*33,305,360+i*33,305,METAL_D,2),line(340+i*33,315,360+i*33,315,METAL_D,2),
