@@ -384,7 +384,7 @@ for f in range(1,8): cs+=case(f)
 C['Symbol1copy16_1001']={'frames':7,'art':cs,'children':[
     dchild('hitstobj15',[hitbox(100,-55,110,110)],frames=[1,1]),
     zoombtn('zss1',-140,-200,340,400,frames=[5,5],badge=(185,-185)),
-    picture(12,-95,-100,0.9)|{'frames':[6,6]},
+    # the handle in the open prize box is the prize clip's own pick-up, drawn over this frame
     zoombtn('zss1',-30,50,230,140,frames=[6,6],badge=(185,60))]}
 
 # the prize box inside (pc, "zoom34") and its second view in "zoom32" (bbdd)
