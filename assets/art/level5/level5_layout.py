@@ -207,12 +207,14 @@ orb=[]
 HEART_SHUT=heartShut()
 ORB_LIFT=130  # how far the top half rises off the bottom one, which stays on its stand
 def orbAt(gap, frames, bolts=(True,True), heart=True):
-    out=[]
+    out=[poly(halfdisc(0,0,200,False),'#b07040',WOOD_D,6,frames=frames)]
+    if gap>0:  # the bottom half's open face, as "zoom8" has it
+        out.append(ell(-200,-20,400,40,'#8a5530',WOOD_D,5,frames=frames))
     if gap>0 and heart:  # the heart, shut, as its close-up has it, sitting on the bottom half
         out+=[e|{'frames':frames} for e in scaled(HEART_SHUT,ORB_LIFT/340,0,-ORB_LIFT/2)]
     out+= [poly(halfdisc(0,-gap,200,True),'#c98a52',WOOD_D,6,frames=frames),
-           poly(halfdisc(0,0,200,False),'#b07040',WOOD_D,6,frames=frames),
-           rect(-204,-gap-14,408,14,BRASS,BRASS_D,3,frames=frames),rect(-204,0,408,14,BRASS,BRASS_D,3,frames=frames)]
+           rect(-204,-gap-14,408,14,BRASS,BRASS_D,3,frames=frames)]
+    if gap==0: out.append(rect(-204,0,408,14,BRASS,BRASS_D,3,frames=frames))
     # bolts: in (nut raised) or out (hole)
     for (y,inb) in ((-gap-165,bolts[0]),(165,bolts[1])):
         if inb: out+=hexnut(0,y,42,METAL,frames)
@@ -236,10 +238,13 @@ C['ball_1009']={'frames':19,'art':orb,'children':[
 heart=[]
 for f in range(1,7):
     d=(f-1)/4*150 if f>1 else 0
-    if f>1: heart.append(rect(-d-10,-150,2*d+20,300,'#123331',TEAL_D,4,r=20,frames=f))
+    if f>1: heart.append(rect(-d-10,-150,2*d+20,300,'#123331',TEAL_D,4,r=min(60,d+10),frames=f))
     heart+=[poly(halfdisc(-d,0,170,True,24)[:2]+[p for i in range(25) for p in (-d+170*math.cos(math.pi/2+math.pi*i/24),170*math.sin(math.pi/2+math.pi*i/24))],TEAL,TEAL_D,6,frames=f),
             poly([d,0]+[p for i in range(25) for p in (d+170*math.cos(-math.pi/2+math.pi*i/24),170*math.sin(-math.pi/2+math.pi*i/24))],TEAL,TEAL_D,6,frames=f)]
     if f==1: heart+=[e|{'frames':1} for e in heartShut()[2:]]
+    else:  # each half a shell: its hollow inside shows on its open side
+        heart+=[poly([p for i in range(25) for p in (-d+140*math.cos(math.pi/2+math.pi*i/24),140*math.sin(math.pi/2+math.pi*i/24))],TEAL_D,frames=f),
+                poly([p for i in range(25) for p in (d+140*math.cos(-math.pi/2+math.pi*i/24),140*math.sin(-math.pi/2+math.pi*i/24))],TEAL_D,frames=f)]
 C['ballcopy_1106']={'frames':6,'art':heart,'children':[
     dchild('hitstobj3',[hitbox(-60,-60,120,120)],frames=[1,1]),
     pickup(8,-75,-70)|{'frames':[6,6]},pickup(9,75,-70)|{'frames':[6,6]},
