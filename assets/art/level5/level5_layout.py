@@ -282,6 +282,8 @@ for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
         zoombtn('zss1',-90,-220,180,140,frames=[10,10],badge=(80,-210))]}
 
 # ---- the safe door: BB2_1043 (2 frames) ----
+SAFE_SHACKLE=(485,206,160,70)  # the code lock's shackle over its panel, as the lock's own close-up has it
+
 C['BB2_1043']={'frames':2,'art':[
     rect(-230,-230,460,460,'#1c1410','#3b3f47',6,r=12),
     rect(-220,-220,440,440,'#6d727c','#3b3f47',6,r=18,frames=1),rect(-190,-190,380,380,None,'#4d525b',4,r=12,frames=1),
@@ -490,7 +492,7 @@ C['level5_deco_case']={'frames':4,'art':refr(scaled(framesOf(cs,1),0.4,0,0),1)+r
     +refr(scaled(framesOf(cs,6)+handle(-95,-100,0.9),0.4,0,0),3)+refr(scaled(framesOf(cs,6),0.4,0,0),4)}  # 4: the handle taken
 C['level5_deco_marble']={'frames':3,'art':refr(scaled(marble(),0.45,0,0),2)}
 C['level5_deco_knob']={'frames':3,'art':refr(scaled(knob(),0.45,0,0),2)}
-SAFE_PANEL=[rect(-190,-90,230,130,'#5d636e','#3b3f47',5,r=14)]+[e for i in range(4) for e in (rect(-170+i*52,-60,42,70,CREAM,INK,3,r=8),rect(-156+i*52,-30,14,10,INK))]
+SAFE_PANEL=[rect(SAFE_SHACKLE[0]-640,SAFE_SHACKLE[1]-330,*SAFE_SHACKLE[2:],None,'#8d98ac',10,r=30),rect(-190,-90,230,130,'#5d636e','#3b3f47',5,r=14)]+[e for i in range(4) for e in (rect(-170+i*52,-60,42,70,CREAM,INK,3,r=8),rect(-156+i*52,-30,14,10,INK))]
 C['level5_deco_safe']={'frames':2,'art':refr(scaled(framesOf(C['BB2_1043']['art'],1)+SAFE_PANEL,0.28,0,0),1)+refr(scaled(framesOf(C['BB2_1043']['art'],2),0.28,0,0),2)}
 for n,kind in ((8,'square'),(10,'circle'),(11,'star'),(9,'triangle')):
     C[f'level5_deco_gear{n}']={'frames':2,'art':refr(gearIcon(n,0,0,0.42),2)}
@@ -627,7 +629,7 @@ for i,k in enumerate(['square','circle','star','triangle']):
 room_wall('zoom11')
 A('zoom11',[rect(380,70,520,520,'#3b3f47','#23262b',8,r=16)])
 K('zoom11',ch('safe','BB2_1043',640,330))
-K('zoom11',zoombtn('zss1',450,240,230,130) | {'def':{'art':[rect(450,240,230,130,'#5d636e','#3b3f47',5,r=14),hitbox(450,200,280,170)]
+K('zoom11',zoombtn('zss1',450,240,230,130) | {'def':{'art':[rect(*SAFE_SHACKLE,None,'#8d98ac',10,r=30),rect(450,240,230,130,'#5d636e','#3b3f47',5,r=14),hitbox(450,200,280,170)]
     +[e for i in range(4) for e in (rect(470+i*52,270,42,70,CREAM,INK,3,r=8),text('1',470+i*52,280,42,50,30,INK))]+magnifier(696,230)}})
 
 # ---- zoom18: the maker's plate beside the cabinet: how the cabinet opens ----

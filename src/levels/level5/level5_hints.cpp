@@ -37,7 +37,7 @@ HintTable level5Hints() {
          .answer = "Look at the orb's bottom, choose the wrench and press the bottom bolt."},
         {.done = "open1", .needs = {"use2"}, .where = "The brass orb, seen from the room.", .what = "Both bolts are out. Watch it.",
          .answer = "Stay in the room a moment: the orb opens on its heart."},
-        {.done = "use3", .needs = {"open1", "th5"}, .where = "The open orb's heart.", .what = "It has a teal keyhole.",
+        {.done = "use3", .needs = {"open1", "th5"}, .where = "The open orb's heart.", .what = "It is teal, with a keyhole in its brass middle.",
          .answer = "Look into the open orb, choose the teal orb key and press its heart."},
         {.done = "th8", .needs = {"use3"}, .where = "The open orb's heart.", .what = "Four gears lie there.",
          .answer = "Take the red gear with the square."},
