@@ -343,6 +343,11 @@ std::vector<test::Depiction> roomPictures() {
                        .frames = {{1, {1}}, {2, {2}}, {4, {2}}, {10, {2}}, {11, {2}}}});
         out.push_back({.decor = "deco_lamp" + std::to_string(n), .prop = socket,
                        .frames = {{1, {1}}, {2, {1}}, {4, {1}}, {10, {2}}, {11, {2}}}});
+        // the bolt standing out until the wrench drives it home; the window open on its digit for good
+        out.push_back({.decor = "deco_nut" + std::to_string(n), .prop = socket,
+                       .frames = {{1, {1}}, {2, {1}}, {4, {2}}, {10, {2}}, {11, {2}}}});
+        out.push_back({.decor = "deco_digit" + std::to_string(n), .prop = socket,
+                       .frames = {{1, {1}}, {2, {1}}, {4, {1}}, {10, {2}}, {11, {2}}}});
     }
     return out;
 }

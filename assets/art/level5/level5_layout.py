@@ -171,6 +171,24 @@ def window(x,y,w,h,fw=6):
             line(x+w/2,y+fw+4,x+w/2,y+h-fw-4,'#e0d2b0',max(6,fw*1.2)),line(x+fw+4,y+h*0.5,x+w-fw-4,y+h*0.5,'#e0d2b0',max(6,fw*1.2))]
 
 # ================= scene clips =================
+def scaled(art, s, dx, dy):
+    out=[]
+    for e in art:
+        e=dict(e)
+        for k in ('rect','ellipse','polygon','line'):
+            if k in e:
+                v=e[k]
+                if k=='polygon' or k=='line':
+                    e[k]=[round((v[i]*s+dx) if i%2==0 else (v[i]*s+dy),1) for i in range(len(v))]
+                else:
+                    e[k]=[round(v[0]*s+dx,1),round(v[1]*s+dy,1),round(v[2]*s,1),round(v[3]*s,1)]
+        if 'strokeWidth' in e: e['strokeWidth']=max(2,round(e['strokeWidth']*s,1))
+        if 'radius' in e: e['radius']=round(e['radius']*s,1)
+        if 'text' in e:
+            b=e['box']; e['box']=[b[0]*s+dx,b[1]*s+dy,b[2]*s,b[3]*s]; e['size']=max(22,round(e['size']*s))
+        out.append(e)
+    return out
+
 def halfdisc(cx,cy,r,top=True,n=24):
     pts=[cx,cy]
     for i in range(n+1):
@@ -181,42 +199,52 @@ def hexnut(cx,cy,r,fill=METAL,frames=None):
     return [poly(ngon(cx,cy,r,6,0),fill,METAL_D,4,frames=frames),circ(cx,cy,r*0.4,METAL_D,frames=frames)]
 
 # ---- the orb: ball_1009 (19 frames) ----
+def heartShut():  # the heart of the orb, locked: two teal halves, a brass keyhole plate, the seam
+    return [poly([0,0]+[p for i in range(25) for p in (170*math.cos(math.pi/2+math.pi*i/24),170*math.sin(math.pi/2+math.pi*i/24))],TEAL,TEAL_D,6),
+            poly([0,0]+[p for i in range(25) for p in (170*math.cos(-math.pi/2+math.pi*i/24),170*math.sin(-math.pi/2+math.pi*i/24))],TEAL,TEAL_D,6),
+            circ(0,0,44,BRASS,BRASS_D,4),circ(0,-10,12,INK),rect(-6,-4,12,26,INK),line(0,-170,0,-44,TEAL_D,5),line(0,44,0,170,TEAL_D,5)]
 orb=[]
-def orbAt(gap, frames, bolts=(True,True)):
-    out=[]
-    heartR=90
-    if gap>0:
-        out.append(circ(0,0,heartR,TEAL,TEAL_D,5,frames=frames)); out.append(circ(-30,-30,24,'#8fe0d8',frames=frames))
+HEART_SHUT=heartShut()
+ORB_LIFT=130  # how far the top half rises off the bottom one, which stays on its stand
+def orbAt(gap, frames, bolts=(True,True), heart=True):
+    out=[poly(halfdisc(0,0,200,False),'#b07040',WOOD_D,6,frames=frames)]
+    if gap>0:  # the bottom half's open face, as "zoom8" has it
+        out.append(ell(-200,-20,400,40,'#8a5530',WOOD_D,5,frames=frames))
+    if gap>0 and heart:  # the heart, shut, as its close-up has it, sitting on the bottom half
+        out+=[e|{'frames':frames} for e in scaled(HEART_SHUT,ORB_LIFT/340,0,-ORB_LIFT/2)]
     out+= [poly(halfdisc(0,-gap,200,True),'#c98a52',WOOD_D,6,frames=frames),
-           poly(halfdisc(0,gap,200,False),'#b07040',WOOD_D,6,frames=frames),
-           rect(-204,-gap-14,408,14,BRASS,BRASS_D,3,frames=frames),rect(-204,gap,408,14,BRASS,BRASS_D,3,frames=frames)]
+           rect(-204,-gap-14,408,14,BRASS,BRASS_D,3,frames=frames)]
+    if gap==0: out.append(rect(-204,0,408,14,BRASS,BRASS_D,3,frames=frames))
     # bolts: in (nut raised) or out (hole)
-    for (y,inb) in ((-gap-165,bolts[0]),(gap+165,bolts[1])):
+    for (y,inb) in ((-gap-165,bolts[0]),(165,bolts[1])):
         if inb: out+=hexnut(0,y,42,METAL,frames)
         else: out+=[circ(0,y,22,INK,frames=frames)]
     return out
 orb+=orbAt(0,1,(True,True)); orb+=orbAt(0,2,(False,True)); orb+=orbAt(0,3,(False,False))
 for f in range(4,20):
-    g = min(11,f-4)/11*150 if f<=15 else 150
-    orb+=orbAt(g,f,(False,False))
+    g = min(11,f-4)/11*ORB_LIFT if f<=15 else ORB_LIFT
+    orb+=orbAt(g,f,(False,False),heart=f<19)  # at 19 the open heart stands there instead
 # frame 19: the heart stands open on its gears, drawn as the heart's close-up has it open (added
 # below, once the heart is drawn)
 C['ball_1009']={'frames':19,'art':orb,'children':[
     dchild('hitstobj1',[hitbox(-70,-225,140,120)],frames=[1,1]),
     dchild('hitstobj2',[hitbox(-70,105,140,120)],frames=[2,2]),
-    zoombtn('zss1',-85,-85,170,170,frames=[15,15],badge=(70,-70)),
-    picture(8,-42,-42,0.9)|{'frames':[19,19]},picture(9,42,-42,0.9)|{'frames':[19,19]},
-    picture(10,-42,42,0.9)|{'frames':[19,19]},picture(11,42,42,0.9)|{'frames':[19,19]},
-    zoombtn('zss1',-95,-95,190,190,frames=[19,19],badge=(80,-80))]}
+    zoombtn('zss1',-90,-130,180,160,frames=[15,15],badge=(120,-110)),
+    picture(8,-36,-95,0.65)|{'frames':[19,19]},picture(9,36,-95,0.65)|{'frames':[19,19]},
+    picture(10,-36,-35,0.65)|{'frames':[19,19]},picture(11,36,-35,0.65)|{'frames':[19,19]},
+    zoombtn('zss1',-100,-130,200,160,frames=[19,19],badge=(130,-110))]}
 
 # ---- the heart: ballcopy_1106 (6 frames) ----
 heart=[]
 for f in range(1,7):
     d=(f-1)/4*150 if f>1 else 0
-    if f>1: heart.append(rect(-d-10,-150,2*d+20,300,'#123331',TEAL_D,4,r=20,frames=f))
+    if f>1: heart.append(rect(-d-10,-150,2*d+20,300,'#123331',TEAL_D,4,r=min(60,d+10),frames=f))
     heart+=[poly(halfdisc(-d,0,170,True,24)[:2]+[p for i in range(25) for p in (-d+170*math.cos(math.pi/2+math.pi*i/24),170*math.sin(math.pi/2+math.pi*i/24))],TEAL,TEAL_D,6,frames=f),
             poly([d,0]+[p for i in range(25) for p in (d+170*math.cos(-math.pi/2+math.pi*i/24),170*math.sin(-math.pi/2+math.pi*i/24))],TEAL,TEAL_D,6,frames=f)]
-    if f==1: heart+=[circ(0,0,44,BRASS,BRASS_D,4,frames=1),circ(0,-10,12,INK,frames=1),rect(-6,-4,12,26,INK,frames=1),line(0,-170,0,170,TEAL_D,5,frames=1)]
+    if f==1: heart+=[e|{'frames':1} for e in heartShut()[2:]]
+    else:  # each half a shell: its hollow inside shows on its open side
+        heart+=[poly([p for i in range(25) for p in (-d+140*math.cos(math.pi/2+math.pi*i/24),140*math.sin(math.pi/2+math.pi*i/24))],TEAL_D,frames=f),
+                poly([p for i in range(25) for p in (d+140*math.cos(-math.pi/2+math.pi*i/24),140*math.sin(-math.pi/2+math.pi*i/24))],TEAL_D,frames=f)]
 C['ballcopy_1106']={'frames':6,'art':heart,'children':[
     dchild('hitstobj3',[hitbox(-60,-60,120,120)],frames=[1,1]),
     pickup(8,-75,-70)|{'frames':[6,6]},pickup(9,75,-70)|{'frames':[6,6]},
@@ -225,25 +253,16 @@ C['ballcopy_1106']={'frames':6,'art':heart,'children':[
 # ---- gear sockets: br_1020, Symbol1copy17_1024, rb3_1026, rb4_1028 (11 frames) ----
 SOCKETS=[('br_1020',8,4,5,'5'),('Symbol1copy17_1024',10,6,7,'7'),('rb3_1026',11,8,9,'9'),('rb4_1028',9,10,11,'2')]
 AMBER='#ffb020'
-def busyBand(cx, f):
-    """Drawn by the socket at x cx while it opens: chevrons running along the machine's foot."""
-    x0,x1,y0=90-cx,1090-cx,238
-    o=[rect(x0,y0,x1-x0,30,'#1a1d22',r=8)]
-    for k in range(-1,26):
-        x=x0+k*40+(f-4)*13
-        if x0<=x<=x1-30:  # a chevron, as its two halves, each overlapping the other a little
-            o+=[poly([x,y0+4,x+16,y0+4,x+31,y0+16,x+15,y0+16],AMBER),poly([x+15,y0+14,x+31,y0+14,x+16,y0+26,x,y0+26],AMBER)]
-    return [e|{'frames':f} for e in o]
 for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
     kind,col=GEARS[g]
     a=[rect(-110,-222,220,460,SHADOW),rect(-110,-230,220,460,METAL_D,'#3b3f47',5,r=16),
        rect(-84,-214,168,128,CREAM,'#3b3f47',4,r=10)]
     for f in range(1,12):
         # the window: a shutter that slides up during the opening, down again once the lock is open
-        if f<=4 or f==11: sh=128
+        if f<=4: sh=128
         elif f<10: sh=128*(1-(f-4)/5)
         else: sh=0
-        if f>=10 and f<11: a.append(text(digit,-84,-204,168,108,84,INK,frames=f))
+        if f>=10: a.append(text(digit,-84,-204,168,108,84,INK,frames=f))
         if sh>0: a.append(rect(-84,-214,168,sh,METAL,'#3b3f47',4,r=10,frames=f))
         if sh>20: a+=[line(-70,-214+sh*0.33,70,-214+sh*0.33,METAL_D,4,frames=f),line(-70,-214+sh*0.66,70,-214+sh*0.66,METAL_D,4,frames=f)]
         # the socket: the gear's shape cut into it, then the gear, turning through the opening
@@ -257,13 +276,14 @@ for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
         else: a+=[circ(0,140,30,METAL,METAL_D,4,frames=f),line(-14,140,14,140,METAL_D,6,frames=f)]
         lamp=GREEN if f in (10,11) else (AMBER if 4<=f<=9 and f%2==0 else '#4a3a36')
         a.append(circ(0,206,16,lamp,'#1a1d22',3,frames=f))
-        if 4<=f<=9: a+=busyBand(220+i*250,f)
     C[cls]={'frames':11,'art':a,'children':[
         dchild(f'hitstobj{ta}',[hitbox(-75,-65,150,150)],frames=[1,1]),
         dchild(f'hitstobj{tb}',[hitbox(-55,90,110,100)],frames=[2,2]),
         zoombtn('zss1',-90,-220,180,140,frames=[10,10],badge=(80,-210))]}
 
 # ---- the safe door: BB2_1043 (2 frames) ----
+SAFE_SHACKLE=(485,206,160,70)  # the code lock's shackle over its panel, as the lock's own close-up has it
+
 C['BB2_1043']={'frames':2,'art':[
     rect(-230,-230,460,460,'#1c1410','#3b3f47',6,r=12),
     rect(-220,-220,440,440,'#6d727c','#3b3f47',6,r=18,frames=1),rect(-190,-190,380,380,None,'#4d525b',4,r=12,frames=1),
@@ -285,7 +305,10 @@ for f in [1]+list(range(2,56,2))+[56,57]+list(range(58,71,2))+[72]:
     if f>=2:
         ang=(f-2)*25 if f<=56 else 0
         a=math.radians(ang); ex,ey=math.cos(a)*60,math.sin(a)*60
-        cab+=[line(0,-172,ex,-172+ey,METAL,14,frames=cabSpan(f)),circ(ex,-172+ey,14,'#8a4b2a',INK,3,frames=cabSpan(f))]
+        px,py=-math.sin(a)*44,math.cos(a)*44  # the grip, square to the arm: the crank's L
+        cab+=[line(0,-172,ex,-172+ey,METAL_D,20,frames=cabSpan(f)),line(0,-172,ex,-172+ey,METAL,12,frames=cabSpan(f)),
+              rect(-16,-188,32,32,METAL_D,INK,3,r=3,frames=cabSpan(f)),
+              line(ex,-172+ey,ex+px,-172+ey+py,INK,22,frames=cabSpan(f)),line(ex,-172+ey,ex+px,-172+ey+py,'#8a4b2a',14,frames=cabSpan(f))]
     sh=162 if f<2 else (162*(1-(f-2)/54) if f<=56 else 0)
     if sh>0:
         cab.append(rect(-162,-102,324,sh,'#c9ccd2','#6b717c',3,frames=cabSpan(f)))
@@ -295,16 +318,19 @@ for f in [1]+list(range(2,56,2))+[56,57]+list(range(58,71,2))+[72]:
     out=0 if f<58 else (min(13,f-58)/13*60)
     if f>=58:
         cab.append(rect(-190,70,380,120+out,'#3a2518',WOOD_D,4,r=6,frames=cabSpan(f)))
-    cab+=[rect(-190,70+out,380,110,WOOD_L,WOOD_D,5,r=10,frames=cabSpan(f)),rect(30,96+out,130,54,BRASS,BRASS_D,4,r=8,frames=cabSpan(f)),
-          line(50,112+out,140,112+out,BRASS_D,4,frames=cabSpan(f)),line(50,130+out,120,130+out,BRASS_D,4,frames=cabSpan(f)),
-          circ(-110,125+out,18,METAL,METAL_D,4,frames=cabSpan(f))]
+    if f>=58:  # the engraved plate lying in the drawer (its close-up is "zoom24")
+        cab+=[rect(40,74,130,50,BRASS,BRASS_D,4,r=6,frames=cabSpan(f)),line(58,90,150,90,BRASS_D,4,frames=cabSpan(f)),line(58,106,130,106,BRASS_D,4,frames=cabSpan(f))]
+    cab+=[rect(-190,70+out,380,110,WOOD_L,WOOD_D,5,r=10,frames=cabSpan(f)),rect(30,100+out,130,46,None,WOOD_D,4,r=8,frames=cabSpan(f)),
+          rect(-134,118+out,48,14,WOOD_D,'#3a1e0e',3,r=6,frames=cabSpan(f))]
 C['Symbol2copy6_1030']={'frames':72,'art':cab,'children':[
     dchild('hitstobj12',[hitbox(-60,-225,120,110)],frames=[1,1]),
     dchild('hitstobj13',[hitbox(-100,-100,200,160)],frames=[57,57]),
-    zoombtn('zss1',10,70,180,180,frames=[72,72],badge=(175,85)),
+    zoombtn('zss1',20,62,170,130,frames=[72,72],badge=(170,70)),
     pickup(4,-100,100,0.9,170)|{'frames':[72,72]}]}
 
 # ---- the wardrobe: Symbol3copy3_1038 (42 frames) ----
+# a plain peg screwed flat to the back of the left compartment, in the wood's own dark tone: furniture
+HOOK=[rect(-14,-44,28,16,'#33190c','#241108',3,r=4),rect(-5,-30,10,22,'#33190c','#241108',3,r=3)]
 def wardrobeBody():
     return [rect(-270,-282,540,590,SHADOW),rect(-270,-290,540,590,WOOD_D,'#3a1e0e',6,r=12),
        rect(-250,-270,236,390,'#2a160b'),rect(14,-270,236,390,'#2a160b'),
@@ -326,12 +352,17 @@ def wardrobe(f, frames):
 wr=wardrobeBody()+wardrobe(1,1)
 for f in range(2,42,3): wr+=wardrobe(f,[f,min(f+2,41)])
 wr+=wardrobe(41,42)
+# the peg on the back of the left compartment, as its close-up has it
+wr+=[e|{'frames':42} for e in scaled(HOOK,0.5,-200,-110)]
 C['Symbol3copy3_1038']={'frames':42,'art':wr,'children':[
     dchild('hitstobj14',[hitbox(-60,-140,120,120)],frames=[1,1]),
     zoombtn('zss1',-222,-262,200,372,frames=[42,42],badge=(-40,-250)),
     zoombtn('zss2',22,-262,200,372,frames=[42,42],badge=(205,-250)),
-    picture(7,-122,60,0.9)|{'frames':[42,42]},picture(3,122,60,0.9)|{'frames':[42,42]}]}
+    picture(7,-132,-67,0.9)|{'frames':[42,42]},picture(3,132,-74,0.9)|{'frames':[42,42]}]}
 
+# a padlock on the shut box: it opens on a win, not to a press
+BOX_LOCK=[e|{'frames':1} for e in [ell(-20,-100,40,50,None,'#c9ccd2',7),
+    rect(-30,-72,60,50,'#6b717c','#40444b',4,r=8),circ(0,-52,7,INK),rect(-3,-50,6,14,INK)]]
 # ---- the games cabinet: Symbol1copy16_1001 (7 frames) ----
 def case(f):
     t={1:0,2:0.33,3:0.66,4:1,5:1,6:1,7:1}[f]
@@ -340,7 +371,7 @@ def case(f):
         # inside: the prize box on its shelf, the cup tray below
         o+=[rect(-195,-20,390,12,'#7a8f4c'),rect(-170,-150,150,110,'#8a4b2a',INK,4,r=8)]
         if f in (6,7): o+=[rect(-176,-190,162,40,'#a85c34',INK,4,r=8),rect(-160,-130,130,70,'#2a160b',r=6)]
-        else: o+=[rect(-176,-170,162,40,'#a85c34',INK,4,r=8),rect(-176,-170,22,22,BRASS_D),rect(-36,-170,22,22,BRASS_D)]
+        else: o+=[rect(-176,-170,162,40,'#a85c34',INK,4,r=8)]+scaled([e for e in BOX_LOCK],0.5,-95,-100)
         tx = 0
         if f!=7:
             o+=[rect(-60+tx,150,250,20,'#c9ccd2','#6b717c',3,r=6)]
@@ -360,18 +391,18 @@ for f in range(1,8): cs+=case(f)
 C['Symbol1copy16_1001']={'frames':7,'art':cs,'children':[
     dchild('hitstobj15',[hitbox(100,-55,110,110)],frames=[1,1]),
     zoombtn('zss1',-140,-200,340,400,frames=[5,5],badge=(185,-185)),
-    picture(12,-95,-100,0.9)|{'frames':[6,6]},
+    # the handle in the open prize box is the prize clip's own pick-up, drawn over this frame
     zoombtn('zss1',-30,50,230,140,frames=[6,6],badge=(185,60))]}
 
 # the prize box inside (pc, "zoom34") and its second view in "zoom32" (bbdd)
 C['fxhgt_1132']={'frames':2,'art':[rect(-150,-70,300,170,'#8a4b2a',INK,5,r=12),
-    rect(-160,-110,320,70,'#a85c34',INK,5,r=12,frames=1),rect(-160,-110,40,40,BRASS_D,frames=1),rect(120,-110,40,40,BRASS_D,frames=1),
-    rect(-160,-200,320,70,'#a85c34',INK,5,r=12,frames=2),rect(-130,-50,260,130,'#2a160b',r=8,frames=2)],
+    rect(-160,-110,320,70,'#a85c34',INK,5,r=12,frames=1),
+    poly([-140,-150,140,-150,160,-92,-160,-92],'#a85c34',INK,5,frames=2),rect(-130,-50,260,130,'#2a160b',r=8,frames=2)]+BOX_LOCK,
     'children':[pickup(12,0,15,1.6)|{'frames':[2,2]}]}
 C['bbdd_1118']={'frames':2,'children':[pickup(12,0,0,0.9)|{'frames':[2,2]}]}
 # the key's hook in the wardrobe's left compartment; the key is never there once the wardrobe is open
 # a dull wooden peg of the compartment, not a thing to take
-C['ftuyi_1115']={'art':[rect(-8,-60,16,30,'#4a2814','#2a160b',3),poly([-4,-32,4,-32,4,-8,14,0,10,6,0,-2,-4,-8],'#4a2814','#2a160b',3)],
+C['ftuyi_1115']={'art':HOOK,
     'children':[pickup(4,0,40,0.9)]}
 
 # ---- the cups ----
@@ -395,23 +426,34 @@ for cls,fr in (('CO1_1123',70),('CO2_1127',71)):
     C[cls]={'frames':fr,'art':cupShadow(None)+cupArt(0)}
 
 # ---- the exit door: EXID_995 (10 frames) ----
+def squeezed(art,kx,dx,dy):  # art narrowed across by kx, then moved to dx, dy
+    out=[]
+    for e in art:
+        e=dict(e)
+        if 'rect' in e:
+            x,y,w,h=e['rect']; e['rect']=[round(x*kx+dx,1),round(y+dy,1),round(max(2,w*kx),1),h]
+            if 'radius' in e: e['radius']=round(min(e['radius'],w*kx/2),1)
+        if 'ellipse' in e:
+            x,y,w,h=e['ellipse']; e['ellipse']=[round(x*kx+dx,1),round(y+dy,1),round(max(2,w*kx),1),h]
+        out.append(e)
+    return out
 def door(f, bars=None):
     """f: 1 closed, 2 handle on, 3 bolt drawn, 4..10 swinging open."""
     t = 0 if f<=4 else (f-4)/6
     o=[rect(-180,-290,360,590,'#3b3f47','#23262b',6,r=10),rect(-150,-262,300,552,SKY),
        rect(-150,130,300,160,GRASS),circ(90,-150,40,'#fff1a8')]
-    w=300*(1-t)+40*t
+    w=300*(1-t)+40*t; k=w/300  # the leaf seen turning: everything on it narrows with it
     o+=[rect(-150,-262,w,552,'#8a4b2a','#3a1e0e',6,r=6)]
-    if t<0.5:
-        o+=[rect(-150+24,-236,w-48,230,None,'#6e3b1c',5,r=6),rect(-150+24,30,w-48,230,None,'#6e3b1c',5,r=6)]
-        hx=-150+w-60
-        if f==1: o+=[rect(hx-8,-10,56,56,'#23262b',INK,4,r=8),rect(hx+8,6,24,24,INK)]
-        else: o+=[e for e in handle(hx+20,18,0.9)]
+    o+=[rect(-150+24*k,-236,w-48*k,230,None,'#6e3b1c',max(3,5*k),r=6),rect(-150+24*k,30,w-48*k,230,None,'#6e3b1c',max(3,5*k),r=6)]
+    hx=-150+w-60*k
+    if f==1: o+=[rect(hx-8,-10,56,56,'#23262b',INK,4,r=8),rect(hx+8,6,24,24,INK)]
+    else: o+=squeezed(handle(0,0,0.9),k,hx+20*k,18)
+    if f>=3: o+=squeezed([rect(-40,-250,80,30,METAL,METAL_D,4,r=6)],k,-150+w/2,0)  # the drawn bolt, on the leaf
+    if t==0:
         # the bolt across the top: shot into the frame until the wrench draws it
         # (its nut comes out for the wrench once the handle is on: before, a smooth cap)
         if f==1: o+=[rect(-40,-290,80,60,METAL,METAL_D,4,r=6),circ(0,-238,22,METAL_D,'#3b3f47',4)]
         elif f==2: o+=[rect(-40,-290,80,60,METAL,METAL_D,4,r=6)]+hexnut(0,-238,26)
-        else: o+=[rect(-40,-250,80,30,METAL,METAL_D,4,r=6)]
     return o
 dr=[]
 for f in range(1,11): dr+=[e|{'frames':f} for e in door(f)]
@@ -419,7 +461,7 @@ C['EXID_995']={'frames':10,'art':dr,'children':[
     dchild('hitstobj16',[hitbox(70,-40,110,110)],frames=[1,1]),
     dchild('hitstobj17',[hitbox(-60,-290,120,110)],frames=[2,2]),
     ch('bars','level5_bars',frames=[10,10],mouseEnabled=False),
-    zoombtn('zss1',-100,-240,230,500,frames=[10,10],badge=(110,-225))]}
+    zoombtn('zss1',-100,-240,230,500,frames=[10,10],badge=(-80,-215))]}
 bars=[]
 for k in range(6): bars.append(rect(-150+k*55+10,-262,14,552,RED,'#7a1f18',3,frames=1))
 bars+= [rect(-150,-140,300,14,RED,'#7a1f18',3,frames=1),rect(-150,120,300,14,RED,'#7a1f18',3,frames=1)]
@@ -436,25 +478,8 @@ sw=[rect(-52,-62,104,130,SHADOW),rect(-52,-70,104,130,'#2b2e34','#17191d',5,r=12
 C['Symbol4copy3_1018']={'frames':3,'art':sw,'children':[dchild('zs1',[hitbox(-50,-68,100,126)],frames=[2,2])]}
 
 # ================= decor of the main view =================
-def scaled(art, s, dx, dy):
-    out=[]
-    for e in art:
-        e=dict(e)
-        for k in ('rect','ellipse','polygon','line'):
-            if k in e:
-                v=e[k]
-                if k=='polygon' or k=='line':
-                    e[k]=[round((v[i]*s+dx) if i%2==0 else (v[i]*s+dy),1) for i in range(len(v))]
-                else:
-                    e[k]=[round(v[0]*s+dx,1),round(v[1]*s+dy,1),round(v[2]*s,1),round(v[3]*s,1)]
-        if 'strokeWidth' in e: e['strokeWidth']=max(2,round(e['strokeWidth']*s,1))
-        if 'radius' in e: e['radius']=round(e['radius']*s,1)
-        if 'text' in e:
-            b=e['box']; e['box']=[b[0]*s+dx,b[1]*s+dy,b[2]*s,b[3]*s]; e['size']=max(22,round(e['size']*s))
-        out.append(e)
-    return out
 # the orb, open (frame 19), shows the same heart, open, between its halves
-C['ball_1009']['art']+=[e|{'frames':19} for e in scaled([e for e in heart if e.get('frames')==6],0.53,0,0)]
+C['ball_1009']['art']+=[e|{'frames':19} for e in scaled([e for e in heart if e.get('frames')==6],ORB_LIFT/340,0,-ORB_LIFT/2)]
 def framesOf(art,f): return [e for e in art if e.get('frames') in (None,f) or (isinstance(e.get('frames'),list) and e['frames'][0]<=f<=e['frames'][1])]
 def refr(art,f): 
     out=[]
@@ -467,7 +492,8 @@ C['level5_deco_case']={'frames':4,'art':refr(scaled(framesOf(cs,1),0.4,0,0),1)+r
     +refr(scaled(framesOf(cs,6)+handle(-95,-100,0.9),0.4,0,0),3)+refr(scaled(framesOf(cs,6),0.4,0,0),4)}  # 4: the handle taken
 C['level5_deco_marble']={'frames':3,'art':refr(scaled(marble(),0.45,0,0),2)}
 C['level5_deco_knob']={'frames':3,'art':refr(scaled(knob(),0.45,0,0),2)}
-C['level5_deco_safe']={'frames':2,'art':refr(scaled(framesOf(C['BB2_1043']['art'],1),0.28,0,0),1)+refr(scaled(framesOf(C['BB2_1043']['art'],2),0.28,0,0),2)}
+SAFE_PANEL=[rect(SAFE_SHACKLE[0]-640,SAFE_SHACKLE[1]-330,*SAFE_SHACKLE[2:],None,'#8d98ac',10,r=30),rect(-190,-90,230,130,'#5d636e','#3b3f47',5,r=14)]+[e for i in range(4) for e in (rect(-170+i*52,-60,42,70,CREAM,INK,3,r=8),rect(-156+i*52,-30,14,10,INK))]
+C['level5_deco_safe']={'frames':2,'art':refr(scaled(framesOf(C['BB2_1043']['art'],1)+SAFE_PANEL,0.28,0,0),1)+refr(scaled(framesOf(C['BB2_1043']['art'],2),0.28,0,0),2)}
 for n,kind in ((8,'square'),(10,'circle'),(11,'star'),(9,'triangle')):
     C[f'level5_deco_gear{n}']={'frames':2,'art':refr(gearIcon(n,0,0,0.42),2)}
 # the room's cabinet, once its shutter is up: the slot glows, a coin drawn going into it (the coin
@@ -476,6 +502,8 @@ C['level5_deco_slot']={'frames':2,'art':refr([rect(-40,-14,80,28,'#ffe08a66',r=1
     +scaled(coin(),0.42,0,-46)+[rect(-4,-30,8,10,'#ffd24a'),poly([-10,-22,10,-22,0,-14],'#ffd24a')],2)}
 for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
     C[f'level5_deco_digit{i+1}']={'frames':2,'art':[rect(-14,-18,28,36,CREAM,'#3b3f47',2,r=4,frames=2),text(digit,-14,-18,28,36,22,INK,frames=2)]}
+    # its bolt: the nut standing out, then driven home
+    C[f'level5_deco_nut{i+1}']={'frames':2,'art':refr(scaled(hexnut(0,0,38),0.2,0,0),1)+refr(scaled([circ(0,0,30,METAL,METAL_D,4),line(-14,0,14,0,METAL_D,6)],0.2,0,0),2)}
 C['level5_deco_lamp']={'frames':2,'art':[circ(0,0,11,'#4a3a36','#1a1d22',3,frames=1),circ(0,0,11,GREEN,'#1a1d22',3,frames=2)]}
 dd=[]
 for f,df in enumerate([1,2,10,3],start=1): dd+=refr(scaled(door(df),0.42,0,0),f)
@@ -504,10 +532,12 @@ room_wall('bg1',floor_y=540)
 A('bg1',[  # the shelf, the hook, the machine, the window, the orb's pedestal, the plaque by the cabinet
     rect(320,214,160,14,WOOD_L,WOOD_D,3),rect(330,160,70,54,DULL_RED,DULL_RED_D,3,r=6),rect(345,150,40,12,DULL_RED_D),
     rect(408,174,24,40,DULL_BLUE,DULL_BLUE_D,3,r=6),rect(438,182,22,32,DULL_AMBER,DULL_AMBER_D,3,r=6),
-    circ(505,148,7,PEG,PEG_D,2),
+    rect(501.5,148,7,25,PEG,PEG_D,2),circ(505,148,7,PEG,PEG_D,2),  # the wrench's peg, as the cabinet's close-up has it
     rect(330,285,140,150,'#6d727c','#3b3f47',4,r=10)]
-    +[glyph(k,350+i*33,330,11,'#1a1d22',METAL_L,3) for i,k in enumerate(['square','circle','star','triangle'])]
-    +[rect(334,356,132,40,'#4d525b',r=6),
+    +[e for i,k in enumerate(['square','circle','star','triangle']) for e in (
+        rect(337+i*33,294,26,32,METAL,'#3b3f47',2,r=4),line(340+i*33,305,360+i*33,305,METAL_D,2),line(340+i*33,315,360+i*33,315,METAL_D,2),
+        circ(350+i*33,346,15,'#2b2f36','#1a1d22',2),glyph(k,350+i*33,346,9,'#1a1d22',METAL_L,2))]
+    +[
     ]+window(762,42,176,146)+window_path(762,42,176,146)+window_note(854,160,69,27)+[
     # the maker's plate on the wall right of the cabinet, as its close-up has it
     rect(744,194,46,34,BRASS,BRASS_D,3,r=5),rect(749,199,36,24,'#f3d08a',r=3),
@@ -523,15 +553,17 @@ K('bg1',hotspot('hit9',38,448,132,92,None)); K('bg1',hotspot('hit10',170,448,132
 K('bg1',hotspot('hit11',556,416,188,188,None))
 K('bg1',hotspot('hit13',1108,268,156,264,None))
 K('bg1',{'name':'hit6','def':{'art':[hitbox(538,132,204,152),hitbox(742,190,52,42)]},'frames':None}); K('bg1',hotspot('hit12',538,286,204,88,None))
-for nm,cls,x,y in (('deco_wardrobe','level5_deco_wardrobe',170,390),('deco_marble','level5_deco_marble',109,420),
-                   ('deco_knob','level5_deco_knob',231,420),('deco_case','level5_deco_case',650,510),
+for nm,cls,x,y in (('deco_wardrobe','level5_deco_wardrobe',170,390),('deco_marble','level5_deco_marble',104,356),
+                   ('deco_knob','level5_deco_knob',236,353),('deco_case','level5_deco_case',650,510),
                    ('deco_safe','level5_deco_safe',1025,235),('deco_door','level5_deco_door',1186,400),
                    ('deco_bars','level5_deco_bars',1186,400)):
     K('bg1',ch(nm,cls,x,y,mouseEnabled=False,mouseChildren=False))
 for i in range(4): K('bg1',ch(f'deco_lamp{i+1}','level5_deco_lamp',350+i*33,412,mouseEnabled=False))
 # the code's digits in the panel's display, each while its socket's window stands open, as up close
-for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS): K('bg1',ch(f'deco_digit{i+1}',f'level5_deco_digit{i+1}',350+i*33,376,mouseEnabled=False))
-for i,n in enumerate((8,10,11,9)): K('bg1',ch(f'deco_gear{i+1}',f'level5_deco_gear{n}',350+i*33,330,mouseEnabled=False))
+for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
+    K('bg1',ch(f'deco_digit{i+1}',f'level5_deco_digit{i+1}',350+i*33,310,mouseEnabled=False))
+    K('bg1',ch(f'deco_nut{i+1}',f'level5_deco_nut{i+1}',350+i*33,382,mouseEnabled=False))
+for i,n in enumerate((8,10,11,9)): K('bg1',ch(f'deco_gear{i+1}',f'level5_deco_gear{n}',350+i*33,346,mouseEnabled=False))
 K('bg1',ch('place12','Symbol2copy6_1030',640,250,scaleX=0.5,scaleY=0.5))
 K('bg1',ch('deco_slot','level5_deco_slot',640,239,mouseEnabled=False,mouseChildren=False))
 # the orb's two halves lead to its two bolts; its heart, once open, is a button of the orb itself
@@ -551,11 +583,17 @@ A('zoom2',[rect(120,420,1000,34,WOOD_L,WOOD_D,5),rect(160,454,30,60,WOOD_D),rect
 K('zoom2',pickup(1,960,300,1.8,170))
 
 # ---- zoom3 and zoom5: the orb from either side (one orb clip between them) ----
+# The room's corner around the orb drawn larger about the orb's centre, so its pedestal and the window
+# above stand where the room has them (the window mostly above the top of the view).
+ORB_ROOM=(860,380); ORB_UP=1.4; ORB_AT=(640,357)
+def orbCorner(x,y): return ORB_AT[0]+(x-ORB_ROOM[0])*ORB_UP, ORB_AT[1]+(y-ORB_ROOM[1])*ORB_UP
+def orbCornerRect(x,y,w,h): return (*orbCorner(x,y),w*ORB_UP,h*ORB_UP)
 for label,side in (('zoom3',-1),('zoom5',1)):
-    room_wall(label, floor_y=600)
-    A(label,[poly([500,600,780,600,740,540,540,540],'#6d727c','#3b3f47',5)]+window(60,80,260,220,8)
-        +window_path(60,80,260,220)+window_note(190,238,100,36))
-kids.append(ch('place1','ball_1009',640,320,frames=[F['zoom3'],F['zoom5']]))
+    room_wall(label, floor_y=round(orbCorner(0,540)[1]))
+    A(label,[poly([p for q in ((800,560),(920,560),(900,480),(820,480)) for p in orbCorner(*q)],'#6d727c','#3b3f47',5),
+             rect(*orbCornerRect(780,548,160,16),'#4d525b',r=6)]
+        +window(*orbCornerRect(762,42,176,146),8)+window_path(*orbCornerRect(762,42,176,146))+window_note(*orbCornerRect(854,160,69,27)))
+kids.append(ch('place1','ball_1009',ORB_AT[0],ORB_AT[1],scaleX=ORB_UP/2,scaleY=ORB_UP/2,frames=[F['zoom3'],F['zoom5']]))
 
 # ---- zoom6: the safe's dial lock ----
 A('zoom6',[rect(0,0,1280,810,'#4d525b'),rect(140,60,1000,540,'#6d727c','#3b3f47',8,r=24),rect(180,100,920,460,None,'#5d636e',5,r=18)])
@@ -563,7 +601,16 @@ K('zoom6',ch('so1','so1',640,330))
 
 # ---- zoom8: the orb open, its heart ----
 room_wall('zoom8','#3a2518')
-A('zoom8',[poly(halfdisc(640,120,420,True),'#c98a52',WOOD_D,8),poly(halfdisc(640,560,420,False),'#b07040',WOOD_D,8)])
+# the two halves seen from a little above: the lifted top one over the heart, the bottom one under it,
+# its rim above the item bar
+def halfEll(cx,cy,rx,ry,top,n=24):
+    pts=[]
+    for i in range(n+1):
+        a=math.pi+math.pi*i/n if top else math.pi*i/n
+        pts+=[cx+rx*math.cos(a),cy+ry*math.sin(a)]
+    return pts
+A('zoom8',[poly(halfEll(640,96,420,150,True),'#c98a52',WOOD_D,8),rect(214,82,852,20,BRASS,BRASS_D,4),
+           poly(halfEll(640,512,420,100,False),'#b07040',WOOD_D,8),ell(220,472,840,80,'#8a5530',WOOD_D,6)])
 K('zoom8',ch('place3','ballcopy_1106',640,340))
 
 # ---- zoom9: the gear machine ----
@@ -582,7 +629,7 @@ for i,k in enumerate(['square','circle','star','triangle']):
 room_wall('zoom11')
 A('zoom11',[rect(380,70,520,520,'#3b3f47','#23262b',8,r=16)])
 K('zoom11',ch('safe','BB2_1043',640,330))
-K('zoom11',zoombtn('zss1',450,240,230,130) | {'def':{'art':[rect(450,240,230,130,'#5d636e','#3b3f47',5,r=14),hitbox(450,200,280,170)]
+K('zoom11',zoombtn('zss1',450,240,230,130) | {'def':{'art':[rect(*SAFE_SHACKLE,None,'#8d98ac',10,r=30),rect(450,240,230,130,'#5d636e','#3b3f47',5,r=14),hitbox(450,200,280,170)]
     +[e for i in range(4) for e in (rect(470+i*52,270,42,70,CREAM,INK,3,r=8),text('1',470+i*52,280,42,50,30,INK))]+magnifier(696,230)}})
 
 # ---- zoom18: the maker's plate beside the cabinet: how the cabinet opens ----

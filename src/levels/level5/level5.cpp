@@ -98,11 +98,14 @@ RoomConfig Level5::tables() {
         {.views = {"deco_lamp2"}, .flag = "open6", .frame = 2},
         {.views = {"deco_lamp3"}, .flag = "open7", .frame = 2},
         {.views = {"deco_lamp4"}, .flag = "open8", .frame = 2},
-        {.views = {"deco_digit1"}, .flag = "open5", .frame = 2},  // its digit while its window stands open
+        {.views = {"deco_digit1"}, .flag = "open5", .frame = 2},  // its digit once its window has opened
         {.views = {"deco_digit2"}, .flag = "open6", .frame = 2},
         {.views = {"deco_digit3"}, .flag = "open7", .frame = 2},
         {.views = {"deco_digit4"}, .flag = "open8", .frame = 2},
-        {.views = {"deco_digit1", "deco_digit2", "deco_digit3", "deco_digit4"}, .flag = "open4", .frame = 1},  // shut again
+        {.views = {"deco_nut1"}, .flag = "use5", .frame = 2},  // each socket's bolt driven home
+        {.views = {"deco_nut2"}, .flag = "use7", .frame = 2},
+        {.views = {"deco_nut3"}, .flag = "use9", .frame = 2},
+        {.views = {"deco_nut4"}, .flag = "use11", .frame = 2},
         {.views = {"deco_door"}, .flag = "use16", .frame = 2},  // the handle on
         {.views = {"deco_door"}, .flag = "use17", .frame = 4},  // the bolt drawn
         {.views = {"deco_door"}, .flag = "open12", .frame = 3},  // open

@@ -46,7 +46,7 @@ public:
     static constexpr int kSwapFrames = 20;
     static constexpr int kShuffleStart = 10;
     static constexpr double kCupSpacing = 300;  // stage units between neighbouring cups
-    static constexpr double kCupLift = 70;      // how far a cup swings out of the row while it swaps
+    static constexpr double kCupLift = 100;     // how far a cup swings out of the row while it swaps
 
     Level5();
 

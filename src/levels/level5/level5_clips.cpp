@@ -66,7 +66,7 @@ public:
 // A socket of the gear machine: its gear goes in (target A), the wrench drives its bolt home
 // (target B) and the player is sent back to the room; at the next visit the gear turns and its
 // shutter opens on a window that leads to the code board "zoom10"; once the lock is open the
-// shutter rests closed again with its lamp lit.
+// window rests open on its digit with its lamp lit, no longer a way to the board.
 template <int TargetA, int TargetB, const char* OpenFlag>
 class GearSocket : public SceneClip {
 public:
