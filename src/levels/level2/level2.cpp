@@ -44,7 +44,7 @@ RoomConfig Level2::tables() {
         // photograph is used up on the solved tiles; from then on it shows it in place.
         {.views = {"holder", "holderv"}, .flag = "fr3", .frame = 2},
         // A padlock on the door's tiles says they wait for the photograph until it is held.
-        {.views = {"tiles_lock"}, .flag = "th3", .frame = 2},
+        {.views = {"tiles_lock", "tiles_veil"}, .flag = "th3", .frame = 2},
         {.views = {"place3"}, .flag = "use3", .frame = 41},  // the cage door open
         {.views = {"dove"}, .flag = "open5", .frame = 14},  // the dove in the nest
         {.views = {"box"}, .flag = "use7", .frame = 2},  // the chest unlocked
