@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include "runtime/stage.h"
+
 #include "room/level_host.h"
 #include "shell/effects.h"
 
@@ -34,8 +36,12 @@ void TileSwap::startfun() {
         std::iota(order.begin(), order.end(), 1);
         model_.emplace(def_->target, std::move(order));
     }
-    for (int k = 1; k <= model_->tiles(); ++k)
-        enableButton(tile(k), [this](const PointerEvent& ev) { click_fun(ev); });
+    restScale_.clear();
+    for (int k = 1; k <= model_->tiles(); ++k) {
+        Clip* t = tile(k);
+        restScale_.emplace_back(t ? t->scaleX() : 1.0, t ? t->scaleY() : 1.0);
+        enableButton(t, [this](const PointerEvent& ev) { click_fun(ev); });
+    }
     showPieces();
 }
 
@@ -55,11 +61,24 @@ void TileSwap::click_fun(const PointerEvent& ev) {
         return ready;
     });
     showPieces();
+    pressIn(k);
     answerPress(sfx::kTile, solved, waiting);
     if (!solved) return;
     for (int n = 1; n <= model_->tiles(); ++n) disableButton(tile(n));
     after(kPayoffDelay, [this] { payoff(); });
     interAdFun();
+}
+
+void TileSwap::pressIn(int k) {
+    Clip* t = tile(k);
+    if (!t || !stage() || k < 1 || k > static_cast<int>(restScale_.size())) return;
+    const auto [rx, ry] = restScale_[static_cast<std::size_t>(k - 1)];
+    Tweens& tweens = stage()->tweens();
+    WeakRef<Clip> pressed = t->weak();
+    tweens.to(t, TweenProps{.scaleX = rx * kPressScale, .scaleY = ry * kPressScale}, kPressIn,
+              [&tweens, pressed, rx, ry] {
+                  if (Clip* c = pressed.get()) tweens.to(c, TweenProps{.scaleX = rx, .scaleY = ry}, kPressOut);
+              });
 }
 
 void TileSwap::payoff() {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "puzzles/puzzle_clip.h"
 #include "puzzles/tile_swap_model.h"
@@ -12,6 +14,9 @@ namespace lk {
 class TileSwap : public PuzzleClip {
 public:
     static constexpr int kPayoffDelay = 300;  // ms
+    // A pressed tile dips in and springs back, so a press is seen; it leaves no mark behind.
+    static constexpr double kPressScale = 0.92;
+    static constexpr Ms kPressIn = 60, kPressOut = 100;  // ms
 
     explicit TileSwap(const TileSwapDef& def);
 
@@ -28,10 +33,12 @@ protected:
 private:
     Clip* tile(int n) const;
     void showPieces();
+    void pressIn(int k);
     void payoff();
 
     const TileSwapDef* def_;
     std::optional<TileSwapModel> model_;
+    std::vector<std::pair<double, double>> restScale_;  // each tile's scale at rest, s1 first
 };
 
 }  // namespace lk

@@ -36,6 +36,17 @@ std::shared_ptr<ClipDef> plainCopy(const ClipDef& d, const ClipLibrary* library,
     return out;
 }
 
+// Children of `to` (a plain copy of `from`'s look) show the frames of `from`'s: an item whose
+// state is an inner picture's frame (a sheet unfolded) looks the same in its copy.
+void mirrorFrames(const Clip& from, Clip& to, int depth = 0) {
+    const auto& a = from.children();
+    const auto& b = to.children();
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (a[i]->currentFrame() != b[i]->currentFrame()) b[i]->gotoAndStop(a[i]->currentFrame());
+        if (depth < 8) mirrorFrames(*a[i], *b[i], depth + 1);
+    }
+}
+
 // A clip of a layout class, or null when no layout defines it (a fixture's own library).
 std::unique_ptr<Clip> look(Stage* stage, const char* cls) {
     if (!stage || !stage->library() || !stage->library()->provides(cls)) return nullptr;
@@ -364,6 +375,7 @@ void StorageDevice::setInspecting(int n, bool on) {
     const int frame = c->currentFrame();
     Clip* g = holder->addChild(std::move(ghost));
     if (g && frame > 1) g->gotoAndStop(frame);
+    if (g) mirrorFrames(*c, *g);
     holder->addChild(std::move(mark));
     inspecting_ = ref(s->addChild(std::move(holder)));
 }

@@ -129,6 +129,29 @@ TEST_F(Level2Test, LeavingTheDoorWhileTheKeyTurnsDoesNotLockTheWayOut) {
     EXPECT_NE(get("store.gameScore2"), "absent");
 }
 
+// While the sheet is out in its panel its slot shows a faint copy of it: once unfolded, the copy
+// is the unfolded sheet too, not the folded one the item started as.
+TEST_F(Level2Test, TheSlotOfTheSheetOutInItsPanelShowsItAsItIsNow) {
+    give(1);
+    auto copiedPicture = [&]() -> int {
+        const StorageDevice& sd = level().storage();
+        Clip* slot = sd.slotClip(sd.item(1).refid);
+        if (!slot || slot->children().empty()) return 0;
+        const Clip& mark = *slot->children().back();  // the faint copy under its magnifier
+        if (mark.children().empty() || mark.children().front()->children().empty()) return 0;
+        return mark.children().front()->children().front()->currentFrame();
+    };
+    ok("tap stobj1");
+    ok("wait 600");
+    EXPECT_EQ(copiedPicture(), 1) << "the sheet still folded";
+    ok("tap panel1.sheet.zs1");
+    ok("tap close1");
+    ok("wait 600");
+    ok("tap stobj1");
+    ok("wait 600");
+    EXPECT_EQ(copiedPicture(), 2) << "the copy shows the sheet unfolded";
+}
+
 TEST_F(Level2Test, PanelFourGivesBackTheCasketUntilItsItemIsTakenThenUsesItUpOnce) {
     give(11);
     give(2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "puzzles/puzzle_test.h"
 
@@ -71,6 +72,28 @@ TEST_P(TileSwapTest, DealtAtOnceAndSolvedBySwaps) {
     ok("tap home");
     go(c.name, 0);
     EXPECT_EQ(get("@" + std::string(c.name) + ".solved"), "false");
+}
+
+// A press is seen as a short dip of the tile pressed, the first of a pair too; once it springs
+// back the waiting tile looks like every other (no mark), and the second press still swaps.
+TEST_P(TileSwapTest, APressDipsTheTileAndLeavesItAsItWas) {
+    go(GetParam().name, 0);
+    const double rest = std::stod(get(tile(1) + ".scaleX"));
+    const std::string p1 = get(tile(1) + ".frame"), p2 = get(tile(2) + ".frame");
+    ok("tap " + tile(1));
+    ok("wait 40");
+    EXPECT_LT(std::stod(get(tile(1) + ".scaleX")), rest);
+    EXPECT_EQ(get(tile(2) + ".scaleX"), get(tile(3) + ".scaleX")) << "only the tile pressed moves";
+    ok("wait 200");
+    EXPECT_EQ(std::stod(get(tile(1) + ".scaleX")), rest);
+    EXPECT_EQ(std::stod(get(tile(1) + ".scaleY")), rest);
+    EXPECT_EQ(get(tile(1) + ".glow"), "none");
+    EXPECT_EQ(get(tile(1) + ".frame"), p1);
+    // Pressed twice in quick succession it still comes back to rest, not to a dipped size.
+    ok("tap " + tile(2) + "\nwait 30\ntap " + tile(1) + "\nwait 30\ntap " + tile(1) + "\nwait 300");
+    EXPECT_EQ(std::stod(get(tile(1) + ".scaleX")), rest);
+    EXPECT_EQ(std::stod(get(tile(2) + ".scaleX")), rest);
+    EXPECT_EQ(get(tile(1) + ".frame"), p2) << "the pair swapped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiles, TileSwapTest, ::testing::ValuesIn(kTiles),

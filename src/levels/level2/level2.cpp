@@ -40,11 +40,11 @@ RoomConfig Level2::tables() {
         {.views = {"box2"}, .flag = "open10", .frame = 2},  // the maze cabinet open
         {.views = {"puz", "puzz"}, .flag = "open2", .frame = 2},  // the globe open
         {.views = {"puz1"}, .flag = "open3", .frame = 2},  // the compartment open
-        // The photo holder beside the compartment's tiles shows the photograph once it is held: the
-        // tiles wait for it.
-        {.views = {"holder", "holderv"}, .flag = "th3", .frame = 2},
-        // ... and until then a padlock on the door's tiles says they wait for something.
-        {.views = {"tiles_lock"}, .flag = "th3", .frame = 2},
+        // The photo holder beside the compartment's tiles stays an empty outline until the
+        // photograph is used up on the solved tiles; from then on it shows it in place.
+        {.views = {"holder", "holderv"}, .flag = "fr3", .frame = 2},
+        // A padlock on the door's tiles says they wait for the photograph until it is held.
+        {.views = {"tiles_lock", "tiles_veil"}, .flag = "th3", .frame = 2},
         {.views = {"place3"}, .flag = "use3", .frame = 41},  // the cage door open
         {.views = {"dove"}, .flag = "open5", .frame = 14},  // the dove in the nest
         {.views = {"box"}, .flag = "use7", .frame = 2},  // the chest unlocked
@@ -150,23 +150,23 @@ std::vector<int> Level2::dealTiles(Clip* holder, int tiles, RecordedRandom& deal
 
 void Level2::dealBall() { dealTiles(levelClip("puzz"), kBallTiles, ballDeal_); }
 
-bool Level2::doorGone(Clip* door, std::string_view holder) {
+bool Level2::doorGone(Clip* door) {
     if (!flag("open3")) return false;
+    // Only the tiles go: the holder beside them keeps the photograph in place.
     door->hide();
-    if (Clip* h = levelClip(holder)) h->hide();
     return true;
 }
 
 void Level2::dealDoor() {
     Clip* door = levelClip("door");
-    if (!door || doorGone(door, "holder")) return;
+    if (!door || doorGone(door)) return;
     std::vector<int> order = dealTiles(door, kDoorTiles, doorDeal_);
     if (order.size() == kDoorTiles) doorOrder_ = std::move(order);
 }
 
 void Level2::showDoorInRoom() {
     Clip* view = levelClip("doorv");
-    if (!view || doorGone(view, "holderv")) return;
+    if (!view || doorGone(view)) return;
     for (int n = 1; n <= kDoorTiles; ++n)
         if (Clip* tile = view->child("s" + std::to_string(n))) tile->gotoAndStop(doorOrder_[static_cast<std::size_t>(n - 1)]);
 }

@@ -61,8 +61,8 @@ private:
     static RoomConfig tables();
     // Tiles sN (N = 1..tiles) of `holder` show a new order, drawn and kept in `deal`.
     std::vector<int> dealTiles(Clip* holder, int tiles, RecordedRandom& deal);
-    // Once the compartment is open its door's tiles and the photo holder beside them are gone.
-    bool doorGone(Clip* door, std::string_view holder);
+    // Once the compartment is open its door's tiles are gone (the photo holder beside them stays).
+    bool doorGone(Clip* door);
 
     RecordedRandom ballDeal_, doorDeal_;
     // The door's tiles as last dealt; before the first deal, a scrambled order of their own.
