@@ -1,5 +1,7 @@
 #include "platform/output_file.h"
 
+#include "platform/data_folder.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,14 +57,22 @@ std::string replaceFileAtomically(const std::string& path, std::string_view byte
     namespace fs = std::filesystem;
     const fs::path parent = fs::path(path).parent_path();
     const std::string folder = parent.empty() ? "." : parent.string();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return "cannot make the folder " + folder + ": " + ec.message();
+    // The folders are the player's alone, as the store's are; a file replaced keeps its mode.
+    std::string unmade;
+    if (!makePrivateFolders(folder, unmade)) return unmade;
+    struct stat old;
+    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     auto fail = [&](const char* what) { return "cannot write " + path + ": " + what + ": " + std::strerror(errno); };
     // The process id in the name keeps two copies of the game from writing one temporary file.
     const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return fail("cannot create the temporary file");
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        std::string failed = fail("cannot keep the file's permissions");
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return failed;
+    }
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
         std::string why = fail("cannot write the temporary file");
         ::close(fd);

@@ -35,6 +35,7 @@ bool leftBehind(const std::string& name, const std::string& base) {
 
 FileStateFile::FileStateFile(std::string path, std::function<void()> afterChange)
     : path_(std::move(path)), afterChange_(std::move(afterChange)) {
+    if (path_.empty()) return;
     const fs::path p(path_);
     const std::string base = p.filename().string() + ".tmp-";
     const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
@@ -47,6 +48,7 @@ FileStateFile::FileStateFile(std::string path, std::function<void()> afterChange
 }
 
 std::optional<std::string> FileStateFile::read() {
+    if (path_.empty()) return std::nullopt;
     // Non-blocking, so a pipe or a device at the path cannot stall the door; only a regular
     // file is read, and never through a symbolic link, which the game does not write either.
     int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
@@ -83,16 +85,19 @@ std::optional<std::string> FileStateFile::read() {
 }
 
 bool FileStateFile::write(const std::string& text) {
+    if (path_.empty()) return false;
     struct stat st;
     // Something that is not a file stands where the state goes: it is left alone.
     if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
     const std::string error = replaceFileAtomically(path_, text);
-    if (!error.empty()) std::fprintf(stderr, "latchkey: level not kept: %s\n", error.c_str());
+    if (!error.empty() && error != lastFailure_) std::fprintf(stderr, "latchkey: level not kept: %s\n", error.c_str());
+    lastFailure_ = error;
     if (afterChange_) afterChange_();
     return error.empty();
 }
 
 void FileStateFile::remove() {
+    if (path_.empty()) return;
     struct stat st;
     if (::lstat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     ::unlink(path_.c_str());

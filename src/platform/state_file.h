@@ -29,10 +29,14 @@ public:
     const std::string& keptAside() const { return keptAside_; }
 
     // The state file that goes with a progress store file.
-    static std::string besideStore(const std::string& storePath) { return storePath + ".level.json"; }
+    // Nowhere when the store is nowhere (no usable data folder): the level is then not kept either.
+    static std::string besideStore(const std::string& storePath) {
+        return storePath.empty() ? std::string() : storePath + ".level.json";
+    }
 
 private:
     std::string path_;
+    std::string lastFailure_;  // said once on stderr, not at every try
     std::function<void()> afterChange_;
     std::string keptAside_;
 };

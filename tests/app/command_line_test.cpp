@@ -127,6 +127,16 @@ std::pair<std::string, std::size_t> levelOneThenPending() {
     return {text, commands.size() + 1};
 }
 
+// Half of level one, then the game sent to the background: the level in play is kept then.
+std::pair<std::string, std::size_t> halfOfLevelOneThenAway() {
+    std::string text;
+    const std::vector<std::string> commands = test::walkthroughWithoutStoreChecks("level1_walkthrough.lk");
+    const std::size_t half = commands.size() / 2;
+    for (std::size_t i = 0; i < half; ++i) text += commands[i] + "\n";
+    text += "focus out\n";
+    return {text, half + 1};
+}
+
 class CommandLineTest : public test::TempFolderTest {
 protected:
     CommandLineTest() : TempFolderTest("lk-cli") {}
@@ -215,6 +225,23 @@ TEST_F(CommandLineTest, OddDataFoldersNeverPutTheStoreInTheCurrentFolderOrTheRoo
             struct stat st;
             ASSERT_EQ(::stat((home + "/.local").c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, 0700u);
+        }
+    }
+    // A level left in play is kept beside the store, or nowhere when the store is nowhere.
+    const auto [half, halfCount] = halfOfLevelOneThenAway();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", a level left in play");
+        fs::remove_all(home + "/.local");
+        GameProcess game({"--automate"}, c.env, cwd, dir_ + "/stderr");
+        ASSERT_TRUE(game.started());
+        game.send(half);
+        game.closeInput();
+        const std::vector<std::string> replies = game.replies(halfCount);
+        game.wait();
+        ASSERT_EQ(replies.size(), halfCount) << err();
+        EXPECT_TRUE(fs::is_empty(cwd)) << "the level in play was kept in the current folder";
+        if (!c.store.empty()) {
+            EXPECT_TRUE(fs::exists(c.store + ".level.json"));
         }
     }
 }

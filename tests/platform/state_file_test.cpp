@@ -52,10 +52,31 @@ TEST_F(StateFileTest, AWriteReplacesTheWholeTextAndLeavesNothingElseBehind) {
     EXPECT_EQ(changes, 3);  // each write and the removal reach lasting storage
 }
 
-TEST_F(StateFileTest, AMissingFolderIsMadeOnTheFirstWrite) {
+TEST_F(StateFileTest, AMissingFolderIsMadeOnTheFirstWriteAndIsThePlayersAlone) {
     FileStateFile f((dir_ / "new" / "folder" / "kept.json").string());
     ASSERT_TRUE(f.write("{}"));
     EXPECT_EQ(f.read(), "{}");
+    for (const fs::path& made : {dir_ / "new", dir_ / "new" / "folder"})
+        EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
+    EXPECT_EQ(fs::status(dir_ / "new" / "folder" / "kept.json").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(StateFileTest, AFileReplacedKeepsThePermissionsItHad) {
+    FileStateFile f(path());
+    ASSERT_TRUE(f.write("one"));
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(f.write("two"));
+    EXPECT_EQ(fs::status(path()).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(StateFileNowhere, BesideNoStoreIsNowhereAndKeepsNothing) {
+    EXPECT_EQ(FileStateFile::besideStore(""), "");
+    FileStateFile f(FileStateFile::besideStore(""));
+    EXPECT_FALSE(f.write("{}"));
+    EXPECT_FALSE(f.read());
+    f.remove();
+    EXPECT_FALSE(fs::exists(".level.json"));
 }
 
 TEST_F(StateFileTest, ADamagedTextIsSetAsideUnderANewNameEachTime) {
