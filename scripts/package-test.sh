@@ -23,8 +23,14 @@ dpkg-deb -f "$deb" Depends | grep -q libsdl2-2.0-0 || { echo "package-test: no S
 
 # What a distribution's reviewer runs. lintian complains on stdout (and, as root, about being
 # root on stderr, which says nothing of the package).
-tags=$(lintian --no-tag-display-limit "$deb" 2>/dev/null) || true
-[ -z "$tags" ] || { echo "package-test: lintian:"; echo "$tags" | sed 's/^/  /'; fail=1; }
+# Its status is 1 when it found something, above 1 when it could not look at all.
+status=0
+tags=$(lintian --no-tag-display-limit "$deb" 2>"$root/lintian.err") || status=$?
+if [ "$status" -gt 1 ]; then
+  echo "package-test: lintian could not check the package:"; sed 's/^/  /' "$root/lintian.err"; fail=1
+elif [ -n "$tags" ]; then
+  echo "package-test: lintian:"; echo "$tags" | sed 's/^/  /'; fail=1
+fi
 desktop-file-validate "$root/usr/share/applications/latchkey.desktop" \
   || { echo "package-test: the desktop entry does not validate"; fail=1; }
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)

@@ -252,7 +252,11 @@ EffectMixer::Samples SdlSound::effect(const std::string& name) {
     auto samples = std::make_shared<std::vector<std::int16_t>>();
     Uint8 chunk[8192];
     bool failed = false;
-    for (int n; !failed && samples->size() < limit && (n = track->read(chunk, int(sizeof chunk))) > 0;)
+    // Ten seconds of the file itself, whatever its rate: a long file is not decoded to its end.
+    const std::size_t sourceLimit = std::size_t(track->rate()) * 10 * std::size_t(track->channels()) *
+                                    std::size_t(SDL_AUDIO_BITSIZE(track->format()) / 8);
+    std::size_t fed = 0;
+    for (int n; !failed && fed < sourceLimit && (n = track->read(chunk, int(sizeof chunk))) > 0; fed += std::size_t(n))
         failed = SDL_AudioStreamPut(stream, chunk, n) != 0;
     if (!failed) failed = SDL_AudioStreamFlush(stream) != 0;
     while (!failed) {
