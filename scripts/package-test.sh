@@ -21,7 +21,7 @@ for f in usr/games/latchkey usr/share/applications/latchkey.desktop usr/share/ic
 done
 dpkg-deb -f "$deb" Depends | grep -q libsdl2-2.0-0 || { echo "package-test: no SDL2 runtime in Depends"; fail=1; }
 
-# What a distribution's reviewer runs. lintian complains on stdout (and, as root, about being
+# The checks a Debian upload must pass. lintian complains on stdout (and, as root, about being
 # root on stderr, which says nothing of the package).
 # Its status is 1 when it found something, above 1 when it could not look at all.
 status=0

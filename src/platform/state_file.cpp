@@ -111,8 +111,12 @@ void FileStateFile::setAside() {
         const std::string target = path_ + ".corrupt-" + std::to_string(n);
         // link() refuses an existing name, so nothing set aside before is replaced.
         if (::link(path_.c_str(), target.c_str()) == 0) {
-            ::unlink(path_.c_str());
-            keptAside_ = target;
+            // Both names stand until the old one goes; if it cannot, the copy is taken back so
+            // the next run does not set the same text aside again.
+            if (::unlink(path_.c_str()) == 0)
+                keptAside_ = target;
+            else
+                ::unlink(target.c_str());
             break;
         }
         if (errno == EEXIST) continue;

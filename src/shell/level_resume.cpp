@@ -27,7 +27,16 @@ std::string body(LevelSnapshot s) {
 
 }  // namespace
 
-LevelResume::~LevelResume() = default;  // its poll is dropped with the level it guards
+LevelResume::~LevelResume() = default;  // its poll's guard sees the shell gone and does nothing
+
+void LevelResume::forget() {
+    rest_.reset();
+    owed_ = false;
+    written_.clear();
+    writtenBody_.clear();
+    lastWrite_.reset();
+    phase_.reset();
+}
 
 StateFile* LevelResume::file() const { return shell_.services().levelState; }
 
@@ -35,12 +44,7 @@ void LevelResume::levelBuilt(int n, Clip& level) {
     stopPolling();
     level_ = level.weak();
     n_ = n;
-    rest_.reset();
-    owed_ = false;
-    written_.clear();
-    writtenBody_.clear();
-    lastWrite_.reset();
-    phase_.reset();
+    forget();
     StateFile* f = file();
     auto* resumable = dynamic_cast<ResumableLevel*>(&level);
     if (!f || !resumable) {
@@ -184,12 +188,7 @@ void LevelResume::discard() {
     if (!n_) return;
     stopPolling();
     n_ = 0;
-    rest_.reset();
-    owed_ = false;
-    written_.clear();
-    writtenBody_.clear();
-    lastWrite_.reset();
-    phase_.reset();
+    forget();
     if (StateFile* f = file()) f->remove();
 }
 

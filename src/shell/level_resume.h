@@ -54,6 +54,7 @@ private:
     void writeIfChanged();
     void write(const LevelSnapshot& s);
     void stopPolling();
+    void forget();  // what was kept and written of the last level
 
     Mainclass& shell_;
     WeakRef<Clip> level_;

@@ -50,7 +50,7 @@ void onEvent(PointerType type, Clip* c, std::function<void()> fn, std::string_vi
     // The shell, not the control: a control that changes the screen is gone once it has acted.
     Mainclass* shell = Mainclass::of(c);
     auto sh = shell ? shell->weakAs(shell) : WeakRef<Mainclass>{};
-    c->on(type, [fn = std::move(fn), effect, sh](const PointerEvent&) {
+    c->on(type, [fn = std::move(fn), effect = std::string(effect), sh](const PointerEvent&) {
         fn();
         if (Mainclass* s = sh.get()) s->playEffect(effect);
     }, kKey);
