@@ -162,6 +162,12 @@ TEST_F(Level1Test, AWrongTargetClearsTheHighlightsButKeepsTheSelection) {
     ok("tap backbutton");
     EXPECT_EQ(get("level.h2"), "false") << "a back control ends the selection";
     ok("tap inventory.obj2");
+    ok("tap inventory.obj1");  // the bone is now the item chosen before
+    ok("tap pre_btn");
+    for (const char* look : {"inventory.obj1.glow", "inventory.obj2.glow", "inventory.pos1.glow", "inventory.pos2.glow"})
+        EXPECT_EQ(get(look), "none") << look << ": after a view change nothing looks chosen";
+    ok("tap backbutton");
+    ok("tap inventory.obj2");
     ok("tap hit1");
     EXPECT_EQ(get("scene"), "s3");
     ok("tap inventory.obj1");
@@ -205,9 +211,15 @@ TEST_F(Level1Test, APanelItemEndsTheSelectionAndOnlyOnePanelOpens) {
     ok("tap inventory.obj11");
     EXPECT_EQ(get("hidden:panel2_mc.visible"), "false");
     EXPECT_EQ(get("level.h11"), "false") << "no second panel: not seen";
+    StorageDevice& inv = level().inventory();
+    const std::size_t bare = inv.slotClip(1)->children().size();
+    ASSERT_EQ(inv.slotClip(2)->children().size(), bare + 1) << "the box's slot shows it is out in its panel";
     ok("tap inventory.obj6");
     ok("tap b1");
     EXPECT_EQ(get("level.ph15"), "true");
+    EXPECT_EQ(inv.item(4).refid, 1) << "the gear's use closes the box up into slot 1";
+    EXPECT_EQ(inv.slotClip(1)->children().size(), bare + 1) << "the look goes with the box";
+    EXPECT_EQ(inv.slotClip(2)->children().size(), bare) << "the slot it left is plainly empty";
     EXPECT_EQ(get("panel1_mc.frame"), "2");
     ok("tap b2");
     EXPECT_EQ(get("panel1_mc.frame"), "2") << "b2 takes only the crank";
@@ -215,6 +227,7 @@ TEST_F(Level1Test, APanelItemEndsTheSelectionAndOnlyOnePanelOpens) {
     EXPECT_EQ(get("inventory.obj4.frame"), "2");
     EXPECT_EQ(get("inventory.obj4.visible"), "true") << "the box stays until the card is out";
     EXPECT_EQ(get("hidden:ophide.visible"), "false");
+    EXPECT_EQ(inv.slotClip(1)->children().size(), bare) << "a closed panel leaves no faint copy";
 }
 
 TEST_F(Level1Test, TileSwapsTestOnlyOnceThePosterWasSeen) {

@@ -459,13 +459,10 @@ void Level1::backTo(std::string_view label) {
     playEffect(this, sfx::kStep);
     if (dummyObjMc != 0) {
         clearSelection();
-        // Nothing is in hand any more: its slot's frame goes too, or the faded item reads as
-        // still selected.
+        // Nothing is in hand any more, and the strip must say so plainly: no glow is left on the
+        // item or its slot (a faint one still reads as chosen).
         inventory_.fillnull();
-        if (Clip* c = inventory_.itemClip(dummyObjMc)) {
-            c->setAlpha(1);
-            c->setGlow(fadedLook());
-        }
+        if (Clip* c = inventory_.itemClip(dummyObjMc)) c->setAlpha(1);
     }
     showScene(label);
 }
