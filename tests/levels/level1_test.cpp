@@ -271,12 +271,17 @@ TEST_F(Level1Test, ADialLockNeedsItsClueAndShowsItsSolvedStateOnReentry) {
     ASSERT_EQ(get("scene"), "s12");
     ok("tap f2");
     ok("tap f3");
+    EXPECT_EQ(get("plate_f.frame"), "1") << "the plate shows the lock waits for its note";
     ok("tap f3");
-    ok("wait 600");
+    ok("wait 80");
+    EXPECT_NE(get("plate_f.x"), "640") << "the right code on a waiting lock shakes its plate";
+    ok("wait 520");
+    EXPECT_EQ(get("plate_f.x"), "640");
     EXPECT_EQ(get("level.ph23"), "false") << "the note's panel was never opened";
     ok("tap inventory.obj12");  // the panel opens over the lock
     ok("tap close4");
     EXPECT_EQ(get("level.h12"), "true");
+    EXPECT_EQ(get("plate_f.frame"), "2") << "read, the note's face shows on the plate";
     for (int i = 0; i < 3; ++i) ok("tap f3");  // a full turn of one dial
     EXPECT_EQ(get("ads.interstitial"), "1") << "the advert comes with the press";
     ok("tap f1");

@@ -16,6 +16,8 @@ using level1::numbered;
 namespace {
 
 constexpr const char* kPressKey = "level1";
+constexpr double kPlateShake = 8;  // stage units
+constexpr Ms kPlateShakeTime = 320;
 
 // The item chosen before the last one.
 Glow fadedLook() {
@@ -735,7 +737,12 @@ void Level1::clikDial(int l, int dial) {
     });
     showDials(l);
     playEffect(this, opened ? sfx::kOpen : sfx::kDial);
-    if (waiting) playEffect(this, sfx::kRefuse);
+    if (waiting) {
+        // The lock answers, but plainly not yet: its padlocked plate shakes.
+        playEffect(this, sfx::kRefuse);
+        if (Clip* plate = child(std::string("plate_") + row.prefix))
+            if (stage()) stage()->tweens().shake(plate, kPlateShake, kPlateShakeTime);
+    }
     if (!opened) return;
     disarmSet(row.prefix, 3);
     interAdFun();
