@@ -334,7 +334,12 @@ void Level1::enterMainView(bool pg1) {
         if (picked(level1::kCannonball))
             if (Clip* c = child("object1")) c->hide();
         if (ph(2))
-            if (Clip* c = child("cy")) c->gotoAndStop(2);
+            if (Clip* c = child("cy")) {
+                c->gotoAndStop(2);
+                // The basket as the close-up left it: open, and the music box in it until taken.
+                if (Clip* lid = c->child("lidv")) lid->setVisible(ph(3));
+                if (Clip* box = c->child("boxv")) box->setVisible(ph(3) && !picked(level1::kMusicBox));
+            }
         if (ph(33))
             if (Clip* c = child("keystand")) c->gotoAndStop(4);
         // The room's own decor follows what was done in the close-ups.
