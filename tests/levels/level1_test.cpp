@@ -218,6 +218,7 @@ TEST_F(Level1Test, APanelItemEndsTheSelectionAndOnlyOnePanelOpens) {
     ok("tap b1");
     EXPECT_EQ(get("level.ph15"), "true");
     EXPECT_EQ(inv.item(4).refid, 1) << "the gear's use closes the box up into slot 1";
+    EXPECT_EQ(get("inventory.pos1.glow"), "none") << "the used gear's highlight goes with it";
     EXPECT_EQ(inv.slotClip(1)->children().size(), bare + 1) << "the look goes with the box";
     EXPECT_EQ(inv.slotClip(2)->children().size(), bare) << "the slot it left is plainly empty";
     EXPECT_EQ(get("panel1_mc.frame"), "2");

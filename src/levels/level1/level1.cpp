@@ -522,7 +522,12 @@ void Level1::refuseUse() {
 void Level1::moveinventory() {
     for (int r = 1; r <= level1::kRemovals; ++r) {
         if (!mi_[idx(r)]) continue;
-        inventory_.removeItem(level1::kRemovalItem[idx(r)]);
+        const int n = level1::kRemovalItem[idx(r)];
+        // An item used up takes its highlight with it: a glowing empty slot reads as something held.
+        if (inventory_.holds(n))
+            if (Clip* slot = inventory_.slotClip(inventory_.item(n).refid)) slot->setGlow(std::nullopt);
+        if (Clip* c = inventory_.itemClip(n)) c->setGlow(std::nullopt);
+        inventory_.removeItem(n);
         mi_[idx(r)] = false;
     }
 }
