@@ -279,11 +279,12 @@ void Level1::enter(int frame) {
     }
 }
 
-// A lock's plate shows an empty note holder until its clue has been read, then the lock's first
-// face: the door in "s15" and the lock's own close-up show the same plate.
+// A lock's plate shows a padlocked empty card until its clue has been read, then the lock's first
+// face, with a tick once the lock is open: every view of the lock shows the same plate.
 void Level1::showClueHolders() {
     for (const LockRow& row : kLocks)
-        if (Clip* plate = child(std::string("plate_") + row.prefix)) plate->gotoAndStop(h(row.clue) ? 2 : 1);
+        if (Clip* plate = child(std::string("plate_") + row.prefix))
+            plate->gotoAndStop(ph(row.solvedPh) ? 3 : h(row.clue) ? 2 : 1);
 }
 
 void Level1::arm(Clip* c, PointerType type, std::function<void()> fn, const char* key) {
