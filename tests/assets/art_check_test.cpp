@@ -83,6 +83,27 @@ bool isShape(const ArtDef& a) {
 // A shape drawn only as its outline.
 bool outlineOnly(const ArtDef& a) { return isShape(a) && !visible(a.fill) && visible(a.stroke) && a.strokeWidth > 0; }
 
+// Filled polygons the renderer would fill past their outline: it fills a polygon as a fan from
+// its first point, which is right only where every triangle of that fan turns the same way.
+std::vector<std::string> fanFaults(const ClipLibrary& lib) {
+    std::vector<std::string> out;
+    eachDef(lib, [&](const std::string& where, const ClipDef& d) {
+        for (const ArtDef& a : d.art) {
+            if (a.kind != ArtKind::Polygon || !visible(a.fill) || a.points.size() < 4) continue;
+            const Point o = a.points[0];
+            bool left = false, right = false;
+            for (std::size_t i = 1; i + 1 < a.points.size(); ++i) {
+                const double cross = (a.points[i].x - o.x) * (a.points[i + 1].y - o.y) -
+                                     (a.points[i].y - o.y) * (a.points[i + 1].x - o.x);
+                left = left || cross > 1e-6;
+                right = right || cross < -1e-6;
+            }
+            if (left && right) out.push_back(where + ": a polygon filled past its outline");
+        }
+    });
+    return out;
+}
+
 // What in a definition reads as a drawn hotspot frame: a see-through outline laid over the scene,
 // or a pressable definition whose only visible art is outlines.
 std::vector<std::string> outlineFaults(const ClipLibrary& lib) {
@@ -415,6 +436,11 @@ TEST_P(LevelArt, NoHotspotDrawsAnOutline) {
     EXPECT_TRUE(faults.empty()) << file() << join(faults);
 }
 
+TEST_P(LevelArt, PolygonsFillOnlyInsideTheirOutline) {
+    const auto faults = fanFaults(libraryOf(file()));
+    EXPECT_TRUE(faults.empty()) << file() << join(faults);
+}
+
 TEST_P(LevelArt, PicturesStayInsideTheirFrames) {
     SKIP_IF_KNOWN(GetParam(), "picture");
     const auto faults = pictureFaults(libraryOf(file()));
@@ -458,6 +484,8 @@ TEST(ShellArt, HasNoOutlinesSpillsOrCrampedText) {
         EXPECT_TRUE(outlines.empty()) << file << join(outlines);
         const auto pictures = pictureFaults(lib);
         EXPECT_TRUE(pictures.empty()) << file << join(pictures);
+        const auto fans = fanFaults(lib);
+        EXPECT_TRUE(fans.empty()) << file << join(fans);
         const auto texts = layoutTextFaults(lib, every);
         EXPECT_TRUE(texts.empty()) << file << join(texts);
     }
@@ -478,6 +506,19 @@ TEST(ShellArt, ChecksCatchWhatTheyLookFor) {
     ASSERT_EQ(o.size(), 2u) << join(o);
     EXPECT_NE(o[0].find("a.spot"), std::string::npos);
     EXPECT_NE(o[1].find("a.faint"), std::string::npos);
+
+    // A vase whose neck narrows: fanned from its rim it fills a sliver outside its side; the
+    // same shape started where it sees every corner, and a star from its centre, fill true.
+    const ClipLibrary fans = loadLayoutsFromString(
+        R"({"classes": {"b": {"children": [
+             {"name": "vase", "def": {"art": [{"polygon": [-50, -120, 50, -120, 40, -90, 80, -20, 60, 110, -60, 110, -80, -20, -40, -90], "fill": "#4a8fd8"}]}},
+             {"name": "shard", "def": {"art": [{"polygon": [0, 110, -60, 110, -40, 40, -10, 80, 10, 30, 40, 90, 60, 110], "fill": "#4a8fd8"}]}},
+             {"name": "star", "def": {"art": [{"polygon": [0, 0, 0, -10, 3, -3, 10, 0, 3, 3, 0, 10, -3, 3, -10, 0, -3, -3, 0, -10], "fill": "#f2c94c"}]}}
+           ]}}})",
+        "fixture");
+    const auto f = fanFaults(fans);
+    ASSERT_EQ(f.size(), 1u) << join(f);
+    EXPECT_NE(f[0].find("b.vase"), std::string::npos);
 
     Fonts fonts;
     TextStyle bold36{.size = 36, .bold = true};
