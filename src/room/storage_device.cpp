@@ -224,6 +224,9 @@ void StorageDevice::moveItemToSlot(int n, int s) {
     // A shake still under way would pull the item back to where it stood.
     if (Stage* st = c->stage()) st->tweens().cancelAll(c);
     c->setPos(sl.x, sl.y);
+    // The look of an item out in its panel goes with it, or the slot it left keeps a faint copy
+    // under the item that closes up into it.
+    if (n == inspectingItem_ && inspecting_.get()) setInspecting(n, true);
 }
 
 void StorageDevice::shake(int n) {
@@ -358,6 +361,7 @@ void StorageDevice::setInspecting(int n, bool on) {
     if (Clip* old = inspecting_.get())
         if (Clip* p = old->parent()) p->removeChild(old);
     inspecting_ = {};
+    inspectingItem_ = 0;
     Clip* c = itemClip(n);
     Clip* s = holds(n) ? slotClip(item(n).refid) : nullptr;
     if (!on || !c || !s || !c->def()) return;
@@ -378,6 +382,7 @@ void StorageDevice::setInspecting(int n, bool on) {
     if (g) mirrorFrames(*c, *g);
     holder->addChild(std::move(mark));
     inspecting_ = ref(s->addChild(std::move(holder)));
+    inspectingItem_ = n;
 }
 
 void StorageDevice::fillnull() {

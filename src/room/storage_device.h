@@ -132,6 +132,7 @@ private:
     std::vector<WeakRef<Clip>> itemClips_{1};
     WeakRef<Clip> device_, next_, prev_, nhit_, phit_;
     WeakRef<Clip> inspecting_;  // the look in the slot of the item out in its panel
+    int inspectingItem_ = 0;    // that item, 0 none
     bool nextOn_ = false, prevOn_ = false;
     bool nextUntouched_ = true, prevUntouched_ = true;
 };

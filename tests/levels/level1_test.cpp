@@ -162,6 +162,13 @@ TEST_F(Level1Test, AWrongTargetClearsTheHighlightsButKeepsTheSelection) {
     ok("tap backbutton");
     EXPECT_EQ(get("level.h2"), "false") << "a back control ends the selection";
     ok("tap inventory.obj2");
+    ok("tap inventory.obj1");  // the bone is now the item chosen before
+    ok("tap pre_btn");
+    EXPECT_EQ(get("inventory.obj1.glow"), "faded") << "the item pressed last keeps the faded glow";
+    for (const char* look : {"inventory.obj2.glow", "inventory.pos1.glow", "inventory.pos2.glow"})
+        EXPECT_EQ(get(look), "none") << look << ": after a view change nothing else looks chosen";
+    ok("tap backbutton");
+    ok("tap inventory.obj2");
     ok("tap hit1");
     EXPECT_EQ(get("scene"), "s3");
     ok("tap inventory.obj1");
@@ -205,9 +212,16 @@ TEST_F(Level1Test, APanelItemEndsTheSelectionAndOnlyOnePanelOpens) {
     ok("tap inventory.obj11");
     EXPECT_EQ(get("hidden:panel2_mc.visible"), "false");
     EXPECT_EQ(get("level.h11"), "false") << "no second panel: not seen";
+    StorageDevice& inv = level().inventory();
+    const std::size_t bare = inv.slotClip(1)->children().size();
+    ASSERT_EQ(inv.slotClip(2)->children().size(), bare + 1) << "the box's slot shows it is out in its panel";
     ok("tap inventory.obj6");
     ok("tap b1");
     EXPECT_EQ(get("level.ph15"), "true");
+    EXPECT_EQ(inv.item(4).refid, 1) << "the gear's use closes the box up into slot 1";
+    EXPECT_EQ(get("inventory.pos1.glow"), "none") << "the used gear's highlight goes with it";
+    EXPECT_EQ(inv.slotClip(1)->children().size(), bare + 1) << "the look goes with the box";
+    EXPECT_EQ(inv.slotClip(2)->children().size(), bare) << "the slot it left is plainly empty";
     EXPECT_EQ(get("panel1_mc.frame"), "2");
     ok("tap b2");
     EXPECT_EQ(get("panel1_mc.frame"), "2") << "b2 takes only the crank";
@@ -215,6 +229,7 @@ TEST_F(Level1Test, APanelItemEndsTheSelectionAndOnlyOnePanelOpens) {
     EXPECT_EQ(get("inventory.obj4.frame"), "2");
     EXPECT_EQ(get("inventory.obj4.visible"), "true") << "the box stays until the card is out";
     EXPECT_EQ(get("hidden:ophide.visible"), "false");
+    EXPECT_EQ(inv.slotClip(1)->children().size(), bare) << "a closed panel leaves no faint copy";
 }
 
 TEST_F(Level1Test, TileSwapsTestOnlyOnceThePosterWasSeen) {
@@ -258,12 +273,17 @@ TEST_F(Level1Test, ADialLockNeedsItsClueAndShowsItsSolvedStateOnReentry) {
     ASSERT_EQ(get("scene"), "s12");
     ok("tap f2");
     ok("tap f3");
+    EXPECT_EQ(get("plate_f.frame"), "1") << "the plate shows the lock waits for its note";
     ok("tap f3");
-    ok("wait 600");
+    ok("wait 80");
+    EXPECT_NE(get("plate_f.x"), "640") << "the right code on a waiting lock shakes its plate";
+    ok("wait 520");
+    EXPECT_EQ(get("plate_f.x"), "640");
     EXPECT_EQ(get("level.ph23"), "false") << "the note's panel was never opened";
     ok("tap inventory.obj12");  // the panel opens over the lock
     ok("tap close4");
     EXPECT_EQ(get("level.h12"), "true");
+    EXPECT_EQ(get("plate_f.frame"), "2") << "read, the note's face shows on the plate";
     for (int i = 0; i < 3; ++i) ok("tap f3");  // a full turn of one dial
     EXPECT_EQ(get("ads.interstitial"), "1") << "the advert comes with the press";
     ok("tap f1");

@@ -16,6 +16,8 @@ using level1::numbered;
 namespace {
 
 constexpr const char* kPressKey = "level1";
+constexpr double kPlateShake = 8;  // stage units
+constexpr Ms kPlateShakeTime = 320;
 
 // The item chosen before the last one.
 Glow fadedLook() {
@@ -277,11 +279,12 @@ void Level1::enter(int frame) {
     }
 }
 
-// A lock's plate is a locked cover until its clue has been read, then the lock's first
-// face: the door in "s15" and the lock's own close-up show the same plate.
+// A lock's plate shows a padlocked empty card until its clue has been read, then the lock's first
+// face, with a tick once the lock is open: every view of the lock shows the same plate.
 void Level1::showClueHolders() {
     for (const LockRow& row : kLocks)
-        if (Clip* plate = child(std::string("plate_") + row.prefix)) plate->gotoAndStop(h(row.clue) ? 2 : 1);
+        if (Clip* plate = child(std::string("plate_") + row.prefix))
+            plate->gotoAndStop(ph(row.solvedPh) ? 3 : h(row.clue) ? 2 : 1);
 }
 
 void Level1::arm(Clip* c, PointerType type, std::function<void()> fn, const char* key) {
@@ -332,7 +335,12 @@ void Level1::enterMainView(bool pg1) {
         if (picked(level1::kCannonball))
             if (Clip* c = child("object1")) c->hide();
         if (ph(2))
-            if (Clip* c = child("cy")) c->gotoAndStop(2);
+            if (Clip* c = child("cy")) {
+                c->gotoAndStop(2);
+                // The basket as the close-up left it: open, and the music box in it until taken.
+                if (Clip* lid = c->child("lidv")) lid->setVisible(ph(3));
+                if (Clip* box = c->child("boxv")) box->setVisible(ph(3) && !picked(level1::kMusicBox));
+            }
         if (ph(33))
             if (Clip* c = child("keystand")) c->gotoAndStop(4);
         // The room's own decor follows what was done in the close-ups.
@@ -459,8 +467,8 @@ void Level1::backTo(std::string_view label) {
     playEffect(this, sfx::kStep);
     if (dummyObjMc != 0) {
         clearSelection();
-        // Nothing is in hand any more: its slot's frame goes too, or the faded item reads as
-        // still selected.
+        // Nothing is in hand any more: its slot's frame goes too, and the item pressed last keeps
+        // only the faint faded glow that marks it as the one chosen before.
         inventory_.fillnull();
         if (Clip* c = inventory_.itemClip(dummyObjMc)) {
             c->setAlpha(1);
@@ -518,7 +526,12 @@ void Level1::refuseUse() {
 void Level1::moveinventory() {
     for (int r = 1; r <= level1::kRemovals; ++r) {
         if (!mi_[idx(r)]) continue;
-        inventory_.removeItem(level1::kRemovalItem[idx(r)]);
+        const int n = level1::kRemovalItem[idx(r)];
+        // An item used up takes its highlight with it: a glowing empty slot reads as something held.
+        if (inventory_.holds(n))
+            if (Clip* slot = inventory_.slotClip(inventory_.item(n).refid)) slot->setGlow(std::nullopt);
+        if (Clip* c = inventory_.itemClip(n)) c->setGlow(std::nullopt);
+        inventory_.removeItem(n);
         mi_[idx(r)] = false;
     }
 }
@@ -738,7 +751,12 @@ void Level1::clikDial(int l, int dial) {
     });
     showDials(l);
     playEffect(this, opened ? sfx::kOpen : sfx::kDial);
-    if (waiting) playEffect(this, sfx::kRefuse);
+    if (waiting) {
+        // The lock answers, but plainly not yet: its padlocked plate shakes.
+        playEffect(this, sfx::kRefuse);
+        if (Clip* plate = child(std::string("plate_") + row.prefix))
+            if (stage()) stage()->tweens().shake(plate, kPlateShake, kPlateShakeTime);
+    }
     if (!opened) return;
     disarmSet(row.prefix, 3);
     interAdFun();
