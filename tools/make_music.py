@@ -13,10 +13,10 @@ An .ogg is encoded with oggenc (Debian's vorbis-tools) from the same samples.
 
 import array
 import math
-import subprocess
 import sys
-import wave
 from pathlib import Path
+
+from sound_out import write_sound
 
 RATE = 22050  # Hz, mono, 16-bit
 BPM = 90
@@ -135,20 +135,8 @@ def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else default
     out.parent.mkdir(parents=True, exist_ok=True)
     samples = synthesise()
-    if sys.byteorder != 'little':
-        samples.byteswap()
-    wav = out if out.suffix == '.wav' else out.with_suffix('.tmp.wav')
-    with wave.open(str(wav), 'wb') as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(samples.tobytes())
-    if wav != out:
-        # Vorbis at quality 3: a twentieth of the WAV, and nothing a phone speaker can tell apart.
-        try:
-            subprocess.run(['oggenc', '-Q', '-q', '3', '-o', str(out), str(wav)], check=True)
-        finally:
-            wav.unlink()
+    # Vorbis at quality 3: a twentieth of the WAV, and nothing a phone speaker can tell apart.
+    write_sound(out, samples, RATE, 3)
     print(f'{out}: {len(samples) / RATE:.2f} s, {out.stat().st_size} bytes')
 
 

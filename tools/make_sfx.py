@@ -15,10 +15,10 @@ Each .ogg is encoded with oggenc (Debian's vorbis-tools) from the same samples.
 import array
 import math
 import random
-import subprocess
 import sys
-import wave
 from pathlib import Path
+
+from sound_out import write_sound
 
 RATE = 22050  # Hz, mono, 16-bit: what a phone speaker gives back, at half the size
 
@@ -240,20 +240,8 @@ def write(out, samples):
     # the file should still begin and end at rest.
     samples = silence(0.006) + list(samples) + silence(0.012)
     pcm = array.array('h', (int(round(max(-1.0, min(1.0, v)) * 32767)) for v in samples))
-    if sys.byteorder != 'little':
-        pcm.byteswap()
-    wav = out if out.suffix == '.wav' else out.with_suffix('.tmp.wav')
-    with wave.open(str(wav), 'wb') as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(pcm.tobytes())
-    if wav != out:
-        # Quality 2: these are short and soft; a tenth of the WAV each.
-        try:
-            subprocess.run(['oggenc', '-Q', '-q', '2', '-o', str(out), str(wav)], check=True)
-        finally:
-            wav.unlink()
+    # Quality 2: these are short and soft; a tenth of the WAV each.
+    write_sound(out, pcm, RATE, 2)
 
 
 def main():
