@@ -72,7 +72,9 @@ void TileSwap::click_fun(const PointerEvent& ev) {
 void TileSwap::pressIn(int k) {
     Clip* t = tile(k);
     if (!t || !stage() || k < 1 || k > static_cast<int>(restScale_.size())) return;
-    const auto [rx, ry] = restScale_[static_cast<std::size_t>(k - 1)];
+    // Plain names, not a structured binding: the web's compiler cannot capture one.
+    const double rx = restScale_[static_cast<std::size_t>(k - 1)].first;
+    const double ry = restScale_[static_cast<std::size_t>(k - 1)].second;
     Tweens& tweens = stage()->tweens();
     WeakRef<Clip> pressed = t->weak();
     tweens.to(t, TweenProps{.scaleX = rx * kPressScale, .scaleY = ry * kPressScale}, kPressIn,
