@@ -16,7 +16,7 @@ WeakRef<Clip> ref(Clip* c) { return c ? c->weak() : WeakRef<Clip>{}; }
 constexpr const char* kBadgeClass = "room_inspect_badge";
 constexpr const char* kBadgeName = "inspect_badge";
 constexpr const char* kInspectingClass = "room_inspecting";
-constexpr double kBadgeX = 30, kBadgeY = 30;  // the slot's lower right corner, from its centre
+constexpr double kBadgeX = 27, kBadgeY = 27;  // inside the slot's lower right corner, from its centre
 constexpr double kGhostAlpha = 0.45;
 
 // A copy of a look with no names and no behaviours: a picture of the item that nothing looks up
