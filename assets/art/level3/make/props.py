@@ -528,6 +528,12 @@ def cannon_class():
     }
 
 # ---------------- panel contents ----------------
+def ticket_spot():
+    # the ticket lying in the open tin carries its number, as it does in the hand
+    d = spot_def(2, -110, -120, 220, 150)
+    d['art'].append(ltext('4536', [-38, -70, 88, 50], size=28, color=RED_D))
+    return d
+
 def panels():
     # panel 1: the tin
     classes['BOX111_111'] = {
@@ -535,7 +541,7 @@ def panels():
         'art': [art_svg('tin_big', [-300, -290, 600, 540], big_item(lambda: IT.tin(False), 5), frames=1),
                 art_svg('tin_big_open', [-300, -290, 600, 540], big_item(lambda: IT.tin(True), 5), frames=2)],
         'children': [child('zs1', defn=button_area(-210, -130, 420, 200), frames=1),
-                     child('thing2', defn=spot_def(2, -110, -120, 220, 150), frames=2)],
+                     child('thing2', defn=ticket_spot(), frames=2)],
     }
     # panel 2: the ticket, large
     classes['level3_ticket'] = {
@@ -544,9 +550,9 @@ def panels():
     }
     # panel 3: the jack-in-the-box
     jb = {}
-    for s in (1, 2, 3): jb[s] = big_item(lambda: IT.jackbox(s), 4.2)
+    for s in (1, 2, 3, 4): jb[s] = big_item(lambda: IT.jackbox(s), 4.2)
     lid5 = big_item(lambda: [R(-36, -14, 72, 56, RED, INK, 4, 4), P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3), L(36, 12, 45, 12, IRON_D, 5),
-                     L(45, 12, 45, -6, IRON_D, 6), C(45, -6, 6, GOLD, INK, 3), C(45, 12, 5, IRON, INK, 2), G([R(-38, -5, 76, 10, RED_D, INK, 4, 3)], 0, -26, -20)], 4.2)
+                     L(45, 12, 45, 30, IRON_D, 6), C(45, 30, 6, GOLD, INK, 3), C(45, 12, 5, IRON, INK, 2), G([R(-38, -5, 76, 10, RED_D, INK, 4, 3)], 0, -26, -20)], 4.2)
     jack6 = big_item(lambda: IT.jackbox(7)[:-5] + [G([R(-36, -6, 72, 8, RED_D, INK, 3)], -30, -10, -70), PL([0, -14, -4, -18, 4, -22], IRON_L, 4),
                                            C(0, -28, 11, CREAM, INK, 3), P([-10, -36, 0, -50, 10, -36], PURPLE, INK, 3)], 4.2)
     jack7 = big_item(lambda: IT.jackbox(7), 4.2)
@@ -560,7 +566,7 @@ def panels():
         'frames': 7,
         'art': [art_svg('jackbox_big_1', B5, jb[1] + turns(0), frames=1), art_svg('jackbox_big_2', B5, jb[2] + turns(1), frames=2),
                 art_svg('jackbox_big_3', B5, jb[3] + turns(2), frames=3),
-                art_svg('jackbox_big_4', B5, big_item(lambda: IT.jackbox(1), 4.2) + turns(3), frames=4),
+                art_svg('jackbox_big_4', B5, jb[4] + turns(3), frames=4),
                 art_svg('jackbox_big_5', B5, lid5 + turns(4), frames=5), art_svg('jackbox_big_6', B5, jack6 + turns(4), frames=6),
                 art_svg('jackbox_big_7', B5, jack7 + turns(4), frames=7)],
         'children': [child('zs1', defn=button_area(120, -70, 190, 270), frames=[1, 4]),
