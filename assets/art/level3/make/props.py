@@ -468,28 +468,37 @@ def cannon(frame):
     els = []
     # the wagon's end wall with its painted target
     if frame == 11:
-        # the hole blown through the wall where the target was: ragged all round, its sill on the
-        # floorboards' line, sky and grass outside
+        # the hole blown through the wall where the target was: ragged all round, its sill above the
+        # ledge, sky and grass outside
         hole = [840, 470, 860, 420, 835, 360, 870, 300, 845, 230, 880, 170, 860, 110, 905, 80, 960, 50, 1010, 85, 1060, 45,
                 1120, 80, 1170, 55, 1215, 95, 1195, 150, 1230, 210, 1200, 280, 1235, 340, 1205, 400, 1225, 470]
         els += [P(hole, '#9fd0e8', WALL_D, 14), P([860, 420, 1210.7, 420, 1225, 470, 840, 470], '#6aa84a'), C(1120, 140, 40, '#fff2a8'),
                 P(hole, None, INK, 4)]
-        # splinters of the wall on the floor below it
-        els += [P([850, 500, 890, 486, 900, 508, 862, 516], WALL_D, INK, 4), P([1010, 494, 1052, 488, 1046, 512], WALL_D, INK, 4),
-                P([1160, 502, 1196, 490, 1214, 510, 1176, 520], WALL_D, INK, 4)]
+        # splinters of the wall fallen on the shelf below it
+        els += [P([850, 566, 890, 552, 900, 574, 862, 582], WALL_D, INK, 4), P([1010, 560, 1052, 554, 1046, 578], WALL_D, INK, 4),
+                P([1160, 568, 1196, 556, 1214, 576, 1176, 584], WALL_D, INK, 4)]
         els += [C(700, 240, 50, '#b0b0a8aa'), C(760, 180, 40, '#c0c0b8aa')]
     else:
         els += [C(1030, 300, 150, CREAM, INK, 5), C(1030, 300, 110, RED, INK, 4), C(1030, 300, 70, CREAM, INK, 4), C(1030, 300, 30, RED, INK, 4)]
     # the cannon, muzzle to the right; loaded, its mouth shows the charge: the powder sack's
     # tied end, then the ball pressed in over it
-    barrel = [PATH('M -260 -60 L 240 -46 L 240 46 L -260 60 C -300 60 -300 -60 -260 -60 Z', '#3a3e48', INK, 6),
-              R(230, -58, 40, 116, '#4a4e58', INK, 6, 8), E(270, 0, 12, 40, DARK, INK, 4), R(-120, -64, 24, 128, GOLD, INK, 4, 6), R(100, -56, 24, 112, GOLD, INK, 4, 6),
-              C(-290, 0, 26, '#4a4e58', INK, 5)]
-    if frame in (4, 5, 6):
-        barrel += [PATH('M 266 -22 C 290 -30 300 -14 292 -4 C 302 6 292 24 268 20 Z', '#c9a46a', INK, 4),
-                   L(270, -8, 288, -10, '#8a6a3a', 4)]
+    # What goes in is drawn under the muzzle, along the bore: the muzzle hides the part already
+    # inside, so the sack and the ball are seen sliding into the mouth.
+    going = []
+    if frame in (2, 3):
+        going = [G(IT.powder(), 270 + (40 if frame == 2 else 12), 0, 90, 0.95)]
+    if frame in (5, 6):
+        going = [C(270 + (30 if frame == 5 else 8), 0, 36, '#2e3036', INK, 4), C(270 + (30 if frame == 5 else 8) + 10, -14, 8, '#6a6e78')]
+    barrel = [PATH('M -260 -60 L 240 -46 L 240 46 L -260 60 C -300 60 -300 -60 -260 -60 Z', '#3a3e48', INK, 6)] + going + \
+             [R(230, -58, 40, 116, '#4a4e58', INK, 6, 8)]
+    if not going:
+        barrel += [E(270, 0, 12, 40, DARK, INK, 4)]
+    barrel += [R(-120, -64, 24, 128, GOLD, INK, 4, 6), R(100, -56, 24, 112, GOLD, INK, 4, 6), C(-290, 0, 26, '#4a4e58', INK, 5)]
+    # loaded, the charge shows inside the mouth: the sack's cloth with its tie, then the ball
+    if frame == 4:
+        barrel += [E(270, 0, 8, 32, '#c9a46a'), L(270, -10, 270, 10, '#8a6a3a', 4)]
     if frame in (7, 8, 9):
-        barrel += [C(272, 0, 34, '#2e3038', INK, 5), C(262, -12, 9, '#7a7e88')]
+        barrel += [E(270, 0, 9, 34, '#44484f'), E(268, -14, 4, 10, '#8a8e98')]
     # on the shot the whole gun kicks back: barrel, carriage, wheels and fuse together
     recoil = -30 if frame == 10 else 0
     gun = [G(barrel, 420, 360, -12)]
@@ -504,11 +513,6 @@ def cannon(frame):
     gun += [PATH('M 140 356 C 120 330 110 310 124 290', None, '#2a2a2a', 6)]
     els += [G(gun, recoil, 0)] if recoil else gun
     mx, my = 420 + 270 * math.cos(math.radians(-12)), 360 + 270 * math.sin(math.radians(-12))
-    if frame in (2, 3):
-        els += [G(IT.powder(), mx - 10, my - 90 + (frame - 2) * 20, 110 + (frame - 2) * 20, 1.6)]
-        els += [P([mx - 20, my - 50, mx + 10, my - 50, mx, my - 10], '#2b2b2b')]
-    if frame in (5, 6):
-        els += [G(IT.cannonball(), mx + 40 - (frame - 5) * 50, my - 80 + (frame - 5) * 60, 0, 1.2)]
     if frame in (8, 9):
         els += [G(IT.torch(), 96, 250, -30, 1.6)]
         sx, sy = (124, 290) if frame == 8 else (134, 330)

@@ -83,7 +83,7 @@ def backgrounds():
     els += [C(545, 210, 86, '#2a1d10', INK, 4)]  # the hatch in the wall behind the hoop
     els += [R(828, 66, 204, 210, WOOD_D, INK, 4, 6)]  # the ball door's frame
     # the cannon and its target on a ledge: the close-up drawn small, spoked wheels and all
-    els += [E(1168, 336, 96, 6, SHADOW), R(1068, 328, 204, 14, WOOD_L, INK, 3, 4),
+    els += [R(1068, 323, 204, 6, WOOD), R(1068, 329, 204, 14, WOOD_L, INK, 3, 4),
             P([1090, 342, 1110, 342, 1100, 366], WOOD_D, INK, 3), P([1230, 342, 1250, 342, 1240, 366], WOOD_D, INK, 3)]
     els += [G(props.cannon(1), 1063, 230, 0, 0.17)]
     bgs['bg1'] = els
@@ -118,7 +118,9 @@ def backgrounds():
     bgs['zoom31'] = room(470)
     bgs['zoom32'] = wall(810) + poster(440, 20, 400, 600)
     bgs['zoom34'] = room(560) + [R(320, 0, 640, 640, WOOD_D, INK, 6)]
-    bgs['zoom36'] = room(470)
+    # the cannon's ledge on the wall, as the room shows it at a sixth of this size
+    bgs['zoom36'] = wall(810) + [R(29, 548, 1200, 36, WOOD), L(29, 548, 1229, 548, INK, 5), R(29, 584, 1200, 82, WOOD_L, INK, 6, 8),
+                                 P([159, 666, 276, 666, 218, 810], WOOD_D, INK, 6), P([982, 666, 1100, 666, 1041, 810], WOOD_D, INK, 6)]
     arts = {}
     # every backdrop fills the stage: its edge strokes and patterns run on past it
     for k, els in bgs.items():
