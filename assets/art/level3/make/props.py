@@ -246,6 +246,12 @@ def juggler_body(arms, frame):
     (lx, ly), (rx, ry) = arms
     els = [E(0, 282, 230, 20, SHADOW), R(-200, 120, 400, 160, WOOD, INK, 5, 10), R(-180, 140, 360, 120, WOOD_D, None, None, 8),
            P(star_pts(0, 200, 32, 14), WOOD)]  # a star painted on the box's front, flat: not a button
+    # the act ends with a drawer in the box's front sliding out, the key lying in it
+    if frame >= 10:
+        out = 20 if frame == 10 else 44
+        els += [R(-186, 148, 148, 50, DARK, INK, 4, 4),
+                P([-186, 196, -38, 196, -30, 196 + out, -194, 196 + out], WOOD_L, INK, 4),
+                R(-198, 196 + out, 168, 32, WOOD, INK, 4, 4), C(-114, 212 + out, 6, GOLD, INK, 3)]
     # the crank on the right side of the box: behind a brass shutter, marked with the two clubs
     # the hands wait for, until both are given; then out, and turning while the act plays
     if frame <= 2:
@@ -304,6 +310,10 @@ def juggler_clubs():
         for f in range(2, 12):
             clubs = [(it if first == 5 else 11 - it, x, y, r) for (it, x, y, r) in JUGGLE[f][2]]
             els = sum((club_at(it, x, y, r) for (it, x, y, r) in clubs), [])
+            # a club held, not thrown, has the hand closed round its handle: the fist drawn over it
+            for (hx, hy) in JUGGLE[f][:2]:
+                if any((x, y) == (hx, hy - 20) for (_, x, y, _) in clubs):
+                    els += [C(hx, hy + 20, 26, '#f4f0e8', INK, 4), PATH(f'M {hx - 16} {hy + 12} Q {hx} {hy + 20} {hx + 16} {hy + 12}', None, INK, 3)]
             art.append(art_svg(f'juggler_clubs_{"red" if first == 5 else "blue"}_{f}', box, els, frames=f + offset))
     return child('clubs', defn={'frames': 22, 'mouseEnabled': False, 'mouseChildren': False, 'art': art})
 
@@ -315,7 +325,7 @@ def juggler():
                      child('hitstobj2', defn=target_area(-254, -94, 128, 148, 40), frames=1),
                      child('hitstobj3', defn=target_area(126, -94, 128, 148, 40), frames=2),
                      child('zs1', defn=button_area(200, 96, 104, 132), frames=3),
-                     child('thing10', defn=spot_def(10, -170, 130, 120, 100, pad=0.62), frames=11)],
+                     child('thing10', defn=spot_def(10, -170, 166, 120, 90, pad=0.62), frames=11)],
     }
     classes['level3_juggler_view'] = {'frames': 11, 'art': [dict(a) for a in art], 'children': [juggler_clubs()]}
 
