@@ -416,7 +416,8 @@ def mouthbox_class():
     }
 
 # ---------------- the ball door (balldor_54) ----------------
-NICHES = [(-150, -60), (0, -60), (150, -60)]
+# the outer niches stand well inside the gold frame, their tokens too
+NICHES = [(-134, -60), (0, -60), (134, -60)]
 
 def door_els(open_):
     els = [R(-260, -280, 520, 560, WOOD_D, INK, 6, 10)]
@@ -445,9 +446,7 @@ def door_class():
     classes['balldor_54'] = {
         'frames': 2,
         'art': [art_svg('balldoor', box, door_els(False), frames=1), art_svg('balldoor_open', box, door_els(True), frames=2)],
-        'children': [child('hitstobj6', defn=target_area(-220, -130, 140, 140), frames=1),
-                     child('hitstobj7', defn=target_area(-70, -130, 140, 140), frames=1),
-                     child('hitstobj8', defn=target_area(80, -130, 140, 140), frames=1),
+        'children': [child(f'hitstobj{6 + i}', defn=target_area(x - 70, y - 70, 140, 140), frames=1) for i, (x, y) in enumerate(NICHES)] + [
                      niche(1, *NICHES[0]), niche(2, *NICHES[1]), niche(3, *NICHES[2]),
                      child('thing14', defn=spot_def(14, -215, -150, 140, 140), frames=2),
                      child('thing15', defn=spot_def(15, -70, -150, 140, 140), frames=2),
