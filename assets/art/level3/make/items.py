@@ -11,7 +11,8 @@ def tin(open_):
     # drawn a little small, so the lid standing open on its hinge stays inside the picture
     els = []
     if open_:
-        els += [E(0, -38, 40, 20, TEAL, INK, 4), E(0, -40, 12, 6, GOLD, INK, 3), R(-8, -22, 16, 7, IRON, INK, 2, 2)]
+        # the lid stood up on its hinge at the back rim, its inside towards us
+        els += [E(0, -42, 36, 22, TEAL, INK, 4), E(0, -42, 28, 15, TEAL_D), R(-10, -25, 20, 8, IRON, INK, 2, 2)]
     els += [E(0, 22, 40, 12, WOOD_D), R(-40, -8, 80, 30, TEAL, INK, 4), E(0, 22, 40, 12, TEAL, INK, 4),
             R(-40, -8, 80, 30, TEAL), L(-40, -8, -40, 22, INK, 4), L(40, -8, 40, 22, INK, 4),
             E(0, -8, 40, 12, TEAL_D, INK, 4)]

@@ -212,7 +212,9 @@ def drum_els(open_):
         x = -210 + i * 52.5
         zig += [x, -70 if i % 2 == 0 else 160]
     zig += [210, -70]
-    els += [PL(zig, GOLD, 8), R(-214, -100, 428, 26, CREAM, INK, 4, 6), R(-214, 150, 428, 26, CREAM, INK, 4, 6),
+    # the two hoops bend round the drum with its top and bottom, ending flush with its sides
+    band = lambda y, ry: PATH(f'M -210 {y} A 210 {ry} 0 0 0 210 {y} L 210 {y + 26} A 210 {ry} 0 0 1 -210 {y + 26} Z', CREAM, INK, 4)
+    els += [PL(zig, GOLD, 8), band(-100, 40), band(146, 34),
             L(-210, -90, -210, 180, INK, 5), L(210, -90, 210, 180, INK, 5)]
     if open_:
         els += [E(0, -100, 210, 40, DARK, INK, 5),

@@ -96,7 +96,17 @@ def backgrounds():
     # the cabinet close up
     # the cabinet close up, small enough to stand whole above the item bar
     bgs['zoom5'] = room(500) + cabinet(380, 90, 520, 530)
-    bgs['zoom6'] = [R(0, 0, 1280, 810, '#1a160e'), E(640, 600, 560, 120, '#2a2218'), C(640, 330, 620, None, '#2a1d10', 60)]
+    # the alcove behind the burnt hoop, twice the size the hoop's view shows it: its back boards,
+    # the shelf the umbrella stands on and the striped rim round it all
+    cx, cy = 640, 280
+    alcove = [R(0, 0, 1280, 810, '#1a160e'), C(cx, cy, 372, '#4a3520')]
+    for x in (-186, -62, 62, 186):
+        h = round(math.sqrt(372 ** 2 - x ** 2) - 8, 1)
+        alcove.append(L(cx + x, cy - h, cx + x, cy + 272, '#332413', 10))
+    alcove += [R(cx - 266, cy + 272, 532, 44, WOOD, INK, 6, 8), E(cx, cy + 268, 200, 10, SHADOW),
+               C(cx, cy, 400, None, RED, 68), C(cx, cy, 400, None, CREAM, 68).replace('/>', ' stroke-dasharray="104 104"/>'),
+               C(cx, cy, 436, None, INK, 6), C(cx, cy, 364, None, INK, 6)]
+    bgs['zoom6'] = alcove
     bgs['zoom9'] = room(560) + [C(640, 300, 238, '#2a1d10', INK, 6), C(640, 300, 219, '#1a160e')]
     # the hat box's front for its lock
     stripes = [R(0, 0, 1280, 810, '#2f8a84')] + [R(x, 0, 80, 810, '#e8d9b0') for x in range(40, 1280, 200)]
