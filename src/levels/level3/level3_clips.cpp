@@ -14,7 +14,7 @@ std::string spot(int item) { return "thing" + std::to_string(item); }
 
 // ---- props with use targets and timed sequences ----
 
-// The paper hoop in the wall (place1, "zoom9"): the oil shows the numbers on its rim, the match
+// The paper hoop in the wall (place1, "zoom9"): the oil shows the numbers on its paper, the match
 // sets it alight, the paper burns away and the hatch behind it opens on the umbrella.
 class PaperHoop : public SceneClip {
 public:
@@ -35,7 +35,8 @@ void showClubs(SceneClip& c) {
 }
 
 // The juggling automaton (place2, "zoom19"): a club in each hand, a turn of its crank sends the
-// player out; on the next visit it juggles for three and a half seconds and drops the key.
+// player out; on the next visit it juggles for three and a half seconds and a drawer in its box
+// slides out with the key.
 class Juggler : public SceneClip {
 public:
     Juggler() {
@@ -162,7 +163,7 @@ using Drum = Prize<kOpen3, kPopcorn>;       // the big drum
 using Safe = Prize<kOpen4, kStar>;          // the safe
 
 // The juggler as the main view shows it: clubs in its hands, its act over once it was seen, and
-// the key it dropped until that is taken.
+// the key in its drawer until that is taken.
 class JugglerInRoom : public SceneClip {
 public:
     JugglerInRoom() {

@@ -99,8 +99,8 @@ def main():
            child('stop_mc', cls='room_stop_mc', visible=False),
            child('levelCompleted', cls='room_level_complete', x=570, y=-331)]
     classes['level3'] = {'frames': len(LABELS), 'labels': F, 'art': art, 'children': ch}
-    # the juggler's view keeps the key it dropped until it is taken
-    classes['level3_juggler_view']['children'].append(child('key', defn=mirror_def(10, -147, 149, 74, 62), frames=11))
+    # the juggler's view keeps the key in its open drawer until it is taken
+    classes['level3_juggler_view']['children'].append(child('key', defn=mirror_def(10, -147, 180, 74, 62), frames=11))
     # order: the level class last, as level two's file has it
     out = {k: v for k, v in classes.items() if k != 'level3'}
     out['level3'] = classes['level3']

@@ -11,7 +11,8 @@ def tin(open_):
     # drawn a little small, so the lid standing open on its hinge stays inside the picture
     els = []
     if open_:
-        els += [E(0, -38, 40, 20, TEAL, INK, 4), E(0, -40, 12, 6, GOLD, INK, 3), R(-8, -22, 16, 7, IRON, INK, 2, 2)]
+        # the lid stood up on its hinge at the back rim, its inside towards us
+        els += [E(0, -42, 36, 22, TEAL, INK, 4), E(0, -42, 28, 15, TEAL_D), R(-10, -25, 20, 8, IRON, INK, 2, 2)]
     els += [E(0, 22, 40, 12, WOOD_D), R(-40, -8, 80, 30, TEAL, INK, 4), E(0, 22, 40, 12, TEAL, INK, 4),
             R(-40, -8, 80, 30, TEAL), L(-40, -8, -40, 22, INK, 4), L(40, -8, 40, 22, INK, 4),
             E(0, -8, 40, 12, TEAL_D, INK, 4)]
@@ -31,7 +32,8 @@ def jackbox(state):
     els = [R(-36, -14, 72, 56, RED, INK, 4, 4), P([-36, -14, 36, -14, 36, 42, -36, 42], None),
            P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3)]
     # crank on the right side, set off the box so that pointing up its knob clears the lid
-    ang = {1: 90, 2: 0, 3: -90, 7: -90}[state]
+    # a quarter turn a press, always the same way round: after the fourth it is back down where it began
+    ang = {1: 90, 2: 0, 3: -90, 4: 180, 7: 90}[state]
     a = math.radians(ang)
     ex, ey = 45 + 18 * math.cos(a), 12 + 18 * math.sin(a)
     els += [L(36, 12, 45, 12, IRON_D, 5), L(45, 12, ex, ey, IRON_D, 6), C(ex, ey, 6, GOLD, INK, 3), C(45, 12, 5, IRON, INK, 2)]
@@ -117,7 +119,7 @@ def write_items():
     # the strip of four lamps beside it, lit one a turn, as its panel shows them
     def lamps(lit):
         return [R(-49, -16, 11, 58, WOOD_D, INK, 3, 5)] + [C(-43.5, 34 - i * 15, 4, '#ffd34a' if i < lit else '#4a3a22') for i in range(4)]
-    for name, st, lit in (('item3', 1, 0), ('item3_2', 2, 1), ('item3_3', 3, 2), ('item3_4', 3, 3), ('item3_5', 3, 4), ('item3_7', 7, 4)):
+    for name, st, lit in (('item3', 1, 0), ('item3_2', 2, 1), ('item3_3', 3, 2), ('item3_4', 4, 3), ('item3_5', 1, 4), ('item3_7', 7, 4)):
         art_svg(name, B, lamps(lit) + [G(jackbox(st), -6, 4, 0, 0.78)])
     art_svg('item4', B, [G(tophat(1), 0, 15, 0, 0.7)])
     for s in (3, 4, 5, 6): art_svg(f'item4_{s}', B, [G(tophat(s), 0, 15, 0, 0.7)])
@@ -158,7 +160,8 @@ def items_class():
                               child('thing6', defn=mirror_def(6, -2, -40, 40, 40))]}
         elif n == 2:
             # the numbers in the ticket's white field as the slot draws it (the picture at 86 of 100)
-            d = {'art': [I(n), ltext('4536', [-32, -24, 72, 48], size=22, color=RED_D)]}
+            # set small and high in the field, clear of the magnifier badge in the slot's corner
+            d = {'art': [I(n), ltext('4536', [-30, -24, 70, 30], size=17, color=RED_D)]}
         else:
             d = {'art': [I(n)]}
         ch.append(child(f'stobj{n}', defn=d))

@@ -91,7 +91,11 @@ def hatbox():
     }
 
 # ---------------- the paper hoop (fiearRing_75) ----------------
+# The oil brings the numbers out on the paper, so they burn away with it: they stand on a ring
+# the growing hole only reaches once the paper is all but gone.
 RING_NUMBERS = [('3', 205), ('5', 245), ('8', 295), ('10', 335)]
+NUMBER_R = 138
+NUMBER_FRAMES = [2, 7]
 
 def hoop(frame):
     els = []
@@ -121,7 +125,7 @@ def hoop(frame):
     # the striped hoop
     els += [C(0, 0, 200, None, RED, 34), C(0, 0, 200, None, CREAM, 34).replace('/>', ' stroke-dasharray="52 52"/>'),
             C(0, 0, 218, None, INK, 4), C(0, 0, 182, None, INK, 4)]
-    # flames, drawn over the rim and between its numbered badges, never behind them
+    # flames, drawn over the rim
     fl = {3: [(0, 190, 0.7)], 4: [(0, 190, 1.1), (-90, 175, 0.7), (90, 175, 0.7)],
           5: [(0, 190, 1.3), (-140, 135, 1.0), (140, 135, 1.0), (-197, 35, 0.9), (197, 35, 0.9)],
           6: [(-197, 35, 1.1), (197, 35, 1.1), (0, 195, 1.1), (-140, 135, 1.0), (140, 135, 1.0), (0, -195, 0.9)],
@@ -130,36 +134,34 @@ def hoop(frame):
     for (x, y, s) in fl:
         els.append(G([PATH('M 0 -70 C 34 -40 34 -6 20 10 L -20 10 C -34 -6 -34 -40 0 -70 Z', '#ff8a1f', '#c4461a', 4),
                       PATH('M 0 -40 C 16 -26 16 -8 8 4 L -8 4 C -16 -8 -16 -26 0 -40 Z', '#ffe05a')], x, y, 0, s))
-    if frame >= 2:
-        for (t, a) in RING_NUMBERS:
-            r = math.radians(a)
-            els.append(C(round(200 * math.cos(r), 1), round(200 * math.sin(r), 1), 30, '#3b2a14', GOLD, 4))
     return els
 
 def reading_arrow():
-    """Where the rim's numbers start and which way they run: a dot under the first, an arrow
-    along the inside of the rim to the last."""
+    """Where the paper's numbers start and which way they run: a dot under the first, an arrow
+    printed inside their ring to the last, burning away with them."""
     pt = lambda a, r: (round(r * math.cos(math.radians(a)), 1), round(r * math.sin(math.radians(a)), 1))
-    # outside the rim, on the wall: it stays clear of the paper and of the hole once it burns
-    (x0, y0), (x1, y1) = pt(200, 256), pt(332, 256)
-    arc = f'M {x0} {y0} A 256 256 0 0 1 {x1} {y1}'
-    t = math.radians(332)
+    R_ = 86
+    (x0, y0), (x1, y1) = pt(205, R_), pt(330, R_)
+    arc = f'M {x0} {y0} A {R_} {R_} 0 0 1 {x1} {y1}'
+    t = math.radians(330)
     dx, dy = -math.sin(t), math.cos(t)  # the way round, at the arrow's end
     nx, ny = math.cos(t), math.sin(t)
-    tip = (round(x1 + dx * 34, 1), round(y1 + dy * 34, 1))
-    head = [tip[0], tip[1], round(x1 + nx * 22, 1), round(y1 + ny * 22, 1), round(x1 - nx * 22, 1), round(y1 - ny * 22, 1)]
-    return [PATH(arc, None, INK, 18), PATH(arc, None, GOLD, 10), P(head, GOLD, INK, 4), C(x0, y0, 16, GOLD, INK, 4)]
+    tip = (round(x1 + dx * 24, 1), round(y1 + dy * 24, 1))
+    head = [tip[0], tip[1], round(x1 + nx * 15, 1), round(y1 + ny * 15, 1), round(x1 - nx * 15, 1), round(y1 - ny * 15, 1)]
+    ink = '#6a3f14'
+    return [PATH(arc, None, ink, 8), P(head, ink), C(x0, y0, 10, ink)]
 
 def hoop_class():
     box = [-290, -290, 580, 580]
     art = [art_svg('hoop_stand', [-120, 180, 240, 120], [R(-24, 200, 48, 90, WOOD_D, INK, 4), R(-110, 270, 220, 26, WOOD, INK, 4, 8)])]
     for f in range(1, 12):
         art.append(art_svg(f'hoop_{f}', box, hoop(f), frames=f))
-    art.append(art_svg('hoop_arrow', box, reading_arrow(), frames=[2, 11]))
+    # the arrow lies nearer the middle than the numbers: the hole takes it a frame sooner
+    art.append(art_svg('hoop_arrow', box, reading_arrow(), frames=[2, 6]))
     for (t, a) in RING_NUMBERS:
         r = math.radians(a)
-        x, y = 200 * math.cos(r), 200 * math.sin(r)
-        art.append(ltext(t, [round(x - 30, 1), round(y - 22, 1), 60, 44], size=30, color='#ffe9a8', frames=[2, 11]))
+        x, y = NUMBER_R * math.cos(r), NUMBER_R * math.sin(r)
+        art.append(ltext(t, [round(x - 44, 1), round(y - 31, 1), 88, 62], size=46, color='#5a3410', frames=NUMBER_FRAMES))
     classes['fiearRing_75'] = {
         'frames': 11,
         'art': art,
@@ -210,7 +212,9 @@ def drum_els(open_):
         x = -210 + i * 52.5
         zig += [x, -70 if i % 2 == 0 else 160]
     zig += [210, -70]
-    els += [PL(zig, GOLD, 8), R(-214, -100, 428, 26, CREAM, INK, 4, 6), R(-214, 150, 428, 26, CREAM, INK, 4, 6),
+    # the two hoops bend round the drum with its top and bottom, ending flush with its sides
+    band = lambda y, ry: PATH(f'M -210 {y} A 210 {ry} 0 0 0 210 {y} L 210 {y + 26} A 210 {ry} 0 0 1 -210 {y + 26} Z', CREAM, INK, 4)
+    els += [PL(zig, GOLD, 8), band(-100, 40), band(146, 34),
             L(-210, -90, -210, 180, INK, 5), L(210, -90, 210, 180, INK, 5)]
     if open_:
         els += [E(0, -100, 210, 40, DARK, INK, 5),
@@ -244,6 +248,12 @@ def juggler_body(arms, frame):
     (lx, ly), (rx, ry) = arms
     els = [E(0, 282, 230, 20, SHADOW), R(-200, 120, 400, 160, WOOD, INK, 5, 10), R(-180, 140, 360, 120, WOOD_D, None, None, 8),
            P(star_pts(0, 200, 32, 14), WOOD)]  # a star painted on the box's front, flat: not a button
+    # the act ends with a drawer in the box's front sliding out, the key lying in it
+    if frame >= 10:
+        out = 20 if frame == 10 else 44
+        els += [R(-186, 148, 148, 50, DARK, INK, 4, 4),
+                P([-186, 196, -38, 196, -30, 196 + out, -194, 196 + out], WOOD_L, INK, 4),
+                R(-198, 196 + out, 168, 32, WOOD, INK, 4, 4), C(-114, 212 + out, 6, GOLD, INK, 3)]
     # the crank on the right side of the box: behind a brass shutter, marked with the two clubs
     # the hands wait for, until both are given; then out, and turning while the act plays
     if frame <= 2:
@@ -302,6 +312,10 @@ def juggler_clubs():
         for f in range(2, 12):
             clubs = [(it if first == 5 else 11 - it, x, y, r) for (it, x, y, r) in JUGGLE[f][2]]
             els = sum((club_at(it, x, y, r) for (it, x, y, r) in clubs), [])
+            # a club held, not thrown, has the hand closed round its handle: the fist drawn over it
+            for (hx, hy) in JUGGLE[f][:2]:
+                if any((x, y) == (hx, hy - 20) for (_, x, y, _) in clubs):
+                    els += [C(hx, hy + 20, 26, '#f4f0e8', INK, 4), PATH(f'M {hx - 16} {hy + 12} Q {hx} {hy + 20} {hx + 16} {hy + 12}', None, INK, 3)]
             art.append(art_svg(f'juggler_clubs_{"red" if first == 5 else "blue"}_{f}', box, els, frames=f + offset))
     return child('clubs', defn={'frames': 22, 'mouseEnabled': False, 'mouseChildren': False, 'art': art})
 
@@ -313,7 +327,7 @@ def juggler():
                      child('hitstobj2', defn=target_area(-254, -94, 128, 148, 40), frames=1),
                      child('hitstobj3', defn=target_area(126, -94, 128, 148, 40), frames=2),
                      child('zs1', defn=button_area(200, 96, 104, 132), frames=3),
-                     child('thing10', defn=spot_def(10, -170, 130, 120, 100, pad=0.62), frames=11)],
+                     child('thing10', defn=spot_def(10, -170, 166, 120, 90, pad=0.62), frames=11)],
     }
     classes['level3_juggler_view'] = {'frames': 11, 'art': [dict(a) for a in art], 'children': [juggler_clubs()]}
 
@@ -404,7 +418,8 @@ def mouthbox_class():
     }
 
 # ---------------- the ball door (balldor_54) ----------------
-NICHES = [(-150, -60), (0, -60), (150, -60)]
+# the outer niches stand well inside the gold frame, their tokens too
+NICHES = [(-134, -60), (0, -60), (134, -60)]
 
 def door_els(open_):
     els = [R(-260, -280, 520, 560, WOOD_D, INK, 6, 10)]
@@ -433,9 +448,7 @@ def door_class():
     classes['balldor_54'] = {
         'frames': 2,
         'art': [art_svg('balldoor', box, door_els(False), frames=1), art_svg('balldoor_open', box, door_els(True), frames=2)],
-        'children': [child('hitstobj6', defn=target_area(-220, -130, 140, 140), frames=1),
-                     child('hitstobj7', defn=target_area(-70, -130, 140, 140), frames=1),
-                     child('hitstobj8', defn=target_area(80, -130, 140, 140), frames=1),
+        'children': [child(f'hitstobj{6 + i}', defn=target_area(x - 70, y - 70, 140, 140), frames=1) for i, (x, y) in enumerate(NICHES)] + [
                      niche(1, *NICHES[0]), niche(2, *NICHES[1]), niche(3, *NICHES[2]),
                      child('thing14', defn=spot_def(14, -215, -150, 140, 140), frames=2),
                      child('thing15', defn=spot_def(15, -70, -150, 140, 140), frames=2),
@@ -468,28 +481,37 @@ def cannon(frame):
     els = []
     # the wagon's end wall with its painted target
     if frame == 11:
-        # the hole blown through the wall where the target was: ragged all round, its sill on the
-        # floorboards' line, sky and grass outside
+        # the hole blown through the wall where the target was: ragged all round, its sill above the
+        # ledge, sky and grass outside
         hole = [840, 470, 860, 420, 835, 360, 870, 300, 845, 230, 880, 170, 860, 110, 905, 80, 960, 50, 1010, 85, 1060, 45,
                 1120, 80, 1170, 55, 1215, 95, 1195, 150, 1230, 210, 1200, 280, 1235, 340, 1205, 400, 1225, 470]
         els += [P(hole, '#9fd0e8', WALL_D, 14), P([860, 420, 1210.7, 420, 1225, 470, 840, 470], '#6aa84a'), C(1120, 140, 40, '#fff2a8'),
                 P(hole, None, INK, 4)]
-        # splinters of the wall on the floor below it
-        els += [P([850, 500, 890, 486, 900, 508, 862, 516], WALL_D, INK, 4), P([1010, 494, 1052, 488, 1046, 512], WALL_D, INK, 4),
-                P([1160, 502, 1196, 490, 1214, 510, 1176, 520], WALL_D, INK, 4)]
+        # splinters of the wall fallen on the shelf below it
+        els += [P([850, 566, 890, 552, 900, 574, 862, 582], WALL_D, INK, 4), P([1010, 560, 1052, 554, 1046, 578], WALL_D, INK, 4),
+                P([1160, 568, 1196, 556, 1214, 576, 1176, 584], WALL_D, INK, 4)]
         els += [C(700, 240, 50, '#b0b0a8aa'), C(760, 180, 40, '#c0c0b8aa')]
     else:
         els += [C(1030, 300, 150, CREAM, INK, 5), C(1030, 300, 110, RED, INK, 4), C(1030, 300, 70, CREAM, INK, 4), C(1030, 300, 30, RED, INK, 4)]
     # the cannon, muzzle to the right; loaded, its mouth shows the charge: the powder sack's
     # tied end, then the ball pressed in over it
-    barrel = [PATH('M -260 -60 L 240 -46 L 240 46 L -260 60 C -300 60 -300 -60 -260 -60 Z', '#3a3e48', INK, 6),
-              R(230, -58, 40, 116, '#4a4e58', INK, 6, 8), E(270, 0, 12, 40, DARK, INK, 4), R(-120, -64, 24, 128, GOLD, INK, 4, 6), R(100, -56, 24, 112, GOLD, INK, 4, 6),
-              C(-290, 0, 26, '#4a4e58', INK, 5)]
-    if frame in (4, 5, 6):
-        barrel += [PATH('M 266 -22 C 290 -30 300 -14 292 -4 C 302 6 292 24 268 20 Z', '#c9a46a', INK, 4),
-                   L(270, -8, 288, -10, '#8a6a3a', 4)]
+    # What goes in is drawn under the muzzle, along the bore: the muzzle hides the part already
+    # inside, so the sack and the ball are seen sliding into the mouth.
+    going = []
+    if frame in (2, 3):
+        going = [G(IT.powder(), 270 + (40 if frame == 2 else 12), 0, 90, 0.95)]
+    if frame in (5, 6):
+        going = [C(270 + (30 if frame == 5 else 8), 0, 36, '#2e3036', INK, 4), C(270 + (30 if frame == 5 else 8) + 10, -14, 8, '#6a6e78')]
+    barrel = [PATH('M -260 -60 L 240 -46 L 240 46 L -260 60 C -300 60 -300 -60 -260 -60 Z', '#3a3e48', INK, 6)] + going + \
+             [R(230, -58, 40, 116, '#4a4e58', INK, 6, 8)]
+    if not going:
+        barrel += [E(270, 0, 12, 40, DARK, INK, 4)]
+    barrel += [R(-120, -64, 24, 128, GOLD, INK, 4, 6), R(100, -56, 24, 112, GOLD, INK, 4, 6), C(-290, 0, 26, '#4a4e58', INK, 5)]
+    # loaded, the charge shows inside the mouth: the sack's cloth with its tie, then the ball
+    if frame == 4:
+        barrel += [E(270, 0, 8, 32, '#c9a46a'), L(270, -10, 270, 10, '#8a6a3a', 4)]
     if frame in (7, 8, 9):
-        barrel += [C(272, 0, 34, '#2e3038', INK, 5), C(262, -12, 9, '#7a7e88')]
+        barrel += [E(270, 0, 9, 34, '#44484f'), E(268, -14, 4, 10, '#8a8e98')]
     # on the shot the whole gun kicks back: barrel, carriage, wheels and fuse together
     recoil = -30 if frame == 10 else 0
     gun = [G(barrel, 420, 360, -12)]
@@ -504,11 +526,6 @@ def cannon(frame):
     gun += [PATH('M 140 356 C 120 330 110 310 124 290', None, '#2a2a2a', 6)]
     els += [G(gun, recoil, 0)] if recoil else gun
     mx, my = 420 + 270 * math.cos(math.radians(-12)), 360 + 270 * math.sin(math.radians(-12))
-    if frame in (2, 3):
-        els += [G(IT.powder(), mx - 10, my - 90 + (frame - 2) * 20, 110 + (frame - 2) * 20, 1.6)]
-        els += [P([mx - 20, my - 50, mx + 10, my - 50, mx, my - 10], '#2b2b2b')]
-    if frame in (5, 6):
-        els += [G(IT.cannonball(), mx + 40 - (frame - 5) * 50, my - 80 + (frame - 5) * 60, 0, 1.2)]
     if frame in (8, 9):
         els += [G(IT.torch(), 96, 250, -30, 1.6)]
         sx, sy = (124, 290) if frame == 8 else (134, 330)
@@ -528,6 +545,12 @@ def cannon_class():
     }
 
 # ---------------- panel contents ----------------
+def ticket_spot():
+    # the ticket lying in the open tin carries its number, as it does in the hand
+    d = spot_def(2, -110, -120, 220, 150)
+    d['art'].append(ltext('4536', [-38, -70, 88, 50], size=28, color=RED_D))
+    return d
+
 def panels():
     # panel 1: the tin
     classes['BOX111_111'] = {
@@ -535,7 +558,7 @@ def panels():
         'art': [art_svg('tin_big', [-300, -290, 600, 540], big_item(lambda: IT.tin(False), 5), frames=1),
                 art_svg('tin_big_open', [-300, -290, 600, 540], big_item(lambda: IT.tin(True), 5), frames=2)],
         'children': [child('zs1', defn=button_area(-210, -130, 420, 200), frames=1),
-                     child('thing2', defn=spot_def(2, -110, -120, 220, 150), frames=2)],
+                     child('thing2', defn=ticket_spot(), frames=2)],
     }
     # panel 2: the ticket, large
     classes['level3_ticket'] = {
@@ -544,9 +567,9 @@ def panels():
     }
     # panel 3: the jack-in-the-box
     jb = {}
-    for s in (1, 2, 3): jb[s] = big_item(lambda: IT.jackbox(s), 4.2)
+    for s in (1, 2, 3, 4): jb[s] = big_item(lambda: IT.jackbox(s), 4.2)
     lid5 = big_item(lambda: [R(-36, -14, 72, 56, RED, INK, 4, 4), P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3), L(36, 12, 45, 12, IRON_D, 5),
-                     L(45, 12, 45, -6, IRON_D, 6), C(45, -6, 6, GOLD, INK, 3), C(45, 12, 5, IRON, INK, 2), G([R(-38, -5, 76, 10, RED_D, INK, 4, 3)], 0, -26, -20)], 4.2)
+                     L(45, 12, 45, 30, IRON_D, 6), C(45, 30, 6, GOLD, INK, 3), C(45, 12, 5, IRON, INK, 2), G([R(-38, -5, 76, 10, RED_D, INK, 4, 3)], 0, -26, -20)], 4.2)
     jack6 = big_item(lambda: IT.jackbox(7)[:-5] + [G([R(-36, -6, 72, 8, RED_D, INK, 3)], -30, -10, -70), PL([0, -14, -4, -18, 4, -22], IRON_L, 4),
                                            C(0, -28, 11, CREAM, INK, 3), P([-10, -36, 0, -50, 10, -36], PURPLE, INK, 3)], 4.2)
     jack7 = big_item(lambda: IT.jackbox(7), 4.2)
@@ -560,7 +583,7 @@ def panels():
         'frames': 7,
         'art': [art_svg('jackbox_big_1', B5, jb[1] + turns(0), frames=1), art_svg('jackbox_big_2', B5, jb[2] + turns(1), frames=2),
                 art_svg('jackbox_big_3', B5, jb[3] + turns(2), frames=3),
-                art_svg('jackbox_big_4', B5, big_item(lambda: IT.jackbox(1), 4.2) + turns(3), frames=4),
+                art_svg('jackbox_big_4', B5, jb[4] + turns(3), frames=4),
                 art_svg('jackbox_big_5', B5, lid5 + turns(4), frames=5), art_svg('jackbox_big_6', B5, jack6 + turns(4), frames=6),
                 art_svg('jackbox_big_7', B5, jack7 + turns(4), frames=7)],
         'children': [child('zs1', defn=button_area(120, -70, 190, 270), frames=[1, 4]),

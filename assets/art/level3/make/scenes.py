@@ -83,7 +83,7 @@ def backgrounds():
     els += [C(545, 210, 86, '#2a1d10', INK, 4)]  # the hatch in the wall behind the hoop
     els += [R(828, 66, 204, 210, WOOD_D, INK, 4, 6)]  # the ball door's frame
     # the cannon and its target on a ledge: the close-up drawn small, spoked wheels and all
-    els += [E(1168, 336, 96, 6, SHADOW), R(1068, 328, 204, 14, WOOD_L, INK, 3, 4),
+    els += [R(1068, 323, 204, 6, WOOD), R(1068, 329, 204, 14, WOOD_L, INK, 3, 4),
             P([1090, 342, 1110, 342, 1100, 366], WOOD_D, INK, 3), P([1230, 342, 1250, 342, 1240, 366], WOOD_D, INK, 3)]
     els += [G(props.cannon(1), 1063, 230, 0, 0.17)]
     bgs['bg1'] = els
@@ -96,7 +96,17 @@ def backgrounds():
     # the cabinet close up
     # the cabinet close up, small enough to stand whole above the item bar
     bgs['zoom5'] = room(500) + cabinet(380, 90, 520, 530)
-    bgs['zoom6'] = [R(0, 0, 1280, 810, '#1a160e'), E(640, 600, 560, 120, '#2a2218'), C(640, 330, 620, None, '#2a1d10', 60)]
+    # the alcove behind the burnt hoop, twice the size the hoop's view shows it: its back boards,
+    # the shelf the umbrella stands on and the striped rim round it all
+    cx, cy = 640, 280
+    alcove = [R(0, 0, 1280, 810, '#1a160e'), C(cx, cy, 372, '#4a3520')]
+    for x in (-186, -62, 62, 186):
+        h = round(math.sqrt(372 ** 2 - x ** 2) - 8, 1)
+        alcove.append(L(cx + x, cy - h, cx + x, cy + 272, '#332413', 10))
+    alcove += [R(cx - 266, cy + 272, 532, 44, WOOD, INK, 6, 8), E(cx, cy + 268, 200, 10, SHADOW),
+               C(cx, cy, 400, None, RED, 68), C(cx, cy, 400, None, CREAM, 68).replace('/>', ' stroke-dasharray="104 104"/>'),
+               C(cx, cy, 436, None, INK, 6), C(cx, cy, 364, None, INK, 6)]
+    bgs['zoom6'] = alcove
     bgs['zoom9'] = room(560) + [C(640, 300, 238, '#2a1d10', INK, 6), C(640, 300, 219, '#1a160e')]
     # the hat box's front for its lock
     stripes = [R(0, 0, 1280, 810, '#2f8a84')] + [R(x, 0, 80, 810, '#e8d9b0') for x in range(40, 1280, 200)]
@@ -118,7 +128,9 @@ def backgrounds():
     bgs['zoom31'] = room(470)
     bgs['zoom32'] = wall(810) + poster(440, 20, 400, 600)
     bgs['zoom34'] = room(560) + [R(320, 0, 640, 640, WOOD_D, INK, 6)]
-    bgs['zoom36'] = room(470)
+    # the cannon's ledge on the wall, as the room shows it at a sixth of this size
+    bgs['zoom36'] = wall(810) + [R(29, 548, 1200, 36, WOOD), L(29, 548, 1229, 548, INK, 5), R(29, 584, 1200, 82, WOOD_L, INK, 6, 8),
+                                 P([159, 666, 276, 666, 218, 810], WOOD_D, INK, 6), P([982, 666, 1100, 666, 1041, 810], WOOD_D, INK, 6)]
     arts = {}
     # every backdrop fills the stage: its edge strokes and patterns run on past it
     for k, els in bgs.items():
