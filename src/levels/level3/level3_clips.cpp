@@ -14,7 +14,7 @@ std::string spot(int item) { return "thing" + std::to_string(item); }
 
 // ---- props with use targets and timed sequences ----
 
-// The paper hoop in the wall (place1, "zoom9"): the oil shows the numbers on its paper, the match
+// The paper hoop in the wall (place1, "zoom9"): the oil shows the numbers on its rim, the match
 // sets it alight, the paper burns away and the hatch behind it opens on the umbrella.
 class PaperHoop : public SceneClip {
 public:

@@ -21,7 +21,7 @@ HintTable level3Hints() {
          .what = "Open it from your items and turn its crank until the jack springs out.",
          .answer = "Press the jack-in-the-box's crank four times, take the matches, close the panel.", .alsoSets = {"fr2"}},
         {.done = "open2", .needs = {"use1"}, .where = "The striped hat box on the cabinet's shelf.",
-         .what = "Zoom in on its number lock. The oiled hoop's paper shows the numbers.",
+         .what = "Zoom in on its number lock. The oiled hoop's rim shows the numbers.",
          .answer = "Hat box: 3, 5, 8, 10. Press the dials 2, 4, 7 and 9 times."},
         {.done = "th4", .needs = {"open2"}, .where = "The open hat box.", .what = "A black hat lies inside.",
          .answer = "Take the top hat from the hat box."},

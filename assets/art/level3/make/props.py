@@ -91,11 +91,7 @@ def hatbox():
     }
 
 # ---------------- the paper hoop (fiearRing_75) ----------------
-# The oil brings the numbers out on the paper, so they burn away with it: they stand on a ring
-# the growing hole only reaches once the paper is all but gone.
 RING_NUMBERS = [('3', 205), ('5', 245), ('8', 295), ('10', 335)]
-NUMBER_R = 138
-NUMBER_FRAMES = [2, 7]
 
 def hoop(frame):
     els = []
@@ -125,7 +121,7 @@ def hoop(frame):
     # the striped hoop
     els += [C(0, 0, 200, None, RED, 34), C(0, 0, 200, None, CREAM, 34).replace('/>', ' stroke-dasharray="52 52"/>'),
             C(0, 0, 218, None, INK, 4), C(0, 0, 182, None, INK, 4)]
-    # flames, drawn over the rim
+    # flames, drawn over the rim and between its numbered badges, never behind them
     fl = {3: [(0, 190, 0.7)], 4: [(0, 190, 1.1), (-90, 175, 0.7), (90, 175, 0.7)],
           5: [(0, 190, 1.3), (-140, 135, 1.0), (140, 135, 1.0), (-197, 35, 0.9), (197, 35, 0.9)],
           6: [(-197, 35, 1.1), (197, 35, 1.1), (0, 195, 1.1), (-140, 135, 1.0), (140, 135, 1.0), (0, -195, 0.9)],
@@ -134,34 +130,36 @@ def hoop(frame):
     for (x, y, s) in fl:
         els.append(G([PATH('M 0 -70 C 34 -40 34 -6 20 10 L -20 10 C -34 -6 -34 -40 0 -70 Z', '#ff8a1f', '#c4461a', 4),
                       PATH('M 0 -40 C 16 -26 16 -8 8 4 L -8 4 C -16 -8 -16 -26 0 -40 Z', '#ffe05a')], x, y, 0, s))
+    if frame >= 2:
+        for (t, a) in RING_NUMBERS:
+            r = math.radians(a)
+            els.append(C(round(200 * math.cos(r), 1), round(200 * math.sin(r), 1), 30, '#3b2a14', GOLD, 4))
     return els
 
 def reading_arrow():
-    """Where the paper's numbers start and which way they run: a dot under the first, an arrow
-    printed inside their ring to the last, burning away with them."""
+    """Where the rim's numbers start and which way they run: a dot under the first, an arrow
+    along the inside of the rim to the last."""
     pt = lambda a, r: (round(r * math.cos(math.radians(a)), 1), round(r * math.sin(math.radians(a)), 1))
-    R_ = 86
-    (x0, y0), (x1, y1) = pt(205, R_), pt(330, R_)
-    arc = f'M {x0} {y0} A {R_} {R_} 0 0 1 {x1} {y1}'
-    t = math.radians(330)
+    # outside the rim, on the wall: it stays clear of the paper and of the hole once it burns
+    (x0, y0), (x1, y1) = pt(200, 256), pt(332, 256)
+    arc = f'M {x0} {y0} A 256 256 0 0 1 {x1} {y1}'
+    t = math.radians(332)
     dx, dy = -math.sin(t), math.cos(t)  # the way round, at the arrow's end
     nx, ny = math.cos(t), math.sin(t)
-    tip = (round(x1 + dx * 24, 1), round(y1 + dy * 24, 1))
-    head = [tip[0], tip[1], round(x1 + nx * 15, 1), round(y1 + ny * 15, 1), round(x1 - nx * 15, 1), round(y1 - ny * 15, 1)]
-    ink = '#6a3f14'
-    return [PATH(arc, None, ink, 8), P(head, ink), C(x0, y0, 10, ink)]
+    tip = (round(x1 + dx * 34, 1), round(y1 + dy * 34, 1))
+    head = [tip[0], tip[1], round(x1 + nx * 22, 1), round(y1 + ny * 22, 1), round(x1 - nx * 22, 1), round(y1 - ny * 22, 1)]
+    return [PATH(arc, None, INK, 18), PATH(arc, None, GOLD, 10), P(head, GOLD, INK, 4), C(x0, y0, 16, GOLD, INK, 4)]
 
 def hoop_class():
     box = [-290, -290, 580, 580]
     art = [art_svg('hoop_stand', [-120, 180, 240, 120], [R(-24, 200, 48, 90, WOOD_D, INK, 4), R(-110, 270, 220, 26, WOOD, INK, 4, 8)])]
     for f in range(1, 12):
         art.append(art_svg(f'hoop_{f}', box, hoop(f), frames=f))
-    # the arrow lies nearer the middle than the numbers: the hole takes it a frame sooner
-    art.append(art_svg('hoop_arrow', box, reading_arrow(), frames=[2, 6]))
+    art.append(art_svg('hoop_arrow', box, reading_arrow(), frames=[2, 11]))
     for (t, a) in RING_NUMBERS:
         r = math.radians(a)
-        x, y = NUMBER_R * math.cos(r), NUMBER_R * math.sin(r)
-        art.append(ltext(t, [round(x - 44, 1), round(y - 31, 1), 88, 62], size=46, color='#5a3410', frames=NUMBER_FRAMES))
+        x, y = 200 * math.cos(r), 200 * math.sin(r)
+        art.append(ltext(t, [round(x - 30, 1), round(y - 22, 1), 60, 44], size=30, color='#ffe9a8', frames=[2, 11]))
     classes['fiearRing_75'] = {
         'frames': 11,
         'art': art,
