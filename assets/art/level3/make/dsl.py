@@ -138,13 +138,27 @@ def zoom_button(x, y, w, h, frames, badge=None, size=80):
 def target_area(x, y, w, h, radius=None):
     return {'art': [lrect(x, y, w, h, radius=radius if radius is not None else min(w, h) // 2)]}
 
+def sparkle(cx, cy, r):
+    """A four-pointed glint, the mark of a thing that can be taken."""
+    pts = []
+    for i in range(8):
+        a = math.pi / 4 * i - math.pi / 2
+        rr = r if i % 2 == 0 else r * 0.3
+        pts += [round(cx + rr * math.cos(a), 1), round(cy + rr * math.sin(a), 1)]
+    return pts
+
 def spot_def(item, x, y, w, h, pad=0.76, glow=0):
-    """A pick-up spot: its press area, the soft glow (drawn `glow` inside the area's edge, where a
-    full one would hide what the item stands in) and the item's picture."""
+    """A pick-up spot: its press area, the item's picture and a glint on the picture's upper
+    right that marks it as something to take (`glow` is kept for the callers' sake: the glint
+    stands inside the picture whatever it is)."""
     iw, ih = w * pad, h * pad
+    bx, by = x + (w - iw) / 2, y + (h - ih) / 2
+    r = max(13.0, min(18.0, iw * 0.13))
+    cx, cy = bx + iw * 0.82, by + ih * 0.18
     return {'art': [lrect(x, y, w, h, radius=20),
-                    {'ellipse': [x + glow, y + glow, w - 2 * glow, h - 2 * glow], 'fill': '#fff3c84d', 'hit': False},
-                    img(f'item{item}', [round(x + (w - iw) / 2, 1), round(y + (h - ih) / 2, 1), round(iw, 1), round(ih, 1)])]}
+                    img(f'item{item}', [round(bx, 1), round(by, 1), round(iw, 1), round(ih, 1)]),
+                    {'polygon': sparkle(cx, cy, r), 'fill': '#ffffff', 'hit': False},
+                    {'polygon': sparkle(cx - r * 1.3, cy - r * 0.3, r * 0.5), 'fill': '#fff4dcb3', 'hit': False}]}
 
 def mirror_def(item, x, y, w, h):
     """A picture of an item standing in a scene that is not picked up there."""
