@@ -200,16 +200,21 @@ public:
     ShelfCabinet() : OpenedCabinet("open7", kDoorKey) {}
 };
 
-// The symbol lock's recess for the medallion: empty, three blank sockets, until the medallion
-// in the storage device is full (or has been used on the lock); then the medallion shows in it.
+// The symbol lock's recess for the medallion: empty, three blank sockets; its rim lights up once
+// the medallion in the storage device is full (it fits now, but is still in the bar), and the
+// medallion itself shows in it only once it has been used on the lock.
 class TokenRecess : public SceneClip {
 public:
+    static constexpr int kPlaced = 2;
+    static constexpr int kReady = 3;
+
     TokenRecess() {
-        frame(1).stop().showIf("open3", 2).run([](SceneClip& c) {
+        frame(1).stop().showIf("open3", kPlaced).run([](SceneClip& c) {
             RoomLevel* l = c.level();
-            if (l && l->itemPictureFrame(kMedallion) == kMedallionFull) c.gotoAndStop(2);
+            if (l && !l->flag("open3") && l->itemPictureFrame(kMedallion) == kMedallionFull) c.gotoAndStop(kReady);
         });
-        frame(2).stop();
+        frame(kPlaced).stop();
+        frame(kReady).stop();
     }
 };
 

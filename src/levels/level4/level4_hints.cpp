@@ -33,7 +33,7 @@ HintTable level4Hints() {
         {.done = "th16", .needs = {"open2"}, .where = "The open chest.", .what = "A pink winding key lies inside.",
          .answer = "Take the butterfly key from the chest."},
         {.done = "use3", .needs = {"th16"}, .where = "The purple music box on the wall shelf.", .what = "It needs winding.",
-         .answer = "Choose the butterfly key, then press the music box."},
+         .answer = "Choose the butterfly key, then press the winding socket on the music box's side."},
         {.done = "th19", .needs = {"use3"}, .where = "The wound music box.", .what = "Its lid opens now.",
          .answer = "Press the music box's lid and take the brass gear."},
         {.done = "use4", .needs = {"th19"}, .where = "The orrery on the desk.", .what = "A gear is missing on its axle.",
