@@ -543,7 +543,8 @@ A('bg1',[  # the shelf, the hook, the machine, the window, the orb's pedestal, t
     rect(744,194,46,34,BRASS,BRASS_D,3,r=5),rect(749,199,36,24,'#f3d08a',r=3),
     line(754,206,780,206,BRASS_D,2),line(754,215,774,215,BRASS_D,2),
     poly([800,560,920,560,900,480,820,480],'#6d727c','#3b3f47',4),rect(780,548,160,16,'#4d525b',r=4)])
-K('bg1',hotspot('hit1',320,118,160,112,None))
+# the hook at the shelf's right end is what its close-up is for; the toolbox and jars are furniture
+K('bg1',hotspot('hit1',440,118,98,150,None))
 K('bg1',hotspot('hit4',320,278,160,168,None))
 K('bg1',hotspot('hit14',756,36,188,158,None))
 K('bg1',hotspot('hit5',956,166,138,138,None))

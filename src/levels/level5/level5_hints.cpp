@@ -25,7 +25,7 @@ void gear(HintTable& t, const char* gearFlag, const char* shape, const char* gea
 
 HintTable level5Hints() {
     HintTable t = {
-        {.done = "th1", .where = "The shelf with the toolbox and jars.", .what = "A tool hangs on a hook at its right end.",
+        {.done = "th1", .where = "The hook at the right end of the shelf.", .what = "A tool hangs on it.",
          .answer = "Take the wrench from its hook on the shelf."},
         {.done = "th5", .where = "The floor of the workshop.", .what = "Something teal lies on the floor.",
          .answer = "Take the teal orb key from the floor."},
@@ -54,8 +54,8 @@ HintTable level5Hints() {
     gear(t, "th9", "triangle", "blue triangle gear", "use10", "use11", "open8");
     const HintTable rest = {
         {.done = "open4", .needs = {"open5", "open6", "open7", "open8"}, .where = "The wall safe: its four code wheels.",
-         .what = "The gear machine's shutters show four digits. Zoom in on the safe's dials.",
-         .answer = "Safe: 5, 7, 9, 2. Press the dials 4, 6, 8 and 1 times."},
+         .what = "The gear machine's shutters show four digits. Zoom in on the safe's code wheels.",
+         .answer = "Safe: 5, 7, 9, 2. Press the wheels 4, 6, 8 and 1 times."},
         {.done = "th2", .needs = {"open4"}, .where = "The open wall safe.", .what = "A crank lies inside.",
          .answer = "Take the crank from the safe."},
         {.done = "use12", .needs = {"th2"}, .where = "The wall cabinet with its shutter.", .what = "It has a crank socket.",
