@@ -341,12 +341,15 @@ def wardrobe(f, frames):
     """Art of the wardrobe at the opening step f (1 closed .. 41 open, 42 open at rest)."""
     t = 0 if f<=1 else min(1,(f-2)/39)
     o=[] if frames is not None else wardrobeBody()
-    w=236*(1-t)+26*t
-    if f>=41:
-        o+=[poly([-270,-272,-320,-290,-320,138,-270,122],WOOD_L,'#3a1e0e',5),poly([270,-272,320,-290,320,138,270,122],WOOD_L,'#3a1e0e',5),
-            line(-294,-250,-294,100,WOOD_D,4),line(294,-250,294,100,WOOD_D,4)]
-    else:
+    # each door swings on its outer hinge, a little past square, so it ends open beside the body
+    c=math.cos(math.radians(t*102)); w=max(2,236*abs(c))
+    if c>=0:
         o+=[rect(-250,-270,w,390,WOOD_L,'#3a1e0e',5,r=6),rect(250-w,-270,w,390,WOOD_L,'#3a1e0e',5,r=6)]
+    else:  # past square: the door's inside face, seen at a slant, its free edge nearer
+        k=w/50*18
+        o+=[poly([-250,-270,-250-w,-270-k,-250-w,120+k,-250,120],WOOD_L,'#3a1e0e',5),
+            poly([250,-270,250+w,-270-k,250+w,120+k,250,120],WOOD_L,'#3a1e0e',5)]
+        if w>20: o+=[line(-250-w/2,-250,-250-w/2,100,WOOD_D,4),line(250+w/2,-250,250+w/2,100,WOOD_D,4)]
     if t<0.3:
         o+=[rect(-250+20,-250,w-40,350,None,WOOD_D,4,r=6),rect(250-w+20,-250,w-40,350,None,WOOD_D,4,r=6)]
     if f==1: o+=[circ(0,-80,40,BRASS,BRASS_D,4),circ(0,-90,11,INK),rect(-5,-86,10,26,INK)]
@@ -357,8 +360,8 @@ for f in range(2,42,3): wr+=wardrobe(f,[f,min(f+2,41)])
 wr+=wardrobe(41,42)
 C['Symbol3copy3_1038']={'frames':42,'art':wr,'children':[
     dchild('hitstobj14',[hitbox(-60,-140,120,120)],frames=[1,1]),
-    zoombtn('zss1',-222,-262,200,372,frames=[42,42],badge=(-40,-250)),
-    zoombtn('zss2',22,-262,200,372,frames=[42,42],badge=(205,-250)),
+    zoombtn('zss1',-222,-262,200,372,frames=[42,42],badge=(-50,-236)),
+    zoombtn('zss2',22,-262,200,372,frames=[42,42],badge=(196,-236)),
     picture(7,-132,-67,0.9)|{'frames':[42,42]},picture(3,132,-74,0.9)|{'frames':[42,42]}]}
 
 # a padlock on the shut box: it opens on a win, not to a press
@@ -398,7 +401,7 @@ C['Symbol1copy16_1001']={'frames':7,'art':cs,'children':[
 # the prize box inside (pc, "zoom34") and its second view in "zoom32" (bbdd)
 C['fxhgt_1132']={'frames':2,'art':[rect(-150,-70,300,170,'#8a4b2a',INK,5,r=12),
     rect(-160,-110,320,70,'#a85c34',INK,5,r=12,frames=1),
-    poly([-138,-165,138,-165,152,-70,-152,-70],'#a85c34',INK,5,frames=2),rect(-152,-76,304,10,'#6e3b1c',frames=2),rect(-130,-50,260,130,'#2a160b',r=8,frames=2)]+BOX_LOCK,
+    poly([-138,-150,138,-150,152,-70,-152,-70],'#a85c34',INK,5,frames=2),rect(-152,-76,304,10,'#6e3b1c',frames=2),rect(-130,-50,260,130,'#2a160b',r=8,frames=2)]+BOX_LOCK,
     'children':[pickup(12,0,15,1.6)|{'frames':[2,2]}]}
 C['bbdd_1118']={'frames':2,'children':[pickup(12,0,0,0.9)|{'frames':[2,2]}]}
 # the key's hook in the wardrobe's left compartment; the key is never there once the wardrobe is open
