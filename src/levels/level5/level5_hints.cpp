@@ -75,8 +75,8 @@ HintTable level5Hints() {
          .answer = "Choose the teal knob, then press the games cabinet's door."},
         {.done = "open14", .needs = {"use15", "th7"}, .where = "The games cabinet: the three cups.",
          .what = "Follow the marble: the cup you drop it under is the one to press once the cups stop.",
-         .answer = "Watch only the marble's cup: in a swap, the cup going right rises over, the one going left dips "
-                   "under. Press it where it stops; a miss returns the marble.",
+         .answer = "Watch only the marble's cup: in a swap, the cup going right arcs up, the one going left arcs "
+                   "down. Press it where it stops; a miss returns the marble.",
          .alsoSets = {"use18", "use19", "use20", "fr3"}},
         {.done = "th12", .needs = {"open14"}, .where = "The games cabinet's prize box.", .what = "It opened on your win.",
          .answer = "Take the brass door handle from the prize box."},
