@@ -107,7 +107,8 @@ def glyph(kind,cx,cy,r,fill,stroke=INK,sw=4):
     return poly(star(cx,cy,r*1.05,r*0.45),fill,stroke,sw)
 def gearIcon(n,cx,cy,s=1.0,rot=0):
     kind,col=GEARS[n]
-    return [gear(cx,cy,40*s,8,rot,METAL,METAL_D),circ(cx,cy,27*s,METAL_L),glyph(kind,cx,cy,17*s,col)]
+    # the outline thins with the gear, so a small gear shows its shape's colour, not its ink
+    return [gear(cx,cy,40*s,8,rot,METAL,METAL_D),circ(cx,cy,27*s,METAL_L),glyph(kind,cx,cy,17*s,col,INK,max(1.5,round(4*s,1)))]
 
 # ---- item pictures (each within +-45) ----
 def wrench(cx=0,cy=0,s=1.0,rot=0):
@@ -287,7 +288,7 @@ SAFE_SHACKLE=(485,206,160,70)  # the code lock's shackle over its panel, as the 
 C['BB2_1043']={'frames':2,'art':[
     rect(-230,-230,460,460,'#1c1410','#3b3f47',6,r=12),
     rect(-220,-220,440,440,'#6d727c','#3b3f47',6,r=18,frames=1),rect(-190,-190,380,380,None,'#4d525b',4,r=12,frames=1),
-    circ(150,0,34,METAL_L,METAL_D,5,frames=1),line(150,-30,150,30,METAL_D,8,frames=1),
+    circ(150,0,22,'#5d636e','#3b3f47',4,frames=1),
     rect(-230,-220,70,440,'#6d727c','#3b3f47',6,r=10,frames=2),rect(-150,60,300,14,'#3a2a22',frames=2)],
     'children':[pickup(2,20,10,1.4)|{'frames':[2,2]}]}
 
@@ -295,7 +296,7 @@ C['BB2_1043']={'frames':2,'art':[
 cab=[rect(-200,-222,400,470,SHADOW),rect(-200,-230,400,470,WOOD,WOOD_D,6,r=14),
      circ(0,-172,46,METAL_D,'#3b3f47',5),rect(-16,-188,32,32,INK),
      rect(-165,-104,330,166,'#2a1c14',WOOD_D,4,r=8),
-     rect(-120,-70,240,100,BRASS,BRASS_D,4,r=10),rect(-60,-32,120,20,INK,r=6)]
+     rect(-120,-70,240,100,BRASS,BRASS_D,4,r=10),rect(-100,-54,200,68,None,BRASS_D,3,r=6)]
 def cabSpan(f):
     if 2<=f<=55: return [f,f+1]
     if 58<=f<=70: return [f,f+1]
@@ -329,8 +330,6 @@ C['Symbol2copy6_1030']={'frames':72,'art':cab,'children':[
     pickup(4,-100,100,0.9,170)|{'frames':[72,72]}]}
 
 # ---- the wardrobe: Symbol3copy3_1038 (42 frames) ----
-# a plain peg screwed flat to the back of the left compartment, in the wood's own dark tone: furniture
-HOOK=[rect(-14,-44,28,16,'#33190c','#241108',3,r=4),rect(-5,-30,10,22,'#33190c','#241108',3,r=3)]
 def wardrobeBody():
     return [rect(-270,-282,540,590,SHADOW),rect(-270,-290,540,590,WOOD_D,'#3a1e0e',6,r=12),
        rect(-250,-270,236,390,'#2a160b'),rect(14,-270,236,390,'#2a160b'),
@@ -342,8 +341,15 @@ def wardrobe(f, frames):
     """Art of the wardrobe at the opening step f (1 closed .. 41 open, 42 open at rest)."""
     t = 0 if f<=1 else min(1,(f-2)/39)
     o=[] if frames is not None else wardrobeBody()
-    w=236*(1-t)+26*t
-    o+=[rect(-250,-270,w,390,WOOD_L,'#3a1e0e',5,r=6),rect(250-w,-270,w,390,WOOD_L,'#3a1e0e',5,r=6)]
+    # each door swings on its outer hinge, a little past square, so it ends open beside the body
+    c=math.cos(math.radians(t*102)); w=max(2,236*abs(c))
+    if c>=0:
+        o+=[rect(-250,-270,w,390,WOOD_L,'#3a1e0e',5,r=6),rect(250-w,-270,w,390,WOOD_L,'#3a1e0e',5,r=6)]
+    else:  # past square: the door's inside face, seen at a slant, its free edge nearer
+        k=w/50*18
+        o+=[poly([-250,-270,-250-w,-270-k,-250-w,120+k,-250,120],WOOD_L,'#3a1e0e',5),
+            poly([250,-270,250+w,-270-k,250+w,120+k,250,120],WOOD_L,'#3a1e0e',5)]
+        if w>20: o+=[line(-250-w/2,-250,-250-w/2,100,WOOD_D,4),line(250+w/2,-250,250+w/2,100,WOOD_D,4)]
     if t<0.3:
         o+=[rect(-250+20,-250,w-40,350,None,WOOD_D,4,r=6),rect(250-w+20,-250,w-40,350,None,WOOD_D,4,r=6)]
     if f==1: o+=[circ(0,-80,40,BRASS,BRASS_D,4),circ(0,-90,11,INK),rect(-5,-86,10,26,INK)]
@@ -352,12 +358,10 @@ def wardrobe(f, frames):
 wr=wardrobeBody()+wardrobe(1,1)
 for f in range(2,42,3): wr+=wardrobe(f,[f,min(f+2,41)])
 wr+=wardrobe(41,42)
-# the peg on the back of the left compartment, as its close-up has it
-wr+=[e|{'frames':42} for e in scaled(HOOK,0.5,-200,-110)]
 C['Symbol3copy3_1038']={'frames':42,'art':wr,'children':[
     dchild('hitstobj14',[hitbox(-60,-140,120,120)],frames=[1,1]),
-    zoombtn('zss1',-222,-262,200,372,frames=[42,42],badge=(-40,-250)),
-    zoombtn('zss2',22,-262,200,372,frames=[42,42],badge=(205,-250)),
+    zoombtn('zss1',-222,-262,200,372,frames=[42,42],badge=(-50,-236)),
+    zoombtn('zss2',22,-262,200,372,frames=[42,42],badge=(196,-236)),
     picture(7,-132,-67,0.9)|{'frames':[42,42]},picture(3,132,-74,0.9)|{'frames':[42,42]}]}
 
 # a padlock on the shut box: it opens on a win, not to a press
@@ -397,12 +401,11 @@ C['Symbol1copy16_1001']={'frames':7,'art':cs,'children':[
 # the prize box inside (pc, "zoom34") and its second view in "zoom32" (bbdd)
 C['fxhgt_1132']={'frames':2,'art':[rect(-150,-70,300,170,'#8a4b2a',INK,5,r=12),
     rect(-160,-110,320,70,'#a85c34',INK,5,r=12,frames=1),
-    poly([-140,-150,140,-150,160,-92,-160,-92],'#a85c34',INK,5,frames=2),rect(-130,-50,260,130,'#2a160b',r=8,frames=2)]+BOX_LOCK,
+    poly([-138,-150,138,-150,152,-70,-152,-70],'#a85c34',INK,5,frames=2),rect(-152,-76,304,10,'#6e3b1c',frames=2),rect(-130,-50,260,130,'#2a160b',r=8,frames=2)]+BOX_LOCK,
     'children':[pickup(12,0,15,1.6)|{'frames':[2,2]}]}
 C['bbdd_1118']={'frames':2,'children':[pickup(12,0,0,0.9)|{'frames':[2,2]}]}
 # the key's hook in the wardrobe's left compartment; the key is never there once the wardrobe is open
-# a dull wooden peg of the compartment, not a thing to take
-C['ftuyi_1115']={'art':HOOK,
+C['ftuyi_1115']={
     'children':[pickup(4,0,40,0.9)]}
 
 # ---- the cups ----
@@ -461,7 +464,7 @@ C['EXID_995']={'frames':10,'art':dr,'children':[
     dchild('hitstobj16',[hitbox(70,-40,110,110)],frames=[1,1]),
     dchild('hitstobj17',[hitbox(-60,-290,120,110)],frames=[2,2]),
     ch('bars','level5_bars',frames=[10,10],mouseEnabled=False),
-    zoombtn('zss1',-100,-240,230,500,frames=[10,10],badge=(-80,-215))]}
+    {'name':'zss1','def':{'art':[hitbox(-100,-240,230,500)]},'frames':[10,10]}]}
 bars=[]
 for k in range(6): bars.append(rect(-150+k*55+10,-262,14,552,RED,'#7a1f18',3,frames=1))
 bars+= [rect(-150,-140,300,14,RED,'#7a1f18',3,frames=1),rect(-150,120,300,14,RED,'#7a1f18',3,frames=1)]
@@ -492,13 +495,13 @@ C['level5_deco_case']={'frames':4,'art':refr(scaled(framesOf(cs,1),0.4,0,0),1)+r
     +refr(scaled(framesOf(cs,6)+handle(-95,-100,0.9),0.4,0,0),3)+refr(scaled(framesOf(cs,6),0.4,0,0),4)}  # 4: the handle taken
 C['level5_deco_marble']={'frames':3,'art':refr(scaled(marble(),0.45,0,0),2)}
 C['level5_deco_knob']={'frames':3,'art':refr(scaled(knob(),0.45,0,0),2)}
-SAFE_PANEL=[rect(SAFE_SHACKLE[0]-640,SAFE_SHACKLE[1]-330,*SAFE_SHACKLE[2:],None,'#8d98ac',10,r=30),rect(-190,-90,230,130,'#5d636e','#3b3f47',5,r=14)]+[e for i in range(4) for e in (rect(-170+i*52,-60,42,70,CREAM,INK,3,r=8),rect(-156+i*52,-30,14,10,INK))]
+SAFE_PANEL=[rect(SAFE_SHACKLE[0]-640,SAFE_SHACKLE[1]-330,*SAFE_SHACKLE[2:],None,'#8d98ac',10,r=30),rect(-190,-90,230,130,'#5d636e','#3b3f47',5,r=14)]+[e for i in range(4) for e in (rect(-170+i*52,-60,42,70,CREAM,INK,3,r=8),line(-149+i*52,-48,-149+i*52,-4,INK,7),line(-160+i*52,-38,-149+i*52,-48,INK,6))]
 C['level5_deco_safe']={'frames':2,'art':refr(scaled(framesOf(C['BB2_1043']['art'],1)+SAFE_PANEL,0.28,0,0),1)+refr(scaled(framesOf(C['BB2_1043']['art'],2),0.28,0,0),2)}
 for n,kind in ((8,'square'),(10,'circle'),(11,'star'),(9,'triangle')):
     C[f'level5_deco_gear{n}']={'frames':2,'art':refr(gearIcon(n,0,0,0.42),2)}
 # the room's cabinet, once its shutter is up: the slot glows, a coin drawn going into it (the coin
 # goes in from the room; the close-up's cabinet takes only the crank)
-C['level5_deco_slot']={'frames':2,'art':refr([rect(-40,-14,80,28,'#ffe08a66',r=10),rect(-32,-8,64,16,None,'#ffd24a',3,r=6)]
+C['level5_deco_slot']={'frames':2,'art':refr([rect(-40,-14,80,28,'#ffe08a66',r=10),rect(-30,-5,60,10,INK,r=3),rect(-32,-8,64,16,None,'#ffd24a',3,r=6)]
     +scaled(coin(),0.42,0,-46)+[rect(-4,-30,8,10,'#ffd24a'),poly([-10,-22,10,-22,0,-14],'#ffd24a')],2)}
 for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
     C[f'level5_deco_digit{i+1}']={'frames':2,'art':[rect(-14,-18,28,36,CREAM,'#3b3f47',2,r=4,frames=2),text(digit,-14,-18,28,36,22,INK,frames=2)]}
@@ -543,7 +546,8 @@ A('bg1',[  # the shelf, the hook, the machine, the window, the orb's pedestal, t
     rect(744,194,46,34,BRASS,BRASS_D,3,r=5),rect(749,199,36,24,'#f3d08a',r=3),
     line(754,206,780,206,BRASS_D,2),line(754,215,774,215,BRASS_D,2),
     poly([800,560,920,560,900,480,820,480],'#6d727c','#3b3f47',4),rect(780,548,160,16,'#4d525b',r=4)])
-K('bg1',hotspot('hit1',320,118,160,112,None))
+# the hook at the shelf's right end is what its close-up is for; the toolbox and jars are furniture
+K('bg1',hotspot('hit1',440,118,98,150,None))
 K('bg1',hotspot('hit4',320,278,160,168,None))
 K('bg1',hotspot('hit14',756,36,188,158,None))
 K('bg1',hotspot('hit5',956,166,138,138,None))
@@ -552,7 +556,9 @@ K('bg1',hotspot('hit7',38,250,132,192,None)); K('bg1',hotspot('hit8',170,250,132
 K('bg1',hotspot('hit9',38,448,132,92,None)); K('bg1',hotspot('hit10',170,448,132,92,None))
 K('bg1',hotspot('hit11',556,416,188,188,None))
 K('bg1',hotspot('hit13',1108,268,156,264,None))
-K('bg1',{'name':'hit6','def':{'art':[hitbox(538,132,204,152),hitbox(742,190,52,42)]},'frames':None}); K('bg1',hotspot('hit12',538,286,204,88,None))
+# the shut drawer is part of the cabinet; only once it is out does a press read what lies in it
+K('bg1',{'name':'hit6','def':{'art':[hitbox(538,132,204,242),hitbox(742,190,52,42)]},'frames':None})
+K('bg1',{'name':'hit12','def':{'frames':2,'art':[hitbox(538,286,204,88)|{'frames':2}]},'frames':None})
 for nm,cls,x,y in (('deco_wardrobe','level5_deco_wardrobe',170,390),('deco_marble','level5_deco_marble',104,356),
                    ('deco_knob','level5_deco_knob',236,353),('deco_case','level5_deco_case',650,510),
                    ('deco_safe','level5_deco_safe',1025,235),('deco_door','level5_deco_door',1186,400),

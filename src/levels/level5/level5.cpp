@@ -80,6 +80,7 @@ RoomConfig Level5::tables() {
     c.looks = {
         {.views = {"place12"}, .flag = "use12", .frame = 57},  // the cabinet's shutter up
         {.views = {"place12"}, .flag = "use13", .frame = 72},  // its drawer out
+        {.views = {"hit12"}, .flag = "use13", .frame = 2},     // and pressable from the room
         {.views = {"deco_slot"}, .flag = "use12", .frame = 2},  // the room's coin slot, lit while it waits
         {.views = {"deco_slot"}, .flag = "use13", .frame = 1},
         {.views = {"deco_wardrobe"}, .flag = "use14", .frame = 2},

@@ -25,7 +25,7 @@ void gear(HintTable& t, const char* gearFlag, const char* shape, const char* gea
 
 HintTable level5Hints() {
     HintTable t = {
-        {.done = "th1", .where = "The shelf with the toolbox and jars.", .what = "A tool hangs on a hook at its right end.",
+        {.done = "th1", .where = "The hook at the right end of the shelf.", .what = "A tool hangs on it.",
          .answer = "Take the wrench from its hook on the shelf."},
         {.done = "th5", .where = "The floor of the workshop.", .what = "Something teal lies on the floor.",
          .answer = "Take the teal orb key from the floor."},
@@ -53,9 +53,9 @@ HintTable level5Hints() {
     gear(t, "th11", "star", "yellow star gear", "use8", "use9", "open7");
     gear(t, "th9", "triangle", "blue triangle gear", "use10", "use11", "open8");
     const HintTable rest = {
-        {.done = "open4", .needs = {"open5", "open6", "open7", "open8"}, .where = "The wall safe: its dial plate.",
-         .what = "The gear machine's shutters show four digits. Zoom in on the safe's dials.",
-         .answer = "Safe: 5, 7, 9, 2. Press the dials 4, 6, 8 and 1 times."},
+        {.done = "open4", .needs = {"open5", "open6", "open7", "open8"}, .where = "The wall safe: its four code wheels.",
+         .what = "The gear machine's shutters show four digits. Zoom in on the safe's code wheels.",
+         .answer = "Safe: 5, 7, 9, 2. Press the wheels 4, 6, 8 and 1 times."},
         {.done = "th2", .needs = {"open4"}, .where = "The open wall safe.", .what = "A crank lies inside.",
          .answer = "Take the crank from the safe."},
         {.done = "use12", .needs = {"th2"}, .where = "The wall cabinet with its shutter.", .what = "It has a crank socket.",
@@ -74,8 +74,9 @@ HintTable level5Hints() {
         {.done = "use15", .needs = {"th3"}, .where = "The green games cabinet on the floor.", .what = "Its door has no knob.",
          .answer = "Choose the teal knob, then press the games cabinet's door."},
         {.done = "open14", .needs = {"use15", "th7"}, .where = "The games cabinet: the three cups.",
-         .what = "The note on the window glass says: follow the marble!",
-         .answer = "Lift a cup, give it the marble, follow that cup through the shuffle and press it. Try again if you miss.",
+         .what = "Follow the marble: the cup you drop it under is the one to press once the cups stop.",
+         .answer = "Watch only the marble's cup: in a swap, the cup going right arcs up, the one going left arcs "
+                   "down. Press it where it stops; a miss returns the marble.",
          .alsoSets = {"use18", "use19", "use20", "fr3"}},
         {.done = "th12", .needs = {"open14"}, .where = "The games cabinet's prize box.", .what = "It opened on your win.",
          .answer = "Take the brass door handle from the prize box."},
