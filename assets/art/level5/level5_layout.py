@@ -146,8 +146,18 @@ def pickup(n,cx,cy,s=1.0,hs=None):
     """A pick-up spot thingN drawn as the item, with a press area of at least 90 x 90."""
     a=[dict(e) for e in ITEMS_AT(n,cx,cy,s)]
     h=hs or max(90,90*s)
-    g=min(h,100*s)  # the soft glow every level puts under a thing to take
-    return {'name':f'thing{n}','def':{'art':[hitbox(cx-h/2,cy-h/2,h,h),ell(cx-g/2,cy-g/2,g,g,'#fff3c84d')]+a}}
+    g=min(h,100*s)  # the size the item is drawn at
+    # A glint on the item's upper right marks it as a thing to take, as in every room.
+    r=max(13.0,min(18.0,g*0.13)); gx,gy=cx+g*0.32,cy-g*0.32
+    return {'name':f'thing{n}','def':{'art':[hitbox(cx-h/2,cy-h/2,h,h)]+a+[
+        poly(glint(gx,gy,r),'#ffffff'),poly(glint(gx-r*1.3,gy-r*0.3,r*0.5),'#fff4dcb3')]}}
+def glint(cx,cy,r):
+    """A four-pointed star's corners, outer and inner in turn."""
+    pts=[]
+    for i in range(8):
+        a=math.pi/4*i-math.pi/2; rr=r if i%2==0 else r*0.3
+        pts+=[cx+rr*math.cos(a),cy+rr*math.sin(a)]
+    return pts
 def ITEMS_AT(n,cx,cy,s):
     f={1:lambda:wrench(cx,cy,s,-35),2:lambda:crank(cx,cy,s),3:lambda:knob(cx,cy,s),4:lambda:key(cx,cy,s,'square','#7b8290'),
        5:lambda:key(cx,cy,s,'round',TEAL),7:lambda:marble(cx,cy,s),12:lambda:handle(cx,cy,s),13:lambda:coin(cx,cy,s)}
