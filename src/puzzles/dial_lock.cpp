@@ -28,11 +28,7 @@ void DialLock::click_fun(const PointerEvent& ev) {
     const int n = numberAfter(ev.currentTarget->name(), "s");
     const auto& def = model_.def();
     bool waiting = false;  // the combination stands, and what the lock waits for is not done
-    const bool opened = model_.press(n, [&] {
-        const bool ready = def.prerequisite.holds(level());
-        waiting = !ready;
-        return ready;
-    });
+    const bool opened = model_.press(n, readyProbe(def.prerequisite, waiting));
     if (Clip* d = dial(n)) d->gotoAndStop(model_.face(n));
     answerPress(sfx::kDial, opened, waiting);
     if (!opened) return;

@@ -33,11 +33,7 @@ void PressPanel::click_fun(const PointerEvent& ev) {
     if (!ev.currentTarget) return;
     const int k = numberAfter(ev.currentTarget->name(), "s");
     bool waiting = false;  // every good button down, and what the panel waits for is not done
-    const auto result = model_.press(k, [&] {
-        const bool ready = def_->prerequisite.holds(level());
-        waiting = !ready;
-        return ready;
-    });
+    const auto result = model_.press(k, readyProbe(def_->prerequisite, waiting));
     showFrames();
     if (result != PressPanelModel::Result::Ignored)
         answerPress(sfx::kButton, result == PressPanelModel::Result::Solved, waiting);

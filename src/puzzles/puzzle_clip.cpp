@@ -49,4 +49,12 @@ void PuzzleClip::disableButton(Clip* button) {
     button->off(PointerType::Press, kHandlerKey);
 }
 
+std::function<bool()> PuzzleClip::readyProbe(const Prerequisite& prerequisite, bool& waiting) const {
+    return [this, &prerequisite, &waiting] {
+        const bool ready = prerequisite.holds(level());
+        waiting = !ready;
+        return ready;
+    };
+}
+
 }  // namespace lk

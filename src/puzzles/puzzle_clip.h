@@ -2,9 +2,11 @@
 // and turning a set of child buttons on and off.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "puzzles/puzzle_terms.h"
 #include "runtime/clip.h"
 
 namespace lk {
@@ -30,6 +32,9 @@ protected:
     // everything stood right but what the puzzle waits for was not yet done, the refusal too and
     // a short shake of the whole puzzle, so the player learns it waits for something.
     void answerPress(std::string_view sound, bool solved, bool waiting);
+    // What a model asks before it lets a press solve the puzzle: whether `prerequisite` holds in
+    // the running level. `waiting` is set when it was asked and did not hold.
+    std::function<bool()> readyProbe(const Prerequisite& prerequisite, bool& waiting) const;
 
     // Makes a button pressable with `fn` on press, or takes that away again.
     static void enableButton(Clip* button, PointerHandler fn);

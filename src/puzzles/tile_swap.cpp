@@ -55,11 +55,7 @@ void TileSwap::click_fun(const PointerEvent& ev) {
     if (!model_ || !ev.currentTarget) return;
     const int k = numberAfter(ev.currentTarget->name(), "s");
     bool waiting = false;  // every piece in place, and what the puzzle waits for is not done
-    const bool solved = model_->press(k, [&] {
-        const bool ready = def_->prerequisite.holds(level());
-        waiting = !ready;
-        return ready;
-    });
+    const bool solved = model_->press(k, readyProbe(def_->prerequisite, waiting));
     showPieces();
     pressIn(k);
     answerPress(sfx::kTile, solved, waiting);
