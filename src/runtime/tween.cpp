@@ -80,11 +80,17 @@ TweenId Tweens::pulse(Clip* clip, const TweenProps& target, Ms duration, Ms paus
 }
 
 TweenId Tweens::shake(Clip* clip, double amplitude, Ms duration, int swings) {
+    if (!clip) return 0;
     double home = clip->x();
     for (const auto& t : tweens_)
         if (t.clip.get() == clip)
-            for (const Prop& p : t.props)
-                if (p.which == 0 && p.wobble != 0) home = p.to;
+            for (const Prop& p : t.props) {
+                if (p.which != 0) continue;
+                // A clip on its way somewhere keeps going: taking its x over would leave it
+                // where the slide was cut and drop what was to happen at the slide's end.
+                if (p.wobble == 0) return 0;
+                home = p.to;
+            }
     clip->setX(home);
     TweenId id = to(clip, TweenProps{.x = home}, duration, {}, Ease::Linear);
     Prop& p = tweens_.back().props.front();

@@ -30,7 +30,8 @@ public:
     // Endless: to the target over `duration`, pause, back over `duration`, pause, and again.
     TweenId pulse(Clip* clip, const TweenProps& target, Ms duration, Ms pause);
     // A short shake sideways about where the clip stands: `swings` back-and-forths that die away
-    // over `duration`, ending where it began. A clip already shaking keeps its resting place.
+    // over `duration`, ending where it began. A clip already shaking keeps its resting place; a
+    // clip sliding sideways, or none, is not shaken (0, no tween).
     TweenId shake(Clip* clip, double amplitude, Ms duration, int swings = 3);
     void cancel(TweenId id);
     void cancelAll(Clip* clip);

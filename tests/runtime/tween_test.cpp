@@ -95,5 +95,17 @@ TEST_F(TweenTest, AShakeSwingsAboutTheClipAndEndsWhereItBeganEvenWhenShakenAgain
     EXPECT_FALSE(stage->tweens().anyRunning());
 }
 
+TEST_F(TweenTest, AShakeLeavesASlideUnderWayAloneAndANullClipIsNoShake) {
+    clip->setPos(0, 0);
+    int ends = 0;
+    stage->tweens().to(clip, {.x = 200}, 400, [&] { ++ends; });
+    stage->advanceBy(100);
+    EXPECT_EQ(stage->tweens().shake(clip, 9, 320), 0);
+    stage->advanceBy(400);
+    EXPECT_DOUBLE_EQ(clip->x(), 200) << "the slide reaches its end";
+    EXPECT_EQ(ends, 1) << "and says so";
+    EXPECT_EQ(stage->tweens().shake(nullptr, 9, 320), 0);
+}
+
 }  // namespace
 }  // namespace lk
