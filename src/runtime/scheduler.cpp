@@ -27,8 +27,9 @@ TimerId Scheduler::everyFrom(Ms first, Ms interval, Callback fn, Guard guard) {
 
 std::size_t Scheduler::oneShots() const {
     std::size_t n = 0;
+    // A step whose guard already says no will never run: it is no sequence under way.
     for (const auto& [key, entry] : queue_)
-        if (entry.interval == 0) ++n;
+        if (entry.interval == 0 && (!entry.guard || entry.guard())) ++n;
     return n;
 }
 

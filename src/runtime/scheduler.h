@@ -27,7 +27,8 @@ public:
     bool cancel(TimerId id);
     bool pending(TimerId id) const { return byId_.count(id) != 0; }
     std::size_t size() const { return queue_.size(); }
-    // One-shot steps waiting (intervals left out): none means no sequence is under way.
+    // One-shot steps waiting whose guard still lets them run (intervals left out): none means no
+    // sequence is under way.
     std::size_t oneShots() const;
     // When a pending timer next runs; empty for one that is not pending.
     std::optional<Ms> dueTime(TimerId id) const;

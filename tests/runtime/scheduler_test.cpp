@@ -79,5 +79,18 @@ TEST(Scheduler, GuardDropsTheStepAndEndsAnInterval) {
     EXPECT_EQ(s.size(), 0u);
 }
 
+TEST(Scheduler, OneShotsLeaveOutIntervalsAndStepsWhoseOwnerIsGone) {
+    Scheduler s;
+    bool ownerAlive = true;
+    s.every(100, [] {});
+    s.after(5000, [] {}, [&] { return ownerAlive; });
+    s.after(50, [] {});
+    EXPECT_EQ(s.oneShots(), 2u);
+    ownerAlive = false;  // its step stays queued until due, but will never run
+    EXPECT_EQ(s.oneShots(), 1u);
+    drain(s, 60);
+    EXPECT_EQ(s.oneShots(), 0u);
+}
+
 }  // namespace
 }  // namespace lk
