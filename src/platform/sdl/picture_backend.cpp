@@ -48,8 +48,10 @@ void convert(SDL_Surface* s, Uint32 want, SDL_Surface*& own, SDL_Surface*& owner
     owner = nullptr;
     if (s->format->format == want) return;
     if (s->format->format == SDL_PIXELFORMAT_RGBA32 && want == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(s) == 0) {
-        soft::fromRgba({static_cast<std::uint8_t*>(s->pixels), s->w, s->h, s->pitch});
+        // The view first: its pixels are rewritten only once there is a surface that reads
+        // them as what they become.
         own = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, want);
+        if (own) soft::fromRgba({static_cast<std::uint8_t*>(s->pixels), s->w, s->h, s->pitch});
         SDL_UnlockSurface(s);
         if (own) {
             owner = s;
