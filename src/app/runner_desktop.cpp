@@ -12,22 +12,32 @@
 
 namespace lk {
 
-std::string defaultStorePath() {
+namespace {
+
+// The game's own data folder, or "" when there is none; the reason is told once, whichever of
+// progress or the rating answer asks first.
+std::string dataFolder(const char* lost) {
     std::string why;
     const std::string dir = gameDataFolder(UserFolders::current(), why);
     static bool said = false;
     if (dir.empty() && !said) {
         said = true;  // once, however often it is asked
-        std::fprintf(stderr, "latchkey: no folder to keep progress in (%s); playing on without saving\n", why.c_str());
+        std::fprintf(stderr, "latchkey: no folder to keep %s in (%s); playing on without saving\n", lost, why.c_str());
     }
+    return dir;
+}
+
+}  // namespace
+
+std::string defaultStorePath() {
+    const std::string dir = dataFolder("progress");
     return dir.empty() ? "" : dir + "Doors.json";
 }
 
 std::string ratingAnswerPath() {
     // Always the game's folder, whatever --store names: the folder of a store given by hand is
     // the user's, and files there are none of the game's business.
-    std::string why;
-    const std::string dir = gameDataFolder(UserFolders::current(), why);
+    const std::string dir = dataFolder("the rating answer");
     return dir.empty() ? "" : dir + "rating.json";
 }
 
