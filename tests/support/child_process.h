@@ -12,12 +12,17 @@
 namespace lk::test {
 
 // What `body` returned in a child process: "" when everything held, "skip: WHY" when the child
-// could not set up what it needs, else what went wrong.
+// could not set up what it needs, else what went wrong. The child has only the calling thread:
+// `body` must not wait on anything another thread of the test holds (a driver's lock, say).
 inline std::string inChild(const std::function<std::string()>& body) {
     int fds[2];
     if (::pipe(fds) != 0) return "no pipe";
     const pid_t pid = ::fork();
-    if (pid < 0) return "no fork";
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return "no fork";
+    }
     if (pid == 0) {
         ::close(fds[0]);
         std::string said;
