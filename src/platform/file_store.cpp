@@ -365,6 +365,19 @@ std::string followLinks(const std::string& path) {
     return p;  // a loop of links: opening it fails, as it should
 }
 
+}  // namespace
+
+std::string besideStoreFile(const std::string& storePath, const std::string& suffix) {
+    if (storePath.empty()) return "";
+    const std::string file = followLinks(storePath);
+    const int dfd = openFolder(folderOf(file));
+    const std::string name = besideName(file, suffix, dfd);
+    if (dfd >= 0) ::close(dfd);
+    return besidePath(file, name);
+}
+
+namespace {
+
 // A leftover temporary file is another writer's while that writer lives: its process is
 // running (the name carries its id) or it holds the lock it takes on the file while writing.
 bool writerGone(int dirFd, const std::string& file, const std::string& pidDigits) {

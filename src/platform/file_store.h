@@ -20,6 +20,11 @@ bool parseStore(std::string_view text, std::map<std::string, double>& out);
 // The text a flush writes for `values`; parseStore reads it back to the same values.
 std::string serialiseStore(const std::map<std::string, double>& values);
 
+// The path of the file `<store's name><suffix>` that goes beside the store at `storePath`, by the
+// store's own rules: beside the file a symbolic link points to, and under the store's short
+// stand-in name where the whole name would be too long for its folder. "" for no store.
+std::string besideStoreFile(const std::string& storePath, const std::string& suffix);
+
 class FileStore : public KeyValueStore {
 public:
     // No progress comes near this; a larger file is damage.

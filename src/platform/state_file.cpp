@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_store.h"
 #include "platform/output_file.h"
 
 namespace lk {
@@ -82,6 +83,10 @@ std::optional<std::string> FileStateFile::read() {
         return std::nullopt;
     }
     return out;
+}
+
+std::string FileStateFile::besideStore(const std::string& storePath) {
+    return besideStoreFile(storePath, ".level.json");
 }
 
 bool FileStateFile::write(const std::string& text) {

@@ -28,11 +28,10 @@ public:
     // Where the last damaged file went; empty if none was set aside.
     const std::string& keptAside() const { return keptAside_; }
 
-    // The state file that goes with a progress store file.
-    // Nowhere when the store is nowhere (no usable data folder): the level is then not kept either.
-    static std::string besideStore(const std::string& storePath) {
-        return storePath.empty() ? std::string() : storePath + ".level.json";
-    }
+    // The state file that goes with a progress store file, beside it as the store's own files go
+    // (through a symbolic link, under a short name where the whole one is too long). Nowhere when
+    // the store is nowhere (no usable data folder): the level is then not kept either.
+    static std::string besideStore(const std::string& storePath);
 
 private:
     std::string path_;

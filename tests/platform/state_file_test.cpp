@@ -70,6 +70,24 @@ TEST_F(StateFileTest, AFileReplacedKeepsThePermissionsItHad) {
     EXPECT_EQ(fs::status(path()).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+TEST_F(StateFileTest, BesideAStoreFollowsItsLinkAndShortensANameTooLongForTheFolder) {
+    fs::create_directories(dir_ / "real");
+    fs::create_symlink(dir_ / "real" / "Doors.json", dir_ / "Doors.json");
+    EXPECT_EQ(FileStateFile::besideStore((dir_ / "Doors.json").string()),
+              (dir_ / "real" / "Doors.json.level.json").string());
+    EXPECT_EQ(FileStateFile::besideStore((dir_ / "Doors.json").string() + "x"),
+              (dir_ / "Doors.jsonx.level.json").string()) << "a plain file's own folder";
+
+    const std::string longName(250, 'd');  // fits the folder, but not with ".level.json" after it
+    const std::string beside = FileStateFile::besideStore((dir_ / longName).string());
+    EXPECT_EQ(fs::path(beside).parent_path(), dir_);
+    EXPECT_LT(fs::path(beside).filename().string().size(), 30u) << beside;
+    EXPECT_NE(FileStateFile::besideStore((dir_ / (longName + "e")).string()), beside) << "two stores, two names";
+    FileStateFile f(beside);
+    EXPECT_TRUE(f.write("{}"));
+    EXPECT_EQ(f.read(), "{}");
+}
+
 TEST(StateFileNowhere, BesideNoStoreIsNowhereAndKeepsNothing) {
     EXPECT_EQ(FileStateFile::besideStore(""), "");
     FileStateFile f(FileStateFile::besideStore(""));
