@@ -20,6 +20,7 @@
 
 #include "platform/file_store.h"
 #include "support/file_bytes.h"
+#include "support/game_process.h"
 #include "support/temp_folder.h"
 #include "support/walkthrough.h"
 
@@ -29,94 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::readBytes;
 
-// The game as a child process: commands in on stdin, replies out on stdout, stderr to a file.
-class GameProcess {
-public:
-    // `env`: variables to set (a value of nullopt removes the variable).
-    GameProcess(const std::vector<std::string>& args, const std::map<std::string, std::optional<std::string>>& env,
-                const std::string& cwd, const std::string& errFile) {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(err, 2);
-            for (int fd : {in[0], in[1], out[0], out[1], err}) ::close(fd);
-            // Whatever the test runner ignores, the game starts with the signals' defaults.
-            for (int s : {SIGHUP, SIGINT, SIGTERM}) ::signal(s, SIG_DFL);
-            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            // A window loads the system's GL driver, whose leaks are not ours (see scripts/test.sh).
-            ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-            for (const auto& [k, v] : env) {
-                if (v) ::setenv(k.c_str(), v->c_str(), 1);
-                else ::unsetenv(k.c_str());
-            }
-            if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-            std::vector<char*> argv{const_cast<char*>(LATCHKEY_BIN)};
-            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(LATCHKEY_BIN, argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        in_ = in[1];
-        out_ = out[0];
-    }
-    ~GameProcess() {
-        closeInput();
-        if (out_ >= 0) ::close(out_);
-        if (pid_ > 0 && !waited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    void send(const std::string& text) {
-        for (std::size_t at = 0; at < text.size();) {
-            ssize_t n = ::write(in_, text.data() + at, text.size() - at);
-            if (n <= 0) return;
-            at += static_cast<std::size_t>(n);
-        }
-    }
-    // The next `n` reply lines (fewer if the game ended).
-    std::vector<std::string> replies(std::size_t n) {
-        std::vector<std::string> lines;
-        while (lines.size() < n) {
-            std::size_t nl = pending_.find('\n');
-            if (nl != std::string::npos) {
-                lines.push_back(pending_.substr(0, nl));
-                pending_.erase(0, nl + 1);
-                continue;
-            }
-            char buf[4096];
-            ssize_t got = ::read(out_, buf, sizeof buf);
-            if (got <= 0) break;
-            pending_.append(buf, static_cast<std::size_t>(got));
-        }
-        return lines;
-    }
-    void closeInput() {
-        if (in_ >= 0) ::close(in_);
-        in_ = -1;
-    }
-    void signal(int s) const { ::kill(pid_, s); }
-    int wait() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        waited_ = true;
-        return status;
-    }
-    bool started() const { return pid_ > 0; }
-
-private:
-    pid_t pid_ = -1;
-    int in_ = -1, out_ = -1;
-    bool waited_ = false;
-    std::string pending_;
-};
+using test::GameProcess;
 
 // Level one played through, then whether progress waits: the commands and how many replies.
 std::pair<std::string, std::size_t> levelOneThenPending() {

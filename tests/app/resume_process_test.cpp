@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_process.h"
 #include "support/resume_check.h"
 
 namespace lk {
@@ -21,60 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The program under `--automate`, fed one command at a time, each reply read before the next.
-class Program {
-public:
-    explicit Program(const std::string& store) {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::close(in[1]);
-            ::close(out[0]);
-            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            ::execl(LATCHKEY_BIN, LATCHKEY_BIN, "--automate", "--store", store.c_str(), "--seed", "7",
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        to_ = ::fdopen(in[1], "w");
-        from_ = ::fdopen(out[0], "r");
-    }
-    ~Program() {
-        kill();
-        if (to_) std::fclose(to_);
-        if (from_) std::fclose(from_);
-    }
-    // The reply to one command ("" for a blank line or a comment, which get none).
-    std::string run(const std::string& line) {
-        if (line.empty() || line[0] == '#' || !to_ || !from_) return "";
-        std::fprintf(to_, "%s\n", line.c_str());
-        std::fflush(to_);
-        char buf[4096];
-        if (!std::fgets(buf, sizeof buf, from_)) return "(no reply)";
-        std::string reply = buf;
-        if (!reply.empty() && reply.back() == '\n') reply.pop_back();
-        return reply;
-    }
-    std::string get(const std::string& path) {
-        const std::string r = run("get " + path);
-        return r.rfind("ok ", 0) == 0 ? r.substr(3) : r;
-    }
-    // As the system ends a game in the background: at once, with no word to it.
-    void kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    FILE* to_ = nullptr;
-    FILE* from_ = nullptr;
+struct Program : test::GameProcess {
+    explicit Program(const std::string& store) : GameProcess({"--automate", "--store", store, "--seed", "7"}) {}
 };
 
 std::vector<std::string> split(const std::string& text) {
