@@ -17,7 +17,15 @@ constexpr const char* kBadgeClass = "room_inspect_badge";
 constexpr const char* kBadgeName = "inspect_badge";
 constexpr const char* kInspectingClass = "room_inspecting";
 constexpr double kBadgeX = 27, kBadgeY = 27;  // inside the slot's lower right corner, from its centre
-constexpr double kGhostAlpha = 0.45;
+constexpr double kGhostAlpha = 0.6;  // dimmed, yet plainly the item itself
+constexpr Ms kBarFade = 150;        // ms; the bar is gone long before the banner comes to rest
+constexpr int kArrowLit = 1, kArrowFlat = 2;  // an arrow's frames: raised and usable, flat and not
+
+// An arrow's picture follows its state, so at the dimmed opacities a disabled arrow reads as
+// unavailable beside a usable one. Arrows drawn with one picture only keep it.
+void showArrowState(Clip* arrow, bool on) {
+    if (arrow && arrow->totalFrames() >= kArrowFlat) arrow->gotoAndStop(on ? kArrowLit : kArrowFlat);
+}
 
 // A copy of a look with no names and no behaviours: a picture of the item that nothing looks up
 // by name and that does nothing. Classes its children name are copied in place.
@@ -100,7 +108,7 @@ Clip* StorageDevice::slotClip(int s) const {
 
 void StorageDevice::fadeAway(Tweens& tweens, Ms ms) {
     for (const WeakRef<Clip>* part : {&device_, &next_, &prev_})
-        if (Clip* c = part->get()) tweens.to(c, TweenProps{.alpha = 0.0}, ms);
+        if (Clip* c = part->get()) tweens.to(c, TweenProps{.alpha = 0.0}, std::min(ms, kBarFade));
 }
 
 void StorageDevice::start() {
@@ -117,8 +125,10 @@ void StorageDevice::start() {
     nextUntouched_ = prevUntouched_ = true;
     for (Clip* b : {nhit_.get(), phit_.get()})
         if (b) b->show();
-    for (Clip* a : {next_.get(), prev_.get()})
+    for (Clip* a : {next_.get(), prev_.get()}) {
         if (a) a->setAlpha(kArrowUntouched);
+        showArrowState(a, false);
+    }
 }
 
 int StorageDevice::getfreespace() {
@@ -207,6 +217,7 @@ void StorageDevice::setArrow(bool on, bool& state, bool& untouched, Clip* arrow,
     if (on) untouched = false;
     if (blocker) blocker->setVisible(!on);
     if (arrow) arrow->setAlpha(on ? kArrowOn : (untouched ? kArrowUntouched : offAlpha));
+    showArrowState(arrow, on);
 }
 
 void StorageDevice::moveSlot(int s, double x, double y) {
@@ -371,8 +382,8 @@ void StorageDevice::setInspecting(int n, bool on) {
     holder->initFromDef(s->stage(), "", std::make_shared<ClipDef>());
     holder->setMouseEnabled(false);
     holder->setMouseChildren(false);
-    // The faint copy is built from the item's own look, at the frame it shows, under the
-    // magnifier the layout draws.
+    // The dimmed copy is built from the item's own look, at the frame it shows, with the lit
+    // magnifier the layout draws where the item's own small one sits.
     auto ghost = std::make_unique<Clip>();
     ghost->initFromDef(s->stage(), "", plainCopy(*c->def(), s->stage()->library()));
     ghost->setAlpha(kGhostAlpha);
@@ -380,6 +391,7 @@ void StorageDevice::setInspecting(int n, bool on) {
     Clip* g = holder->addChild(std::move(ghost));
     if (g && frame > 1) g->gotoAndStop(frame);
     if (g) mirrorFrames(*c, *g);
+    mark->setPos(kBadgeX, kBadgeY);
     holder->addChild(std::move(mark));
     inspecting_ = ref(s->addChild(std::move(holder)));
     inspectingItem_ = n;
