@@ -21,6 +21,8 @@ constexpr double kGhostAlpha = 0.6;  // dimmed, yet plainly the item itself
 constexpr Ms kBarFade = 150;        // ms; the bar is gone long before the banner comes to rest
 constexpr int kArrowLit = 1, kArrowFlat = 2;  // an arrow's frames: raised and usable, flat and not
 
+constexpr int kSlotPlain = 1, kSlotLit = 2;  // a slot's frames: as it stands, holding the selection
+
 // An arrow's picture follows its state, so at the dimmed opacities a disabled arrow reads as
 // unavailable beside a usable one. Arrows drawn with one picture only keep it.
 void showArrowState(Clip* arrow, bool on) {
@@ -350,12 +352,24 @@ void StorageDevice::removeItem(int n) {
     sl.free = 0;
     sl.objectId = 0;
     move_inv();
+    showSlotLooks();
 }
 
 void StorageDevice::highlight(int n) {
     if (Clip* c = itemClip(n)) c->setGlow(glowLook());
     if (holds(n))
         if (Clip* s = slotClip(item(n).refid)) s->setGlow(glow1Look());
+    showSlotLooks();
+}
+
+void StorageDevice::showSlotLooks() {
+    // The slot that glows is lit as well, so the selection reads at a glance and apart from any
+    // fainter glow an item may carry; the lit look never outlasts the slot's glow.
+    for (int s = 1; s <= shape_.slots; ++s)
+        if (Clip* c = slotClip(s); c && c->totalFrames() >= kSlotLit) {
+            const int frame = c->glow() ? kSlotLit : kSlotPlain;
+            if (c->currentFrame() != frame) c->gotoAndStop(frame);
+        }
 }
 
 void StorageDevice::markInspectable(int n) {
@@ -402,6 +416,7 @@ void StorageDevice::fillnull() {
         if (Clip* c = slotClip(s)) c->setGlow(std::nullopt);
     for (int n = 1; n <= itemCount(); ++n)
         if (Clip* c = itemClip(n)) c->setGlow(std::nullopt);
+    showSlotLooks();
 }
 
 }  // namespace lk

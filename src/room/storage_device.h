@@ -93,7 +93,8 @@ public:
     static constexpr double kShakeAmplitude = 9;  // stage units
     static constexpr Ms kShakeTime = 320;         // ms
 
-    // Highlights: `glow` on an item, `glow1` on its slot; fillnull clears all of them.
+    // Highlights: `glow` on an item, `glow1` on its slot; fillnull clears all of them. A slot
+    // drawn with two frames shows its lit frame 2 exactly while it carries `glow1`.
     void highlight(int n);
     void fillnull();
 
@@ -125,6 +126,7 @@ private:
     void applyArrows(int page, bool arrivedByNext);
     void setArrow(bool on, bool& state, bool& untouched, Clip* arrow, Clip* blocker, double offAlpha);
     void moveSlot(int s, double x, double y);
+    void showSlotLooks();  // each slot lit exactly while it carries the slot glow
     void moveItemToSlot(int n, int s);
     void layoutFrom(int firstVisible);
 

@@ -120,6 +120,10 @@ TEST_F(RoomTest, HighlightsMoveWithTheSelection) {
     EXPECT_EQ(get("storagedevice.stobj1.glow"), "glow");
     EXPECT_EQ(get("storagedevice.pos2.glow"), "glow1");
     EXPECT_EQ(get("level.num"), "1");
+    // The selected slot alone is lit, and the light goes with the glow.
+    EXPECT_EQ(get("storagedevice.pos1.frame") + get("storagedevice.pos2.frame"), "12");
+    ok("tap back_btn\ntap hit2\ntap hitstobj1");  // a use attempt ends the selection
+    EXPECT_EQ(get("storagedevice.pos1.frame") + get("storagedevice.pos2.frame"), "11");
 }
 
 TEST_F(RoomTest, AMatchingRuleFiresItsEffectsAndUsesTheItemUp) {
