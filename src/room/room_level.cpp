@@ -640,6 +640,9 @@ void RoomLevel::tweeningFunc() {
     playEffect(this, sfx::kEscape);
     if (Mainclass* sh = shell()) sh->stopClock(config_.level);
     if (Clip* banner = child("levelCompleted")) {
+        // The banner's quiet last line says where the game goes next; it holds no button.
+        if (Clip* line = banner->child("onward"); line && config_.finishScreen != "levelpage")
+            line->setText("On to the way home...");
         banner->show();
         stage()->tweens().to(banner, TweenProps{room::kBannerX, room::kBannerInY}, room::kBannerSlide);
     }

@@ -17,7 +17,17 @@ constexpr const char* kBadgeClass = "room_inspect_badge";
 constexpr const char* kBadgeName = "inspect_badge";
 constexpr const char* kInspectingClass = "room_inspecting";
 constexpr double kBadgeX = 27, kBadgeY = 27;  // inside the slot's lower right corner, from its centre
-constexpr double kGhostAlpha = 0.45;
+constexpr double kGhostAlpha = 0.6;  // dimmed, yet plainly the item itself
+constexpr Ms kBarFade = 150;        // ms; the bar is gone long before the banner comes to rest
+constexpr int kArrowLit = 1, kArrowFlat = 2;  // an arrow's frames: raised and usable, flat and not
+
+constexpr int kSlotPlain = 1, kSlotLit = 2;  // a slot's frames: as it stands, holding the selection
+
+// An arrow's picture follows its state, so at the dimmed opacities a disabled arrow reads as
+// unavailable beside a usable one. Arrows drawn with one picture only keep it.
+void showArrowState(Clip* arrow, bool on) {
+    if (arrow && arrow->totalFrames() >= kArrowFlat) arrow->gotoAndStop(on ? kArrowLit : kArrowFlat);
+}
 
 // A copy of a look with no names and no behaviours: a picture of the item that nothing looks up
 // by name and that does nothing. Classes its children name are copied in place.
@@ -100,7 +110,7 @@ Clip* StorageDevice::slotClip(int s) const {
 
 void StorageDevice::fadeAway(Tweens& tweens, Ms ms) {
     for (const WeakRef<Clip>* part : {&device_, &next_, &prev_})
-        if (Clip* c = part->get()) tweens.to(c, TweenProps{.alpha = 0.0}, ms);
+        if (Clip* c = part->get()) tweens.to(c, TweenProps{.alpha = 0.0}, std::min(ms, kBarFade));
 }
 
 void StorageDevice::start() {
@@ -117,8 +127,10 @@ void StorageDevice::start() {
     nextUntouched_ = prevUntouched_ = true;
     for (Clip* b : {nhit_.get(), phit_.get()})
         if (b) b->show();
-    for (Clip* a : {next_.get(), prev_.get()})
+    for (Clip* a : {next_.get(), prev_.get()}) {
         if (a) a->setAlpha(kArrowUntouched);
+        showArrowState(a, false);
+    }
 }
 
 int StorageDevice::getfreespace() {
@@ -207,6 +219,7 @@ void StorageDevice::setArrow(bool on, bool& state, bool& untouched, Clip* arrow,
     if (on) untouched = false;
     if (blocker) blocker->setVisible(!on);
     if (arrow) arrow->setAlpha(on ? kArrowOn : (untouched ? kArrowUntouched : offAlpha));
+    showArrowState(arrow, on);
 }
 
 void StorageDevice::moveSlot(int s, double x, double y) {
@@ -339,12 +352,24 @@ void StorageDevice::removeItem(int n) {
     sl.free = 0;
     sl.objectId = 0;
     move_inv();
+    showSlotLooks();
 }
 
 void StorageDevice::highlight(int n) {
     if (Clip* c = itemClip(n)) c->setGlow(glowLook());
     if (holds(n))
         if (Clip* s = slotClip(item(n).refid)) s->setGlow(glow1Look());
+    showSlotLooks();
+}
+
+void StorageDevice::showSlotLooks() {
+    // The slot that glows is lit as well, so the selection reads at a glance and apart from any
+    // fainter glow an item may carry; the lit look never outlasts the slot's glow.
+    for (int s = 1; s <= shape_.slots; ++s)
+        if (Clip* c = slotClip(s); c && c->totalFrames() >= kSlotLit) {
+            const int frame = c->glow() ? kSlotLit : kSlotPlain;
+            if (c->currentFrame() != frame) c->gotoAndStop(frame);
+        }
 }
 
 void StorageDevice::markInspectable(int n) {
@@ -371,8 +396,8 @@ void StorageDevice::setInspecting(int n, bool on) {
     holder->initFromDef(s->stage(), "", std::make_shared<ClipDef>());
     holder->setMouseEnabled(false);
     holder->setMouseChildren(false);
-    // The faint copy is built from the item's own look, at the frame it shows, under the
-    // magnifier the layout draws.
+    // The dimmed copy is built from the item's own look, at the frame it shows, with the lit
+    // magnifier the layout draws where the item's own small one sits.
     auto ghost = std::make_unique<Clip>();
     ghost->initFromDef(s->stage(), "", plainCopy(*c->def(), s->stage()->library()));
     ghost->setAlpha(kGhostAlpha);
@@ -380,6 +405,7 @@ void StorageDevice::setInspecting(int n, bool on) {
     Clip* g = holder->addChild(std::move(ghost));
     if (g && frame > 1) g->gotoAndStop(frame);
     if (g) mirrorFrames(*c, *g);
+    mark->setPos(kBadgeX, kBadgeY);
     holder->addChild(std::move(mark));
     inspecting_ = ref(s->addChild(std::move(holder)));
     inspectingItem_ = n;
@@ -390,6 +416,7 @@ void StorageDevice::fillnull() {
         if (Clip* c = slotClip(s)) c->setGlow(std::nullopt);
     for (int n = 1; n <= itemCount(); ++n)
         if (Clip* c = itemClip(n)) c->setGlow(std::nullopt);
+    showSlotLooks();
 }
 
 }  // namespace lk

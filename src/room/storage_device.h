@@ -44,10 +44,12 @@ public:
     // Any of them may be missing; the model works the same without its pictures.
     void bind(Clip* device, int itemCount, Clip* nextArrow, Clip* prevArrow, Clip* nhit, Clip* phit);
 
-    // The level is escaped: the bar and its arrows fade out over `ms` so the way out is seen whole.
+    // The level is escaped: the bar and its arrows fade out over `ms`, but never slower than a
+    // blink, so no half-faded bar shows behind the banner and the way out is seen whole.
     void fadeAway(Tweens& tweens, Ms ms);
 
     // Level start: home positions recorded, every slot empty, page 0, both arrows disabled (0.58).
+    // An arrow drawn with two frames shows frame 1 while enabled and its flat frame 2 while not.
     void start();
 
     int getfreespace();  // the first empty slot, now taken; 0 when all are taken
@@ -91,14 +93,16 @@ public:
     static constexpr double kShakeAmplitude = 9;  // stage units
     static constexpr Ms kShakeTime = 320;         // ms
 
-    // Highlights: `glow` on an item, `glow1` on its slot; fillnull clears all of them.
+    // Highlights: `glow` on an item, `glow1` on its slot; fillnull clears all of them. A slot
+    // drawn with two frames shows its lit frame 2 exactly while it carries `glow1`.
     void highlight(int n);
     void fillnull();
 
     // Looks that tell items apart in the strip. An item that opens a panel carries a small
     // magnifier, so it reads apart from the items that are used on things. While it is out in its
-    // panel its slot shows a faint copy of it under a larger magnifier, so the slot never reads as
-    // empty. Neither look takes presses or changes what the strip holds.
+    // panel its slot shows a dimmed copy of it with that magnifier lit, so the slot never reads as
+    // empty or as holding something else. Neither look takes presses or changes what the strip
+    // holds.
     void markInspectable(int n);
     void setInspecting(int n, bool on);
 
@@ -122,6 +126,7 @@ private:
     void applyArrows(int page, bool arrivedByNext);
     void setArrow(bool on, bool& state, bool& untouched, Clip* arrow, Clip* blocker, double offAlpha);
     void moveSlot(int s, double x, double y);
+    void showSlotLooks();  // each slot lit exactly while it carries the slot glow
     void moveItemToSlot(int n, int s);
     void layoutFrom(int firstVisible);
 

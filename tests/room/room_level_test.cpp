@@ -120,6 +120,10 @@ TEST_F(RoomTest, HighlightsMoveWithTheSelection) {
     EXPECT_EQ(get("storagedevice.stobj1.glow"), "glow");
     EXPECT_EQ(get("storagedevice.pos2.glow"), "glow1");
     EXPECT_EQ(get("level.num"), "1");
+    // The selected slot alone is lit, and the light goes with the glow.
+    EXPECT_EQ(get("storagedevice.pos1.frame") + get("storagedevice.pos2.frame"), "12");
+    ok("tap back_btn\ntap hit2\ntap hitstobj1");  // a use attempt ends the selection
+    EXPECT_EQ(get("storagedevice.pos1.frame") + get("storagedevice.pos2.frame"), "11");
 }
 
 TEST_F(RoomTest, AMatchingRuleFiresItsEffectsAndUsesTheItemUp) {
@@ -248,6 +252,28 @@ TEST_F(RoomTest, ClosingAPanelBringsTheItemBackUnlessItWasUsedUp) {
     EXPECT_EQ(get("storagedevice.stobj3.shown"), "true");
 }
 
+// The look a slot takes while its item is out in its panel: the item itself, dimmed, with its
+// magnifier lit; never an empty slot, and nothing left behind once the panel closes.
+TEST_F(RoomTest, AnItemOutInItsPanelStillShowsInItsSlot) {
+    enterLevel();
+    ok("tap thing4");
+    openBox();  // item 2 in slot 2
+    Clip* slot = level().storage().slotClip(2);
+    ASSERT_NE(slot, nullptr);
+    const std::size_t before = slot->children().size();
+    ok("tap storagedevice.stobj2\nwait 500");
+    ASSERT_EQ(slot->children().size(), before + 1);
+    const Clip& look = *slot->children().back();
+    ASSERT_EQ(look.children().size(), 2u) << "the item's copy and the lit magnifier";
+    const Clip& copy = *look.children()[0];
+    EXPECT_GE(copy.alpha(), 0.5) << "dimmed, yet plainly the item";
+    EXPECT_LT(copy.alpha(), 1.0) << "yet not as if it were still in the slot";
+    EXPECT_TRUE(!copy.currentArt().empty() || !copy.children().empty()) << "it draws the item";
+    EXPECT_FALSE(look.mouseEnabled() || look.mouseChildren()) << "the look takes no presses";
+    ok("tap close1");
+    EXPECT_EQ(slot->children().size(), before);
+}
+
 TEST_F(RoomTest, AnItemTakenWhileItsPanelIsOpenStaysGoneWhenThePanelCloses) {
     enterLevel();
     ok("tap thing4");
@@ -317,10 +343,13 @@ TEST_F(RoomTest, TheFinaleStopsTheClockWritesTheStoreAndLeavesAfter3200ms) {
     EXPECT_EQ(get("shell.clock3"), "true");
     ok("wait 1");
     EXPECT_EQ(get("shell.clock3"), "false");
+    ok("wait 200");
+    EXPECT_EQ(get("storagedevice.alpha"), "0") << "the bar is gone before the banner rests";
+    EXPECT_EQ(get("levelCompleted.onward.text"), "Back to the doors...");
     const long long seconds = shell().timeCount[3];
     EXPECT_NE(get("store.timeCount3"), "absent");
     EXPECT_NE(get("store.gameScore3"), "absent");
-    ok("wait 1000");
+    ok("wait 800");
     EXPECT_EQ(get("levelCompleted.x") + "," + get("levelCompleted.y"), "570,331");
     EXPECT_EQ(get("panel_stop_mc.shown"), "true") << "the finale's blockers stay";
     ok("wait 800");

@@ -25,8 +25,8 @@ protected:
             add(*device, "pos" + std::to_string(s))->setPos(homeX(s), kHomeY);
         Clip* items = add(*device, "items");
         for (int n = 1; n <= kItems; ++n) add(*items, "stobj" + std::to_string(n));
-        next = add(stage.root(), "next_inv");
-        prev = add(stage.root(), "prev_inv");
+        next = addArrow("next_inv");
+        prev = addArrow("prev_inv");
         nhit = add(stage.root(), "nhit");
         phit = add(stage.root(), "phit");
         sd.bind(device, kItems, next, prev, nhit, phit);
@@ -37,6 +37,15 @@ protected:
         stage.adopt(*c, "plain");
         c->setName(name);
         return parent.addChild(std::move(c));
+    }
+    // An arrow drawn as the room's are: frame 1 raised, frame 2 flat.
+    Clip* addArrow(const std::string& name) {
+        auto def = std::make_shared<ClipDef>();
+        def->frames = 2;
+        auto c = std::make_unique<Clip>();
+        c->initFromDef(&stage, "arrow", def);
+        c->setName(name);
+        return stage.root().addChild(std::move(c));
     }
     // Picks up items first..last in order, as the pick-up does.
     void pickUp(int first, int last) {
@@ -161,9 +170,11 @@ TEST_P(ArrowRule, FollowsThePageAndTheSlots) {
     EXPECT_EQ(sd.nextEnabled(), c.nextOn);
     EXPECT_DOUBLE_EQ(next->alpha(), c.nextAlpha);
     EXPECT_EQ(nhit->visible(), !c.nextOn) << "a disabled arrow lies under its blocker";
+    EXPECT_EQ(next->currentFrame(), c.nextOn ? 1 : 2) << "a disabled arrow is drawn flat";
     EXPECT_EQ(sd.prevEnabled(), c.prevOn);
     EXPECT_DOUBLE_EQ(prev->alpha(), c.prevAlpha);
     EXPECT_EQ(phit->visible(), !c.prevOn);
+    EXPECT_EQ(prev->currentFrame(), c.prevOn ? 1 : 2);
     expectConsistent();
 }
 
