@@ -250,6 +250,31 @@ TEST_F(Level4Test, TheLampStaysDarkUntilTheSwitchboardIsSetThenWarmsUpOnceAndSta
     EXPECT_EQ(get("scene"), "zoom34");
 }
 
+// Before it is set the switchboard is a fresh board on every visit (nothing remembers a button);
+// once set, its close-up shows the buttons as they were left, six down, as the room does, and
+// offers no live board that would look undone.
+TEST_F(Level4Test, TheSwitchboardUpCloseShowsItsButtonsDownOnceSetAsTheRoomDoes) {
+    goVia(13);
+    ok("tap solu5.s1");
+    EXPECT_EQ(get("solu5.s1.frame"), "2");
+    ok("tap back_btn");
+    EXPECT_EQ(get("switchboard.frame"), "1");
+    goVia(13);
+    EXPECT_EQ(get("solu5.s1.frame"), "1") << "a visit before it is set deals a fresh board";
+    ok("tap back_btn");
+
+    give(kPunchCard);
+    goVia(13);
+    for (int k = 1; k <= 6; ++k) ok("tap solu5.s" + std::to_string(k));
+    ok("wait 300");
+    ASSERT_EQ(get("scene"), "bg1");
+    EXPECT_EQ(get("switchboard.frame"), "2") << "the room shows the board set";
+    goVia(13);
+    EXPECT_EQ(get("switchboard.frame"), "2");
+    EXPECT_EQ(run("get solu5.frame"), "error no shown clip solu5") << "no live board once set";
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(get("switchboard.down" + std::to_string(k) + ".frame"), "2") << k;
+}
+
 TEST_F(Level4Test, EveryVisitAfterTheKeyShowsTheMusicBoxShutWithItsGearOrNothingOnceTaken) {
     level().setFlag("use3");
     goVia(6);

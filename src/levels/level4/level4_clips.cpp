@@ -256,6 +256,20 @@ public:
     SwitchboardInRoom() : FlagView("open5") {}
 };
 
+// The switchboard up close ("zoom33"): the live buttons until it is set; once set, the buttons as
+// they were left (its six down and lit, as the main view shows them), since a fresh board after
+// its success would tell the player the lamp's circuit was undone.
+class SwitchboardCloseUp : public SceneClip {
+public:
+    SwitchboardCloseUp() {
+        frame(1).stop().showIf("open5", 2);
+        frame(2).stop().run([](SceneClip& c) {
+            for (const auto& child : c.children())
+                if (child->name().rfind("down", 0) == 0) child->gotoAndStop(2);
+        });
+    }
+};
+
 // ---- the exit door and the finale ----
 
 // The door's handle in "zoom38": it turns only once the key is in the lock, and the door opens.
@@ -344,6 +358,7 @@ std::vector<PropClass> level4Props() {
         prop<Chest>("bo_819"),                 prop<ShelfCabinet>("Symbol1copy13_808"),
         prop<Lamp>("Symbol8_860"),             prop<LampAboveSwitchboard>("dhyygj_988"),
         prop<LampGlare>("level4_lampglare"),   prop<SwitchboardInRoom>("level4_switchview"),
+        prop<SwitchboardCloseUp>("level4_switchpanel"),
         prop<DoorHandle>("Symbol6copy_990"),   prop<DoorInRoom>("Symbol6copy2_881"),
         prop<Doorway>("Symbol6copy3_979"),     prop<Tin>("ss1_951"),
         prop<Casket>("ss2_955"),               prop<Pouch>("ss3_959"),
