@@ -460,6 +460,61 @@ TEST(ShellArt, HasNoOutlinesSpillsOrCrampedText) {
     }
 }
 
+// A gradient the rasteriser squeezes to a sliver: how many times over its stops repeat across
+// the shape it paints (its parameter's range over the shape's corners). A gradient in the
+// shape's own units whose coordinates are plain fractions ("0.3") is read as 0.3 pixels, so the
+// whole shape takes one end colour; in percent ("30%") it spans the shape as drawn.
+std::vector<std::string> squeezedGradients(const std::string& name, std::string text) {
+    std::vector<std::string> out;
+    NSVGimage* svg = nsvgParse(text.data(), "px", 96);
+    if (!svg) return {name + ": unreadable"};
+    int n = 0;
+    for (NSVGshape* s = svg->shapes; s; s = s->next, ++n)
+        for (const NSVGpaint* paint : {&s->fill, &s->stroke}) {
+            if (paint->type != NSVG_PAINT_LINEAR_GRADIENT && paint->type != NSVG_PAINT_RADIAL_GRADIENT) continue;
+            const float* t = paint->gradient->xform;  // user space to the gradient's own
+            float lo = 1e30f, hi = -1e30f;
+            for (float x : {s->bounds[0], s->bounds[2]})
+                for (float y : {s->bounds[1], s->bounds[3]}) {
+                    const float gx = x * t[0] + y * t[2] + t[4], gy = x * t[1] + y * t[3] + t[5];
+                    const float v = paint->type == NSVG_PAINT_LINEAR_GRADIENT ? gy : std::sqrt(gx * gx + gy * gy);
+                    lo = std::min(lo, v), hi = std::max(hi, v);
+                }
+            if (hi - lo > 8) {
+                std::ostringstream m;
+                m << name << ": shape " << n << " (id '" << s->id << "') repeats its gradient " << int(hi - lo)
+                  << " times across itself: give its coordinates in percent";
+                out.push_back(m.str());
+            }
+        }
+    nsvgDelete(svg);
+    return out;
+}
+
+TEST(PictureArt, EveryGradientSpansTheShapeItPaints) {
+    std::vector<std::string> faults;
+    int pictures = 0;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(assetsDir()) / "art"))
+        if (e.is_regular_file() && e.path().extension() == ".svg") {
+            ++pictures;
+            for (std::string& f : squeezedGradients(fs::relative(e.path(), assetsDir()).string(), readFile(e.path())))
+                faults.push_back(std::move(f));
+        }
+    EXPECT_GT(pictures, 0);
+    EXPECT_TRUE(faults.empty()) << join(faults);
+
+    // The check itself: the same gradient as fractions and in percent.
+    const char* kSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">
+        <defs><linearGradient id="g" x1="0" y1="0" x2="%s" y2="%s">
+        <stop offset="0" stop-color="#000"/><stop offset="1" stop-color="#fff"/></linearGradient></defs>
+        <rect width="200" height="100" fill="url(#g)"/></svg>)svg";
+    char fractions[600], percent[600];
+    std::snprintf(fractions, sizeof fractions, kSvg, "0.3", "1");
+    std::snprintf(percent, sizeof percent, kSvg, "30%", "100%");
+    EXPECT_EQ(squeezedGradients("fractions", fractions).size(), 1u);
+    EXPECT_TRUE(squeezedGradients("percent", percent).empty()) << join(squeezedGradients("percent", percent));
+}
+
 // The checks themselves: each fault they are there for is caught, and a clean look passes.
 TEST(ShellArt, ChecksCatchWhatTheyLookFor) {
     const ClipLibrary outlined = loadLayoutsFromString(
