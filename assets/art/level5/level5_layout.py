@@ -226,12 +226,14 @@ def orbAt(gap, frames, bolts=(True,True), heart=True):
     out+= [poly(halfdisc(0,-gap,200,True),'#c98a52',WOOD_D,6,frames=frames),
            rect(-204,-gap-14,408,14,BRASS,BRASS_D,3,frames=frames)]
     if gap==0: out.append(rect(-204,0,408,14,BRASS,BRASS_D,3,frames=frames))
-    # bolts: in (nut raised) or out (hole)
+    # bolts: in (nut raised), capped (the bottom one, until the top one is out: nothing to turn
+    # yet, so the wrench reads as going on the top first) or out (hole)
     for (y,inb) in ((-gap-165,bolts[0]),(165,bolts[1])):
-        if inb: out+=hexnut(0,y,42,METAL,frames)
+        if inb=='cap': out+=[circ(0,y,30,METAL,METAL_D,4,frames=frames),circ(0,y,12,METAL_D,frames=frames)]
+        elif inb: out+=hexnut(0,y,42,METAL,frames)
         else: out+=[circ(0,y,22,INK,frames=frames)]
     return out
-orb+=orbAt(0,1,(True,True)); orb+=orbAt(0,2,(False,True)); orb+=orbAt(0,3,(False,False))
+orb+=orbAt(0,1,(True,'cap')); orb+=orbAt(0,2,(False,True)); orb+=orbAt(0,3,(False,False))
 for f in range(4,20):
     g = min(11,f-4)/11*ORB_LIFT if f<=15 else ORB_LIFT
     orb+=orbAt(g,f,(False,False),heart=f<19)  # at 19 the open heart stands there instead
@@ -290,7 +292,8 @@ for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
     C[cls]={'frames':11,'art':a,'children':[
         dchild(f'hitstobj{ta}',[hitbox(-75,-65,150,150)],frames=[1,1]),
         dchild(f'hitstobj{tb}',[hitbox(-55,90,110,100)],frames=[2,2]),
-        zoombtn('zss1',-90,-220,180,140,frames=[10,10],badge=(80,-210))]}
+        # the badge beside the window, clear of its digit, and pressable with it
+        {'name':'zss1','def':{'art':[hitbox(-90,-220,180,140),hitbox(64,-90,72,76)]+magnifier(100,-50)},'frames':[10,10]}]}
 
 # ---- the safe door: BB2_1043 (2 frames) ----
 SAFE_SHACKLE=(485,206,160,70)  # the code lock's shackle over its panel, as the lock's own close-up has it
@@ -306,7 +309,9 @@ C['BB2_1043']={'frames':2,'art':[
 cab=[rect(-200,-222,400,470,SHADOW),rect(-200,-230,400,470,WOOD,WOOD_D,6,r=14),
      circ(0,-172,46,METAL_D,'#3b3f47',5),rect(-16,-188,32,32,INK),
      rect(-165,-104,330,166,'#2a1c14',WOOD_D,4,r=8),
-     rect(-120,-70,240,100,BRASS,BRASS_D,4,r=10),rect(-100,-54,200,68,None,BRASS_D,3,r=6)]
+     rect(-120,-70,240,100,BRASS,BRASS_D,4,r=10),rect(-100,-54,200,68,None,BRASS_D,3,r=6),
+     # the coin slot in the brass plate, behind the shutter: where the room's view takes the coin
+     rect(-64,-36,128,28,BRASS_D,'#6e4a10',3,r=8),rect(-60,-32,120,20,INK,r=6)]
 def cabSpan(f):
     if 2<=f<=55: return [f,f+1]
     if 58<=f<=70: return [f,f+1]
@@ -433,6 +438,9 @@ for cls,n in (('coc3_1120',1),('COC2_1129',2),('coc1copy_1126',3)):
     C[cls]={'frames':6,'art':a,'children':[
         dchild('zs11',[hitbox(-100,-115,200,190)],frames=[1,1]),
         dchild(f'hitstobj{17+n}',[hitbox(-80,-10,160,100)],frames=[2,2]),
+        # the marble under its cup while the cup comes down over it, and again when a miss
+        # lifts the cup that held it (shown by the game, under the cup's picture)
+        dchild('ball',[ell(-70,40,140,36,'#3a2518')]+marble(0,30,1.0),frames=[4,4],visible=False,mouseEnabled=False),
         ch('cc','CO1_1123' if n!=2 else 'CO2_1127',frames=[4,4]),
         dchild('zs12',[hitbox(-100,-115,200,190)],frames=[4,4])]}
 for cls,fr in (('CO1_1123',70),('CO2_1127',71)):
@@ -509,9 +517,9 @@ SAFE_PANEL=[rect(SAFE_SHACKLE[0]-640,SAFE_SHACKLE[1]-330,*SAFE_SHACKLE[2:],None,
 C['level5_deco_safe']={'frames':2,'art':refr(scaled(framesOf(C['BB2_1043']['art'],1)+SAFE_PANEL,0.28,0,0),1)+refr(scaled(framesOf(C['BB2_1043']['art'],2),0.28,0,0),2)}
 for n,kind in ((8,'square'),(10,'circle'),(11,'star'),(9,'triangle')):
     C[f'level5_deco_gear{n}']={'frames':2,'art':refr(gearIcon(n,0,0,0.42),2)}
-# the room's cabinet, once its shutter is up: the slot glows, a coin drawn going into it (the coin
-# goes in from the room; the close-up's cabinet takes only the crank)
-C['level5_deco_slot']={'frames':2,'art':refr([rect(-40,-14,80,28,'#ffe08a66',r=10),rect(-30,-5,60,10,INK,r=3),rect(-32,-8,64,16,None,'#ffd24a',3,r=6)]
+# the room's cabinet, once its shutter is up: its slot (the cabinet's own, seen in both views) glows,
+# a coin drawn going into it (the coin goes in from the room; the close-up's cabinet takes only the crank)
+C['level5_deco_slot']={'frames':2,'art':refr([rect(-40,-14,80,28,'#ffe08a66',r=10),rect(-32,-8,64,16,None,'#ffd24a',3,r=6)]
     +scaled(coin(),0.42,0,-46)+[rect(-4,-30,8,10,'#ffd24a'),poly([-10,-22,10,-22,0,-14],'#ffd24a')],2)}
 for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
     C[f'level5_deco_digit{i+1}']={'frames':2,'art':[rect(-14,-18,28,36,CREAM,'#3b3f47',2,r=4,frames=2),text(digit,-14,-18,28,36,22,INK,frames=2)]}
@@ -583,7 +591,9 @@ for i,n in enumerate((8,10,11,9)): K('bg1',ch(f'deco_gear{i+1}',f'level5_deco_ge
 K('bg1',ch('place12','Symbol2copy6_1030',640,250,scaleX=0.5,scaleY=0.5))
 K('bg1',ch('deco_slot','level5_deco_slot',640,239,mouseEnabled=False,mouseChildren=False))
 # the orb's two halves lead to its two bolts; its heart, once open, is a button of the orb itself
-K('bg1',hotspot('hit2',760,246,192,135,None)); K('bg1',hotspot('hit3',760,381,192,134,None))
+# The whole orb leads to its top bolt, the one the wrench takes first (the bottom one is capped
+# until then); its stand leads to the view turned to the bottom bolt.
+K('bg1',hotspot('hit2',760,246,200,246,None)); K('bg1',hotspot('hit3',780,492,160,76,None))
 K('bg1',ch('place1','ball_1009',860,380,scaleX=0.5,scaleY=0.5))
 K('bg1',ch('exitswitch','Symbol4copy3_1018',1040,440))
 K('bg1',picture(1,505,205,0.75))
