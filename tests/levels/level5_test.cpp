@@ -404,11 +404,12 @@ std::vector<test::Depiction> roomPictures() {
     };
     for (int n = 1; n <= 4; ++n) {
         const std::string socket = "place" + std::to_string(n + 3);
-        // the gear once given, the lamp once the socket has opened
+        // the gear once given; the lamp amber once the bolt is home (as the socket's own lamp is
+        // from then to the end of its opening), green once the socket has opened
         out.push_back({.decor = "deco_gear" + std::to_string(n), .prop = socket,
                        .frames = {{1, {1}}, {2, {2}}, {4, {2}}, {10, {2}}, {11, {2}}}});
         out.push_back({.decor = "deco_lamp" + std::to_string(n), .prop = socket,
-                       .frames = {{1, {1}}, {2, {1}}, {4, {1}}, {10, {2}}, {11, {2}}}});
+                       .frames = {{1, {1}}, {2, {1}}, {4, {3}}, {10, {2}}, {11, {2}}}});
         // the bolt standing out until the wrench drives it home; the window open on its digit for good
         out.push_back({.decor = "deco_nut" + std::to_string(n), .prop = socket,
                        .frames = {{1, {1}}, {2, {1}}, {4, {2}}, {10, {2}}, {11, {2}}}});
@@ -455,14 +456,14 @@ TEST_F(Level5Check, AllViewsOfEachPropAgreeInEveryStateOfThePlayThrough) {
 }
 
 TEST_F(Level5Check, ARoomPictureAheadOfItsCloseUpIsCaught) {
-    // The room's first lamp lit by the bolt alone, while the socket has not yet opened in its
-    // close-up: the picture would tell the player more than the machine shows.
+    // The room's first lamp lit green by the bolt alone, while the socket has not yet opened in
+    // its close-up: the picture would tell the player more than the machine shows.
     for (auto& d : depictions)
         if (d.decor == "deco_lamp1") d.frames[4] = {2};
     playThrough("scripts/level5_walkthrough.lk");
     const std::vector<std::string> faults = viewFaults(5);
     EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [](const std::string& f) {
-        return f.rfind("picture deco_lamp1 shows frame 1 while place4 stands at frame 4 in zoom9", 0) == 0;
+        return f.rfind("picture deco_lamp1 shows frame 3 while place4 stands at frame 4 in zoom9", 0) == 0;
     })) << ::testing::PrintToString(faults);
 }
 

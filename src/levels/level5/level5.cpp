@@ -95,6 +95,10 @@ RoomConfig Level5::tables() {
         {.views = {"deco_gear2"}, .flag = "use6", .frame = 2},
         {.views = {"deco_gear3"}, .flag = "use8", .frame = 2},
         {.views = {"deco_gear4"}, .flag = "use10", .frame = 2},
+        {.views = {"deco_lamp1"}, .flag = "use5", .frame = 3},  // amber: its bolt home, its opening still to see
+        {.views = {"deco_lamp2"}, .flag = "use7", .frame = 3},
+        {.views = {"deco_lamp3"}, .flag = "use9", .frame = 3},
+        {.views = {"deco_lamp4"}, .flag = "use11", .frame = 3},
         {.views = {"deco_lamp1"}, .flag = "open5", .frame = 2},  // one lamp per socket opened, as in its close-up
         {.views = {"deco_lamp2"}, .flag = "open6", .frame = 2},
         {.views = {"deco_lamp3"}, .flag = "open7", .frame = 2},
