@@ -336,11 +336,15 @@ for f in [1]+list(range(2,56,2))+[56,57]+list(range(58,71,2))+[72]:
     # the coin goes in, the drawer slides out
     if 58<=f<=65: cab.append(coin(0,-22-(f-58)*3,0.6)[0]|{'frames':cabSpan(f)})
     out=0 if f<58 else (min(13,f-58)/13*60)
+    e=out*0.25  # the drawer comes toward the viewer: its front grows a little as it comes out
     if f>=58:
-        cab.append(rect(-190,70,380,120+out,'#3a2518',WOOD_D,4,r=6,frames=cabSpan(f)))
+        # the dark opening it leaves in the cabinet, and the drawer's inside between the opening
+        # and its front, its sides slanting out
+        cab+=[rect(-190,70,380,110,'#1a100a',WOOD_D,4,r=6,frames=cabSpan(f)),
+              poly([-190,70,190,70,190+e,70+out,-190-e,70+out],'#3a2518',WOOD_D,4,frames=cabSpan(f))]
     if f>=58:  # the engraved plate lying in the drawer (its close-up is "zoom24")
         cab+=[rect(40,74,130,50,BRASS,BRASS_D,4,r=6,frames=cabSpan(f)),line(58,90,150,90,BRASS_D,4,frames=cabSpan(f)),line(58,106,130,106,BRASS_D,4,frames=cabSpan(f))]
-    cab+=[rect(-190,70+out,380,110,WOOD_L,WOOD_D,5,r=10,frames=cabSpan(f)),rect(30,100+out,130,46,None,WOOD_D,4,r=8,frames=cabSpan(f)),
+    cab+=[rect(-190-e,70+out,380+2*e,110+e*0.6,WOOD_L,WOOD_D,5,r=10,frames=cabSpan(f)),rect(30,100+out,130,46,None,WOOD_D,4,r=8,frames=cabSpan(f)),
           rect(-134,118+out,48,14,WOOD_D,'#3a1e0e',3,r=6,frames=cabSpan(f))]
 C['Symbol2copy6_1030']={'frames':72,'art':cab,'children':[
     dchild('hitstobj12',[hitbox(-60,-225,120,110)],frames=[1,1]),
