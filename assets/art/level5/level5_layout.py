@@ -296,8 +296,9 @@ for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
     C[cls]={'frames':11,'art':a,'children':[
         dchild(f'hitstobj{ta}',[hitbox(-75,-65,150,150)],frames=[1,1]),
         dchild(f'hitstobj{tb}',[hitbox(-55,90,110,100)],frames=[2,2]),
-        # the badge beside the window, clear of its digit, and pressable with it
-        {'name':'zss1','def':{'art':[hitbox(-90,-220,180,140),hitbox(64,-90,72,76)]+magnifier(100,-50)},'frames':[10,10]}]}
+        # the badge beside the window, clear of its digit, and pressable with it; the gear that
+        # turned the shutter up leads to the code board too
+        {'name':'zss1','def':{'art':[hitbox(-90,-220,180,305),hitbox(64,-90,72,76)]+magnifier(100,-50)},'frames':[10,10]}]}
 
 # ---- the safe door: BB2_1043 (2 frames) ----
 SAFE_SHACKLE=(485,206,160,70)  # the code lock's shackle over its panel, as the lock's own close-up has it
