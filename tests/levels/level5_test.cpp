@@ -257,6 +257,8 @@ TEST_F(Level5Test, EveryShuffleCarriesTheMarbleToTheWinnerAlongSwapsOfTwoCups) {
             ASSERT_NE(winner, 0);
             const auto& swaps = level().shuffleSwaps();
             ASSERT_EQ(static_cast<int>(swaps.size()), Level5::kSwaps);
+            // Neighbours trade places, so no cup passes over a third one.
+            for (const auto& sw : swaps) EXPECT_EQ(std::abs(sw[0] - sw[1]), 1);
             // Two swaps can only bring a cup home by the second undoing the first.
             if (winner != from) {
                 for (std::size_t s = 1; s < swaps.size(); ++s) EXPECT_NE(swaps[s], swaps[s - 1]);

@@ -28,8 +28,8 @@ constexpr SocketRow kSockets[] = {{"place4", kGearSquare, 4, 5},
                                   {"place6", kGearStar, 8, 9},
                                   {"place7", kGearTriangle, 10, 11}};
 
-// The three swaps a shuffle is made of: the row positions that trade cups.
-constexpr std::array<std::array<int, 2>, 3> kPairs{{{1, 2}, {2, 3}, {1, 3}}};
+// The swaps a shuffle is made of: neighbours in the row trade cups, so no cup passes over a third.
+constexpr std::array<std::array<int, 2>, 2> kPairs{{{1, 2}, {2, 3}}};
 
 // "zoom10": one digit of the lock's code per bolt turned home, none once the lock is open.
 void showMarks(RoomLevel& l) {

@@ -44,8 +44,8 @@ public:
     // down), then swaps of kSwapFrames each from kShuffleStart; from kShuffleEnd every cup rests
     // at home, all at once, so no frame shows two cups on one place.
     static constexpr int kSwaps = 2;
-    static constexpr int kSwapFrames = 18;
-    static constexpr int kShuffleStart = 34;
+    static constexpr int kSwapFrames = 17;
+    static constexpr int kShuffleStart = 36;
     static constexpr int kShuffleEnd = kShuffleStart + kSwaps * kSwapFrames;
     static constexpr int kLowerFrames = 10;     // the marble's cup coming down over it
     static constexpr double kCupSpacing = 300;  // stage units between neighbouring cups
