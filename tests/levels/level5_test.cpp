@@ -120,7 +120,8 @@ TEST_F(Level5Test, TheOrbKeepsItsFirstBoltOutFromOneCloseUpToTheOtherButNotThrou
 
     // Both bolts again: one more advert, and the room's orb does not replay its opening.
     ok("tap back_btn");
-    ok("tap hit2");
+    ok("tapat 860 280");  // the open orb's lifted top half (its heart is the way to "zoom8")
+    ASSERT_EQ(get("scene"), "zoom3");
     use(level5::kWrench, "hitstobj1");
     ok("wait 300");
     EXPECT_EQ(get("ads.interstitial"), "2");
@@ -130,6 +131,23 @@ TEST_F(Level5Test, TheOrbKeepsItsFirstBoltOutFromOneCloseUpToTheOtherButNotThrou
     EXPECT_EQ(get("place1.frame"), "15");
     EXPECT_EQ(get("hidden:stop_mc.visible"), "false");
     EXPECT_EQ(get("storagedevice.stobj1.visible"), "true");  // the wrench is a tool
+}
+
+TEST_F(Level5Test, EveryPressOnTheShutOrbLeadsToItsTopBoltWhichTheWrenchTakesFirst) {
+    // The view from the stand looks the same as the top bolt's but has no rule for that bolt: so
+    // the orb itself, top or bottom, leads to the top bolt, and only its stand to the other view.
+    struct Press {
+        double x, y;
+        const char* scene;
+    };
+    for (const Press& p : {Press{860, 300, "zoom3"}, Press{860, 380, "zoom3"}, Press{860, 470, "zoom3"},
+                           Press{780, 380, "zoom3"}, Press{940, 380, "zoom3"}, Press{860, 530, "zoom5"},
+                           Press{800, 555, "zoom5"}}) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        ok("tapat " + std::to_string(p.x) + " " + std::to_string(p.y));
+        EXPECT_EQ(get("scene"), p.scene);
+        ok("tap back_btn");
+    }
 }
 
 TEST_F(Level5Test, TheCoinGoesInOnlyThroughTheRoomsViewOfTheCabinet) {
@@ -163,6 +181,15 @@ TEST_F(Level5Test, OnceTheLockIsOpenTheMarksAreGoneAndTheSocketsRestClosed) {
     flags({"use4", "use5", "use6", "use7", "use8", "use9", "use10"});
     ok("tap hit4");
     ok("wait 1800");
+    // The opened socket's window, its magnifier beside it and the gear that turned it all lead
+    // to the code board.
+    for (const char* press : {"tap place4.zss1", "tapat 320 310", "tapat 220 350"}) {
+        SCOPED_TRACE(press);
+        ok(press);
+        EXPECT_EQ(get("scene"), "zoom10");
+        ok("tap back_btn");
+        ok("tap hit4");
+    }
     ok("tap place4.zss1");
     ASSERT_EQ(get("scene"), "zoom10");
     EXPECT_EQ(get("vi1.visible"), "true");
@@ -230,13 +257,24 @@ TEST_F(Level5Test, EveryShuffleCarriesTheMarbleToTheWinnerAlongSwapsOfTwoCups) {
             ASSERT_NE(winner, 0);
             const auto& swaps = level().shuffleSwaps();
             ASSERT_EQ(static_cast<int>(swaps.size()), Level5::kSwaps);
-            for (std::size_t s = 1; s < swaps.size(); ++s) EXPECT_NE(swaps[s], swaps[s - 1]);
-            // First a beat with the three cups at home, where the marble went down.
+            // Neighbours trade places, so no cup passes over a third one.
+            for (const auto& sw : swaps) EXPECT_EQ(std::abs(sw[0] - sw[1]), 1);
+            // Two swaps can only bring a cup home by the second undoing the first.
+            if (winner != from) {
+                for (std::size_t s = 1; s < swaps.size(); ++s) EXPECT_NE(swaps[s], swaps[s - 1]);
+            }
+            // First the marble's cup comes down over it, then a beat of over a second with the
+            // three cups at home, where the marble went down.
+            EXPECT_GE((Level5::kShuffleStart - 2 - Level5::kLowerFrames) * 1000 / 30, 700);
             for (int f = 2; f < Level5::kShuffleStart; ++f)
                 for (int k = 1; k <= 3; ++k) {
                     EXPECT_EQ(level().cupOffset(k, f).x, 0) << "frame " << f;
-                    EXPECT_EQ(level().cupOffset(k, f).y, 0) << "frame " << f;
+                    if (k != from || f >= 2 + Level5::kLowerFrames) {
+                        EXPECT_EQ(level().cupOffset(k, f).y, 0) << "frame " << f;
+                    }
                 }
+            for (int f = 3; f < 2 + Level5::kLowerFrames; ++f)
+                EXPECT_GT(level().cupOffset(from, f).y, level().cupOffset(from, f - 1).y) << "coming down, frame " << f;
             EXPECT_NE(level().cupOffset(swaps[0][0], Level5::kShuffleStart).x, 0);
             // At every frame the three cups stand at three different places of the row, and each
             // step moves at most two of them.
@@ -251,6 +289,45 @@ TEST_F(Level5Test, EveryShuffleCarriesTheMarbleToTheWinnerAlongSwapsOfTwoCups) {
             EXPECT_DOUBLE_EQ(level().cupOffset(from, last).x, (winner - from) * Level5::kCupSpacing);
             EXPECT_NEAR(level().cupOffset(from, last).y, 0, 1e-9);
         }
+}
+
+TEST_F(Level5Test, AtNoMomentOfTheShuffleDoTwoCupsStandOnOnePlace) {
+    // The cups' shuffles differ in length (70 and 71 frames): all three still come home together.
+    atTheCups();
+    ok("tap co2.zs11");
+    use(level5::kMarble, "co2.hitstobj19");
+    ok("wait 300");
+    bool sawPlaces = false;
+    for (int t = 0; t < 2600; t += 10) {
+        // Two cups trading places pass each other on opposite arcs, never on one spot.
+        double x[3], y[3];
+        for (int k = 1; k <= 3; ++k) {
+            const std::string cup = "co" + std::to_string(k);
+            x[k - 1] = std::stod(get(cup + ".x")) + std::stod(get(cup + ".cc.x"));
+            y[k - 1] = std::stod(get(cup + ".cc.y"));
+        }
+        SCOPED_TRACE("at " + std::to_string(t) + " ms");
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b) EXPECT_GT(std::hypot(x[a] - x[b], y[a] - y[b]), 90) << a + 1 << " and " << b + 1;
+        sawPlaces = true;
+        ok("wait 10");
+    }
+    EXPECT_TRUE(sawPlaces);
+    EXPECT_EQ(get("hidden:panel_stop_mc.visible"), "false");
+}
+
+TEST_F(Level5Test, AMissLiftsTheCupThatHeldTheMarble) {
+    atTheCups();
+    const int winner = playCup(1);
+    const int wrong = winner == 1 ? 2 : 1;
+    ok("tap co" + std::to_string(wrong) + ".zs12");
+    const std::string won = "co" + std::to_string(winner);
+    EXPECT_EQ(get(won + ".ball.visible"), "true");
+    EXPECT_LT(std::stod(get(won + ".cc.y")), -100);
+    const int other = 6 - winner - wrong;  // still down, on nothing
+    EXPECT_EQ(get("hidden:co" + std::to_string(other) + ".ball.visible"), "false");
+    ok("wait 300");
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(get("co" + std::to_string(k) + ".frame"), "1");
 }
 
 TEST_F(Level5Test, TheMarbleComesBackOnTheWayOutBeforeTheWinAndLeavesOnTheFirstWayOutAfterIt) {
@@ -338,11 +415,12 @@ std::vector<test::Depiction> roomPictures() {
     };
     for (int n = 1; n <= 4; ++n) {
         const std::string socket = "place" + std::to_string(n + 3);
-        // the gear once given, the lamp once the socket has opened
+        // the gear once given; the lamp amber once the bolt is home (as the socket's own lamp is
+        // from then to the end of its opening), green once the socket has opened
         out.push_back({.decor = "deco_gear" + std::to_string(n), .prop = socket,
                        .frames = {{1, {1}}, {2, {2}}, {4, {2}}, {10, {2}}, {11, {2}}}});
         out.push_back({.decor = "deco_lamp" + std::to_string(n), .prop = socket,
-                       .frames = {{1, {1}}, {2, {1}}, {4, {1}}, {10, {2}}, {11, {2}}}});
+                       .frames = {{1, {1}}, {2, {1}}, {4, {3}}, {10, {2}}, {11, {2}}}});
         // the bolt standing out until the wrench drives it home; the window open on its digit for good
         out.push_back({.decor = "deco_nut" + std::to_string(n), .prop = socket,
                        .frames = {{1, {1}}, {2, {1}}, {4, {2}}, {10, {2}}, {11, {2}}}});
@@ -389,14 +467,14 @@ TEST_F(Level5Check, AllViewsOfEachPropAgreeInEveryStateOfThePlayThrough) {
 }
 
 TEST_F(Level5Check, ARoomPictureAheadOfItsCloseUpIsCaught) {
-    // The room's first lamp lit by the bolt alone, while the socket has not yet opened in its
-    // close-up: the picture would tell the player more than the machine shows.
+    // The room's first lamp lit green by the bolt alone, while the socket has not yet opened in
+    // its close-up: the picture would tell the player more than the machine shows.
     for (auto& d : depictions)
         if (d.decor == "deco_lamp1") d.frames[4] = {2};
     playThrough("scripts/level5_walkthrough.lk");
     const std::vector<std::string> faults = viewFaults(5);
     EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [](const std::string& f) {
-        return f.rfind("picture deco_lamp1 shows frame 1 while place4 stands at frame 4 in zoom9", 0) == 0;
+        return f.rfind("picture deco_lamp1 shows frame 3 while place4 stands at frame 4 in zoom9", 0) == 0;
     })) << ::testing::PrintToString(faults);
 }
 

@@ -135,6 +135,10 @@ def marble(cx=0,cy=0,s=1.0):
     return [circ(cx,cy,30*s,'#d84a8a','#7a1f48',4),circ(cx-10*s,cy-10*s,9*s,'#f7b8d4')]
 def handle(cx=0,cy=0,s=1.0):
     return [rect(cx-40*s,cy-12*s,80*s,24*s,BRASS,BRASS_D,4,r=12),rect(cx-40*s,cy-26*s,22*s,52*s,BRASS,BRASS_D,4,r=8),circ(cx-29*s,cy,6*s,INK)]
+def handleOnDoor(cx=0,cy=0,s=1.0):
+    # the handle fitted to the door: its rose (the part with the square hole) on the socket at
+    # cx, its lever pointing in toward the middle of the leaf, so it stays on the leaf
+    return [rect(cx-72*s,cy-12*s,80*s,24*s,BRASS,BRASS_D,4,r=12),rect(cx-11*s,cy-26*s,22*s,52*s,BRASS,BRASS_D,4,r=8),circ(cx,cy,6*s,INK)]
 def coin(cx=0,cy=0,s=1.0):
     return [circ(cx,cy,34*s,'#f2c94c','#9c6b1d',5),circ(cx,cy,22*s,None,'#b8862a',3),poly(star(cx,cy,14*s,6*s),'#b8862a')]
 
@@ -226,12 +230,14 @@ def orbAt(gap, frames, bolts=(True,True), heart=True):
     out+= [poly(halfdisc(0,-gap,200,True),'#c98a52',WOOD_D,6,frames=frames),
            rect(-204,-gap-14,408,14,BRASS,BRASS_D,3,frames=frames)]
     if gap==0: out.append(rect(-204,0,408,14,BRASS,BRASS_D,3,frames=frames))
-    # bolts: in (nut raised) or out (hole)
+    # bolts: in (nut raised), capped (the bottom one, until the top one is out: nothing to turn
+    # yet, so the wrench reads as going on the top first) or out (hole)
     for (y,inb) in ((-gap-165,bolts[0]),(165,bolts[1])):
-        if inb: out+=hexnut(0,y,42,METAL,frames)
+        if inb=='cap': out+=[circ(0,y,30,METAL,METAL_D,4,frames=frames),circ(0,y,12,METAL_D,frames=frames)]
+        elif inb: out+=hexnut(0,y,42,METAL,frames)
         else: out+=[circ(0,y,22,INK,frames=frames)]
     return out
-orb+=orbAt(0,1,(True,True)); orb+=orbAt(0,2,(False,True)); orb+=orbAt(0,3,(False,False))
+orb+=orbAt(0,1,(True,'cap')); orb+=orbAt(0,2,(False,True)); orb+=orbAt(0,3,(False,False))
 for f in range(4,20):
     g = min(11,f-4)/11*ORB_LIFT if f<=15 else ORB_LIFT
     orb+=orbAt(g,f,(False,False),heart=f<19)  # at 19 the open heart stands there instead
@@ -285,12 +291,14 @@ for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
         # the bolt: standing out until the wrench drives it home
         if f<=2: a+=[rect(-22,112,44,34,METAL_D,frames=f)]+[e|{'frames':f} for e in hexnut(0,112,38)]
         else: a+=[circ(0,140,30,METAL,METAL_D,4,frames=f),line(-14,140,14,140,METAL_D,6,frames=f)]
-        lamp=GREEN if f in (10,11) else (AMBER if 4<=f<=9 and f%2==0 else '#4a3a36')
+        lamp=GREEN if f in (10,11) else (AMBER if f==3 or (4<=f<=9 and f%2==0) else '#4a3a36')
         a.append(circ(0,206,16,lamp,'#1a1d22',3,frames=f))
     C[cls]={'frames':11,'art':a,'children':[
         dchild(f'hitstobj{ta}',[hitbox(-75,-65,150,150)],frames=[1,1]),
         dchild(f'hitstobj{tb}',[hitbox(-55,90,110,100)],frames=[2,2]),
-        zoombtn('zss1',-90,-220,180,140,frames=[10,10],badge=(80,-210))]}
+        # the badge beside the window, clear of its digit, and pressable with it; the gear that
+        # turned the shutter up leads to the code board too
+        {'name':'zss1','def':{'art':[hitbox(-90,-220,180,305),hitbox(64,-90,72,76)]+magnifier(100,-50)},'frames':[10,10]}]}
 
 # ---- the safe door: BB2_1043 (2 frames) ----
 SAFE_SHACKLE=(485,206,160,70)  # the code lock's shackle over its panel, as the lock's own close-up has it
@@ -306,7 +314,9 @@ C['BB2_1043']={'frames':2,'art':[
 cab=[rect(-200,-222,400,470,SHADOW),rect(-200,-230,400,470,WOOD,WOOD_D,6,r=14),
      circ(0,-172,46,METAL_D,'#3b3f47',5),rect(-16,-188,32,32,INK),
      rect(-165,-104,330,166,'#2a1c14',WOOD_D,4,r=8),
-     rect(-120,-70,240,100,BRASS,BRASS_D,4,r=10),rect(-100,-54,200,68,None,BRASS_D,3,r=6)]
+     rect(-120,-70,240,100,BRASS,BRASS_D,4,r=10),rect(-100,-54,200,68,None,BRASS_D,3,r=6),
+     # the coin slot in the brass plate, behind the shutter: where the room's view takes the coin
+     rect(-64,-36,128,28,BRASS_D,'#6e4a10',3,r=8),rect(-60,-32,120,20,INK,r=6)]
 def cabSpan(f):
     if 2<=f<=55: return [f,f+1]
     if 58<=f<=70: return [f,f+1]
@@ -327,11 +337,15 @@ for f in [1]+list(range(2,56,2))+[56,57]+list(range(58,71,2))+[72]:
     # the coin goes in, the drawer slides out
     if 58<=f<=65: cab.append(coin(0,-22-(f-58)*3,0.6)[0]|{'frames':cabSpan(f)})
     out=0 if f<58 else (min(13,f-58)/13*60)
+    e=out*0.25  # the drawer comes toward the viewer: its front grows a little as it comes out
     if f>=58:
-        cab.append(rect(-190,70,380,120+out,'#3a2518',WOOD_D,4,r=6,frames=cabSpan(f)))
+        # the dark opening it leaves in the cabinet, and the drawer's inside between the opening
+        # and its front, its sides slanting out
+        cab+=[rect(-190,70,380,110,'#1a100a',WOOD_D,4,r=6,frames=cabSpan(f)),
+              poly([-190,70,190,70,190+e,70+out,-190-e,70+out],'#3a2518',WOOD_D,4,frames=cabSpan(f))]
     if f>=58:  # the engraved plate lying in the drawer (its close-up is "zoom24")
         cab+=[rect(40,74,130,50,BRASS,BRASS_D,4,r=6,frames=cabSpan(f)),line(58,90,150,90,BRASS_D,4,frames=cabSpan(f)),line(58,106,130,106,BRASS_D,4,frames=cabSpan(f))]
-    cab+=[rect(-190,70+out,380,110,WOOD_L,WOOD_D,5,r=10,frames=cabSpan(f)),rect(30,100+out,130,46,None,WOOD_D,4,r=8,frames=cabSpan(f)),
+    cab+=[rect(-190-e,70+out,380+2*e,110+e*0.6,WOOD_L,WOOD_D,5,r=10,frames=cabSpan(f)),rect(30,100+out,130,46,None,WOOD_D,4,r=8,frames=cabSpan(f)),
           rect(-134,118+out,48,14,WOOD_D,'#3a1e0e',3,r=6,frames=cabSpan(f))]
 C['Symbol2copy6_1030']={'frames':72,'art':cab,'children':[
     dchild('hitstobj12',[hitbox(-60,-225,120,110)],frames=[1,1]),
@@ -344,9 +358,9 @@ def wardrobeBody():
     return [rect(-270,-282,540,590,SHADOW),rect(-270,-290,540,590,WOOD_D,'#3a1e0e',6,r=12),
        rect(-250,-270,236,390,'#2a160b'),rect(14,-270,236,390,'#2a160b'),
        rect(-240,-40,216,14,WOOD),rect(24,-40,216,14,WOOD),
-       # the base: a plain plinth of two panels, without handles, since nothing opens there
-       rect(-250,140,236,150,WOOD_D,'#3a1e0e',5,r=8),rect(14,140,236,150,WOOD_D,'#3a1e0e',5,r=8),
-       rect(-230,160,196,110,None,'#3a1e0e',3,r=6),rect(34,160,196,110,None,'#3a1e0e',3,r=6)]
+       # the base: one solid plinth with a plain moulding, no panels that could read as doors,
+       # since nothing opens there
+       rect(-250,140,500,150,WOOD_D,'#3a1e0e',5,r=8),rect(-250,140,500,18,'#5a2f16')]
 def wardrobe(f, frames):
     """Art of the wardrobe at the opening step f (1 closed .. 41 open, 42 open at rest)."""
     t = 0 if f<=1 else min(1,(f-2)/39)
@@ -383,9 +397,10 @@ def case(f):
     o=[rect(-230,-222,460,460,SHADOW),rect(-230,-230,460,460,'#5b6e3a','#2f3a1d',6,r=16),rect(-205,-205,410,410,'#1f2614',r=8)]
     if t>0:
         # inside: the prize box on its shelf, the cup tray below
-        o+=[rect(-195,-20,390,12,'#7a8f4c'),rect(-170,-150,150,110,'#8a4b2a',INK,4,r=8)]
-        if f in (6,7): o+=[rect(-176,-190,162,40,'#a85c34',INK,4,r=8),rect(-160,-130,130,70,'#2a160b',r=6)]
-        else: o+=[rect(-176,-170,162,40,'#a85c34',INK,4,r=8)]+scaled([e for e in BOX_LOCK],0.5,-95,-100)
+        # (the box stands clear of the open door's edge, at the shelf's left)
+        o+=[rect(-195,-20,390,12,'#7a8f4c'),rect(-130,-150,150,110,'#8a4b2a',INK,4,r=8)]
+        if f in (6,7): o+=[rect(-136,-190,162,40,'#a85c34',INK,4,r=8),rect(-120,-130,130,70,'#2a160b',r=6)]
+        else: o+=[rect(-136,-170,162,40,'#a85c34',INK,4,r=8)]+scaled([e for e in BOX_LOCK],0.5,-55,-100)
         tx = 0
         if f!=7:
             o+=[rect(-60+tx,150,250,20,'#c9ccd2','#6b717c',3,r=6)]
@@ -411,7 +426,7 @@ C['Symbol1copy16_1001']={'frames':7,'art':cs,'children':[
 # the prize box inside (pc, "zoom34") and its second view in "zoom32" (bbdd)
 C['fxhgt_1132']={'frames':2,'art':[rect(-150,-70,300,170,'#8a4b2a',INK,5,r=12),
     rect(-160,-110,320,70,'#a85c34',INK,5,r=12,frames=1),
-    poly([-138,-150,138,-150,152,-70,-152,-70],'#a85c34',INK,5,frames=2),rect(-152,-76,304,10,'#6e3b1c',frames=2),rect(-130,-50,260,130,'#2a160b',r=8,frames=2)]+BOX_LOCK,
+    poly([-140,-118,140,-118,152,-70,-152,-70],'#a85c34',INK,5,frames=2),rect(-152,-76,304,10,'#6e3b1c',frames=2),rect(-130,-50,260,130,'#2a160b',r=8,frames=2)]+BOX_LOCK,
     'children':[pickup(12,0,15,1.6)|{'frames':[2,2]}]}
 C['bbdd_1118']={'frames':2,'children':[pickup(12,0,0,0.9)|{'frames':[2,2]}]}
 # the key's hook in the wardrobe's left compartment; the key is never there once the wardrobe is open
@@ -433,6 +448,9 @@ for cls,n in (('coc3_1120',1),('COC2_1129',2),('coc1copy_1126',3)):
     C[cls]={'frames':6,'art':a,'children':[
         dchild('zs11',[hitbox(-100,-115,200,190)],frames=[1,1]),
         dchild(f'hitstobj{17+n}',[hitbox(-80,-10,160,100)],frames=[2,2]),
+        # the marble under its cup while the cup comes down over it, and again when a miss
+        # lifts the cup that held it (shown by the game, under the cup's picture)
+        dchild('ball',[ell(-70,40,140,36,'#3a2518')]+marble(0,30,1.0),frames=[4,4],visible=False,mouseEnabled=False),
         ch('cc','CO1_1123' if n!=2 else 'CO2_1127',frames=[4,4]),
         dchild('zs12',[hitbox(-100,-115,200,190)],frames=[4,4])]}
 for cls,fr in (('CO1_1123',70),('CO2_1127',71)):
@@ -460,7 +478,7 @@ def door(f, bars=None):
     o+=[rect(-150+24*k,-236,w-48*k,230,None,'#6e3b1c',max(3,5*k),r=6),rect(-150+24*k,30,w-48*k,230,None,'#6e3b1c',max(3,5*k),r=6)]
     hx=-150+w-60*k
     if f==1: o+=[rect(hx-8,-10,56,56,'#23262b',INK,4,r=8),rect(hx+8,6,24,24,INK)]
-    else: o+=squeezed(handle(0,0,0.9),k,hx+20*k,18)
+    else: o+=squeezed(handleOnDoor(0,0,0.9),k,hx+20*k,18)
     if f>=3: o+=squeezed([rect(-40,-250,80,30,METAL,METAL_D,4,r=6)],k,-150+w/2,0)  # the drawn bolt, on the leaf
     if t==0:
         # the bolt across the top: shot into the frame until the wrench draws it
@@ -483,7 +501,7 @@ C['level5_bars']={'frames':2,'art':bars}
 # ---- the switch by the door: Symbol4copy3_1018 (3 frames) ----
 sw=[rect(-52,-62,104,130,SHADOW),rect(-52,-70,104,130,'#2b2e34','#17191d',5,r=12),
     rect(-40,-58,80,36,'#17191d',r=8),
-    circ(0,-40,13,'#33302e','#111',3,frames=1),rect(-30,-8,60,56,'#22252a','#17191d',3,r=10,frames=1),
+    circ(0,-40,13,'#33302e','#111',3,frames=1),line(-28,8,28,8,'#17191d',4,frames=1),line(-28,24,28,24,'#17191d',4,frames=1),line(-28,40,28,40,'#17191d',4,frames=1),
     circ(0,-40,22,'#ffe08a88',frames=2),circ(0,-40,14,'#ffd24a',BRASS_D,3,frames=2),
     rect(-40,-18,80,76,'#ffe08a66',r=16,frames=2),rect(-34,-12,68,64,BRASS,BRASS_D,5,r=12,frames=2),
     rect(-26,-4,52,48,'#f3c766',BRASS_D,3,r=10,frames=2),
@@ -502,22 +520,25 @@ def refr(art,f):
 
 C['level5_deco_wardrobe']={'frames':2,'art':refr(scaled(framesOf(wr,1),0.5,0,0),1)+refr(scaled(framesOf(wr,42),0.5,0,0),2)}
 C['level5_deco_case']={'frames':4,'art':refr(scaled(framesOf(cs,1),0.4,0,0),1)+refr(scaled(framesOf(cs,5),0.4,0,0),2)
-    +refr(scaled(framesOf(cs,6)+handle(-95,-100,0.9),0.4,0,0),3)+refr(scaled(framesOf(cs,6),0.4,0,0),4)}  # 4: the handle taken
+    +refr(scaled(framesOf(cs,6)+handle(-55,-100,0.9),0.4,0,0),3)+refr(scaled(framesOf(cs,6),0.4,0,0),4)}  # 4: the handle taken
 C['level5_deco_marble']={'frames':3,'art':refr(scaled(marble(),0.45,0,0),2)}
 C['level5_deco_knob']={'frames':3,'art':refr(scaled(knob(),0.45,0,0),2)}
-SAFE_PANEL=[rect(SAFE_SHACKLE[0]-640,SAFE_SHACKLE[1]-330,*SAFE_SHACKLE[2:],None,'#8d98ac',10,r=30),rect(-190,-90,230,130,'#5d636e','#3b3f47',5,r=14)]+[e for i in range(4) for e in (rect(-170+i*52,-60,42,70,CREAM,INK,3,r=8),line(-149+i*52,-48,-149+i*52,-4,INK,7),line(-160+i*52,-38,-149+i*52,-48,INK,6))]
+SAFE_PANEL=[rect(SAFE_SHACKLE[0]-640,SAFE_SHACKLE[1]-330,*SAFE_SHACKLE[2:],None,'#8d98ac',10,r=30),rect(-190,-90,230,130,'#5d636e','#3b3f47',5,r=14)]+[e for i in range(4) for e in (rect(-170+i*52,-60,42,70,CREAM,'#8d98ac',3,r=8),rect(-153+i*52,-50,9,50,INK,r=2))]
 C['level5_deco_safe']={'frames':2,'art':refr(scaled(framesOf(C['BB2_1043']['art'],1)+SAFE_PANEL,0.28,0,0),1)+refr(scaled(framesOf(C['BB2_1043']['art'],2),0.28,0,0),2)}
 for n,kind in ((8,'square'),(10,'circle'),(11,'star'),(9,'triangle')):
     C[f'level5_deco_gear{n}']={'frames':2,'art':refr(gearIcon(n,0,0,0.42),2)}
-# the room's cabinet, once its shutter is up: the slot glows, a coin drawn going into it (the coin
-# goes in from the room; the close-up's cabinet takes only the crank)
-C['level5_deco_slot']={'frames':2,'art':refr([rect(-40,-14,80,28,'#ffe08a66',r=10),rect(-30,-5,60,10,INK,r=3),rect(-32,-8,64,16,None,'#ffd24a',3,r=6)]
+# the room's cabinet, once its shutter is up: its slot (the cabinet's own, seen in both views) glows,
+# a coin drawn going into it (the coin goes in from the room; the close-up's cabinet takes only the crank)
+C['level5_deco_slot']={'frames':2,'art':refr([rect(-40,-14,80,28,'#ffe08a66',r=10),rect(-32,-8,64,16,None,'#ffd24a',3,r=6)]
     +scaled(coin(),0.42,0,-46)+[rect(-4,-30,8,10,'#ffd24a'),poly([-10,-22,10,-22,0,-14],'#ffd24a')],2)}
 for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
     C[f'level5_deco_digit{i+1}']={'frames':2,'art':[rect(-14,-18,28,36,CREAM,'#3b3f47',2,r=4,frames=2),text(digit,-14,-18,28,36,22,INK,frames=2)]}
     # its bolt: the nut standing out, then driven home
     C[f'level5_deco_nut{i+1}']={'frames':2,'art':refr(scaled(hexnut(0,0,38),0.2,0,0),1)+refr(scaled([circ(0,0,30,METAL,METAL_D,4),line(-14,0,14,0,METAL_D,6)],0.2,0,0),2)}
-C['level5_deco_lamp']={'frames':2,'art':[circ(0,0,11,'#4a3a36','#1a1d22',3,frames=1),circ(0,0,11,GREEN,'#1a1d22',3,frames=2)]}
+# dark, lit green once its socket has opened, amber while its bolt is home and the opening waits
+# for the next look at the machine
+C['level5_deco_lamp']={'frames':3,'art':[circ(0,0,11,'#4a3a36','#1a1d22',3,frames=1),circ(0,0,11,GREEN,'#1a1d22',3,frames=2),
+    circ(0,0,15,'#ffb02066',frames=3),circ(0,0,11,AMBER,'#1a1d22',3,frames=3)]}
 dd=[]
 for f,df in enumerate([1,2,10,3],start=1): dd+=refr(scaled(door(df),0.42,0,0),f)
 C['level5_deco_door']={'frames':4,'art':dd}
@@ -583,7 +604,9 @@ for i,n in enumerate((8,10,11,9)): K('bg1',ch(f'deco_gear{i+1}',f'level5_deco_ge
 K('bg1',ch('place12','Symbol2copy6_1030',640,250,scaleX=0.5,scaleY=0.5))
 K('bg1',ch('deco_slot','level5_deco_slot',640,239,mouseEnabled=False,mouseChildren=False))
 # the orb's two halves lead to its two bolts; its heart, once open, is a button of the orb itself
-K('bg1',hotspot('hit2',760,246,192,135,None)); K('bg1',hotspot('hit3',760,381,192,134,None))
+# The whole orb leads to its top bolt, the one the wrench takes first (the bottom one is capped
+# until then); its stand leads to the view turned to the bottom bolt.
+K('bg1',hotspot('hit2',760,246,200,246,None)); K('bg1',hotspot('hit3',780,492,160,76,None))
 K('bg1',ch('place1','ball_1009',860,380,scaleX=0.5,scaleY=0.5))
 K('bg1',ch('exitswitch','Symbol4copy3_1018',1040,440))
 K('bg1',picture(1,505,205,0.75))
@@ -682,7 +705,7 @@ A('zoom24',[rect(0,0,1280,810,WOOD_D),rect(60,80,1160,500,BRASS,BRASS_D,10,r=24)
 
 # ---- zoom25: the wardrobe ----
 room_wall('zoom25',floor_y=600)
-K('zoom25',ch('place14','Symbol3copy3_1038',640,320))
+K('zoom25',ch('place14','Symbol3copy3_1038',640,296))
 
 # ---- zoom29 / zoom30: the wardrobe's compartments ----
 for label in ('zoom29','zoom30'):
@@ -694,7 +717,7 @@ K('zoom30',pickup(3,640,400,1.8,170))
 # ---- zoom32: the games cabinet ----
 room_wall('zoom32',floor_y=600)
 K('zoom32',ch('place15','Symbol1copy16_1001',640,330))
-K('zoom32',ch('prize','bbdd_1118',545,230))
+K('zoom32',ch('prize','bbdd_1118',585,230))
 
 # ---- zoom33: the cup game on its tray ----
 A('zoom33',[rect(0,0,1280,810,'#1f2614'),rect(90,440,1100,60,'#c9ccd2','#6b717c',5,r=14),rect(120,500,1040,100,'#8d939c',r=10)])

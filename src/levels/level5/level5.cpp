@@ -28,8 +28,8 @@ constexpr SocketRow kSockets[] = {{"place4", kGearSquare, 4, 5},
                                   {"place6", kGearStar, 8, 9},
                                   {"place7", kGearTriangle, 10, 11}};
 
-// The three swaps a shuffle is made of: the row positions that trade cups.
-constexpr std::array<std::array<int, 2>, 3> kPairs{{{1, 2}, {2, 3}, {1, 3}}};
+// The swaps a shuffle is made of: neighbours in the row trade cups, so no cup passes over a third.
+constexpr std::array<std::array<int, 2>, 2> kPairs{{{1, 2}, {2, 3}}};
 
 // "zoom10": one digit of the lock's code per bolt turned home, none once the lock is open.
 void showMarks(RoomLevel& l) {
@@ -95,6 +95,10 @@ RoomConfig Level5::tables() {
         {.views = {"deco_gear2"}, .flag = "use6", .frame = 2},
         {.views = {"deco_gear3"}, .flag = "use8", .frame = 2},
         {.views = {"deco_gear4"}, .flag = "use10", .frame = 2},
+        {.views = {"deco_lamp1"}, .flag = "use5", .frame = 3},  // amber: its bolt home, its opening still to see
+        {.views = {"deco_lamp2"}, .flag = "use7", .frame = 3},
+        {.views = {"deco_lamp3"}, .flag = "use9", .frame = 3},
+        {.views = {"deco_lamp4"}, .flag = "use11", .frame = 3},
         {.views = {"deco_lamp1"}, .flag = "open5", .frame = 2},  // one lamp per socket opened, as in its close-up
         {.views = {"deco_lamp2"}, .flag = "open6", .frame = 2},
         {.views = {"deco_lamp3"}, .flag = "open7", .frame = 2},
@@ -242,28 +246,42 @@ void Level5::placeMarble(int cup) {
 }
 
 void Level5::planShuffle(int from, int to) {
-    // Every run of kSwaps swaps, no swap undoing the one before, that carries the marble's cup
-    // to the winner's place; the attempts take them in turn so that no two shuffles look alike.
+    // Every run of kSwaps swaps that carries the marble's cup to the winner's place, none undoing
+    // the one before where such runs exist (two swaps cannot bring a cup home otherwise: then a
+    // cup goes out and comes back); the attempts take them in turn so no two shuffles look alike.
+    marbleCup_ = from;
     std::vector<std::vector<std::array<int, 2>>> runs;
     std::vector<std::array<int, 2>> run;
+    bool mayUndo = false;
     auto search = [&](auto& self, int at) -> void {
         if (static_cast<int>(run.size()) == kSwaps) {
             if (at == to) runs.push_back(run);
             return;
         }
         for (const auto& p : kPairs) {
-            if (!run.empty() && run.back() == p) continue;
+            if (!mayUndo && !run.empty() && run.back() == p) continue;
             run.push_back(p);
             self(self, at == p[0] ? p[1] : at == p[1] ? p[0] : at);
             run.pop_back();
         }
     };
     search(search, from);
+    if (runs.empty()) {
+        mayUndo = true;
+        search(search, from);
+    }
     swaps_ = runs.empty() ? std::vector<std::array<int, 2>>{} : runs[static_cast<std::size_t>(attempts_) % runs.size()];
 }
 
 Level5::Offset Level5::cupOffset(int cup, int frame) const {
     // Each cup's place in the row after each swap; a swap moves two cups along opposite arcs.
+    if (frame >= kShuffleEnd) return {};
+    if (frame < kShuffleStart) {
+        // The marble's cup comes down over it from where it stood lifted; then the beat.
+        if (cup != marbleCup_ || frame >= 2 + kLowerFrames) return {};
+        const double t = static_cast<double>(frame - 1) / kLowerFrames;
+        return {0, -kMarbleLift * (1 + std::cos(t * std::numbers::pi)) / 2};
+    }
     double pos = cup;
     int at = cup;
     const int step = (frame - kShuffleStart) / kSwapFrames;

@@ -39,14 +39,18 @@ inline constexpr int kCups = 3;
 class Level5 : public RoomLevel {
 public:
     static constexpr const char* kClass = "level5";
-    // Frames of a cup's shuffle: the cups stand still at home from frame 2 (a beat in which the
-    // player sees where the marble went down), then swaps of kSwapFrames each from kShuffleStart,
-    // then rest at home.
-    static constexpr int kSwaps = 3;
-    static constexpr int kSwapFrames = 20;
-    static constexpr int kShuffleStart = 10;
+    // Frames of a cup's shuffle: from frame 2 the cup with the marble comes down over it and the
+    // cups stand still at home for a beat of over a second (the player sees where the marble went
+    // down), then swaps of kSwapFrames each from kShuffleStart; from kShuffleEnd every cup rests
+    // at home, all at once, so no frame shows two cups on one place.
+    static constexpr int kSwaps = 2;
+    static constexpr int kSwapFrames = 17;
+    static constexpr int kShuffleStart = 36;
+    static constexpr int kShuffleEnd = kShuffleStart + kSwaps * kSwapFrames;
+    static constexpr int kLowerFrames = 10;     // the marble's cup coming down over it
     static constexpr double kCupSpacing = 300;  // stage units between neighbouring cups
     static constexpr double kCupLift = 100;     // how far a cup swings out of the row while it swaps
+    static constexpr double kMarbleLift = 110;  // how high the marble's cup stands as it goes in
 
     Level5();
 
@@ -59,6 +63,8 @@ public:
     Offset cupOffset(int cup, int frame) const;
     // The row positions swapped by each step of the current shuffle (positions 1..3).
     const std::vector<std::array<int, 2>>& shuffleSwaps() const { return swaps_; }
+    // The cup the marble was put under in the current attempt (0 before any).
+    int marbleCup() const { return marbleCup_; }
 
 protected:
     void onBackPressed() override;
@@ -70,6 +76,7 @@ private:
     void planShuffle(int from, int to);
 
     std::vector<std::array<int, 2>> swaps_;
+    int marbleCup_ = 0;
     int attempts_ = 0;
 };
 

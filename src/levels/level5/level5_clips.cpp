@@ -195,9 +195,11 @@ private:
         if (!l || cup < 1) return;
         const Level5::Offset o = l->cupOffset(cup, f);
         c.setPos(o.x, o.y);
+        // The marble lies in view under its cup while the cup comes down over it, then is covered.
+        if (Clip* ball = c.parent()->child("ball")) ball->setVisible(cup == l->marbleCup() && f < Level5::kShuffleStart);
     }
 };
-static_assert(Level5::kShuffleStart + Level5::kSwaps * Level5::kSwapFrames <= 70, "the swaps end before the shortest shuffle");
+static_assert(Level5::kShuffleEnd <= 70, "the swaps end before the shortest shuffle");
 using CO1_1123 = CupShuffle<70>;
 using CO2_1127 = CupShuffle<71>;
 
@@ -217,6 +219,7 @@ public:
         }).click("zs12", [won](SceneClip& c) { c.gotoAndStop(c.flag(won) ? 6 : 5); });
         frame(5).stop().showBlockers().run([](SceneClip& c) {
             if (RoomLevel* l = c.level()) l->showItem(kMarble);
+            revealWinner(c);
             afterReveal(c, [](RoomLevel&, SceneClip& self) { forEachCup(self, [](Clip& cup) { cup.gotoAndStop(1); }); });
         });
         frame(6).stop().showBlockers().run([](SceneClip& c) {
@@ -229,6 +232,22 @@ public:
 
 private:
     static constexpr Ms kReveal = 300;  // ms the lifted cup is shown before the game goes on
+    static constexpr double kRevealLift = 150;  // as high as a chosen cup is lifted
+
+    // A miss: the cup that held the marble is lifted too, on the marble, while the chosen one is.
+    static void revealWinner(SceneClip& c) {
+        RoomLevel* l = c.level();
+        if (!l) return;
+        for (int k = 1; k <= kCups; ++k) {
+            if (!l->flag(named("use", 17 + k))) continue;
+            Clip* cup = l->levelClip(named("co", k));
+            Clip* cc = cup ? cup->child("cc") : nullptr;
+            Clip* ball = cup ? cup->child("ball") : nullptr;
+            if (!cc || !ball) continue;
+            cc->setPos(0, -kRevealLift);
+            ball->show();
+        }
+    }
 
     // After the lifted cup has been seen (and while it still is): the blocker down, then `fn`.
     template <class Fn>
