@@ -14,7 +14,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 
-WALL = '#7a3e2a'; MORTAR = '#5a2b1c'; BRICK_L = '#84452f'; BRICK_D = '#6c3423'
+WALL = '#7c3f2b'; MORTAR = '#5e2e1e'; BRICK_L = '#86462f'; BRICK_D = '#6f3625'
 FLOOR = '#4a2a1e'; BOARD_L = '#53301f'; BOARD_D = '#42251a'; SEAM = '#2e1910'
 SKIRT = '#4a2417'; IRON = '#6a5850'; IRON_D = '#43342e'; IRON_L = '#8c7a70'
 RUST = '#9a5028'
@@ -63,7 +63,8 @@ def gradients(s):
     # soft shadow under furniture; light pooling from a source; dark corners of the room
     s.radial('shadow', [(0, '#000000', 0.5), (0.7, '#000000', 0.22), (1, '#000000', 0)])
     s.radial('glow', [(0, '#ffe2a8', 0.3), (0.5, '#ffd48a', 0.1), (1, '#ffd48a', 0)])
-    s.radial('vignette', [(0, '#000000', 0), (0.6, '#000000', 0), (1, '#000000', 0.3)], r='72%')
+    s.radial('vignette', [(0, '#000000', 0), (0.6, '#000000', 0), (1, '#000000', 0.24)], r='72%')
+    s.radial('vignette_soft', [(0, '#000000', 0), (0.7, '#000000', 0), (1, '#000000', 0.14)], r='72%')
     s.linear('ceiling', 0, 0, 0, 1, [(0, '#1a0c06', 0.4), (1, '#1a0c06', 0)])
     s.linear('streak', 0, 0, 0, 1, [(0, RUST, 0.5), (0.3, RUST, 0.25), (1, RUST, 0)])
     s.linear('daylight', 0, 0, 0, 1, [(0, '#fff4dc', 0.16), (1, '#fff4dc', 0.02)])
@@ -148,9 +149,9 @@ def ceiling(s, h=120):
     s.rect(0, 0, s.w, h, 'url(#ceiling)')
 
 
-def light_and_corners(s, lx, ly, lr):
-    s.ellipse(lx, ly, lr, lr * 0.8, 'url(#glow)')
-    s.rect(0, 0, s.w, s.h, 'url(#vignette)')
+def light_and_corners(s, lx, ly, lr, corners='vignette'):
+    if lr: s.ellipse(lx, ly, lr, lr * 0.8, 'url(#glow)')
+    s.rect(0, 0, s.w, s.h, f'url(#{corners})')
 
 
 # ---- the room ----
@@ -176,27 +177,34 @@ def room():
     shadow(s, 170, 542, 150, 14)   # the wardrobe
     shadow(s, 650, 604, 104, 12)   # the games cabinet
     shadow(s, 860, 566, 100, 12)   # the orb's pedestal
+    shadow(s, 830, 400, 130, 130)  # the orb on its pedestal, close before the wall, lit from the window
     shadow(s, 1186, 532, 86, 10)   # the door
-    light_and_corners(s, 850, 120, 380)
+    # the window is the room's light: no glow on the bricks round it, which would dull the
+    # window's frame and the safe beside it against the wall
+    light_and_corners(s, 0, 0, 0)
     return s
 
 
 # ---- close-ups: the same wall seen nearer ----
-def close_wall(floor_y=None, dark=False, shadows=(), light=(360, 180, 700)):
+def close_wall(floor_y=None, dark=False, shadows=()):
     s, rnd = Svg(), random.Random(7 + (floor_y or 0))
     gradients(s)
     end = floor_y or 810
     if dark:
         bricks(s, rnd, 0, end, 128, 56, base='#3a2518', light='#412a1c', dark='#332014', mortar='#261509', mw=5)
     else:
-        bricks(s, rnd, 0, end, 128, 56, mw=5)
-        ceiling(s, 160)
+        # a shade lighter than the room's bricks, for its mortar is a smaller part of a nearer wall:
+        # on the whole it is the room's wall colour, as the props were made to stand out from
+        bricks(s, rnd, 0, end, 128, 56, base='#7e402c', light='#884a32', dark='#733828', mw=5)
+        ceiling(s, 110)
         stains(s, rnd, [(200, 0, 26, 260), (930, 120, 22, 200), (1150, 0, 30, 320)])
     if floor_y:
         skirting(s, floor_y, 1.6)
         floor(s, floor_y, 2.0, rnd)
         for cx, rx in shadows: shadow(s, cx, floor_y + 8, rx, 20)
-    light_and_corners(s, *light)
+    # no glow, and corners only a little darker: the props fill these views, light and dark ones
+    # alike, and keep their contrast against the bricks
+    light_and_corners(s, 0, 0, 0, 'vignette_soft')
     return s
 
 
