@@ -63,14 +63,16 @@ def gradients(s):
     # soft shadow under furniture; light pooling from a source; dark corners of the room
     s.radial('shadow', [(0, '#000000', 0.5), (0.7, '#000000', 0.22), (1, '#000000', 0)])
     s.radial('glow', [(0, '#ffe2a8', 0.3), (0.5, '#ffd48a', 0.1), (1, '#ffd48a', 0)])
-    s.radial('vignette', [(0, '#000000', 0), (0.6, '#000000', 0), (1, '#000000', 0.24)], r='72%')
-    s.radial('vignette_soft', [(0, '#000000', 0), (0.7, '#000000', 0), (1, '#000000', 0.14)], r='72%')
+    # the sides of a view darker, as bands (a gradient over the whole view costs its every pixel)
+    s.linear('vignette_l', 0, 0, 1, 0, [(0, '#000000', 0.24), (1, '#000000', 0)])
+    s.linear('vignette_r', 0, 0, 1, 0, [(0, '#000000', 0), (1, '#000000', 0.24)])
+    s.linear('vignette_soft_l', 0, 0, 1, 0, [(0, '#000000', 0.14), (1, '#000000', 0)])
+    s.linear('vignette_soft_r', 0, 0, 1, 0, [(0, '#000000', 0), (1, '#000000', 0.14)])
     s.linear('ceiling', 0, 0, 0, 1, [(0, '#1a0c06', 0.4), (1, '#1a0c06', 0)])
     s.linear('streak', 0, 0, 0, 1, [(0, RUST, 0.5), (0.3, RUST, 0.25), (1, RUST, 0)])
     s.linear('daylight', 0, 0, 0, 1, [(0, '#fff4dc', 0.16), (1, '#fff4dc', 0.02)])
     s.linear('pipe', 0, 0, 0, 1, [(0, IRON_L, 1), (0.45, IRON, 1), (1, IRON_D, 1)])
     s.linear('vpipe', 0, 0, 1, 0, [(0, IRON_L, 1), (0.45, IRON, 1), (1, IRON_D, 1)])
-    s.linear('boards', 0, 0, 0, 1, [(0, '#000000', 0), (1, '#000000', 0.2)])
 
 
 def bricks(s, rnd, top, bottom, bw, bh, base=WALL, light=BRICK_L, dark=BRICK_D, mortar=MORTAR, mw=3):
@@ -124,7 +126,6 @@ def floor(s, top, scale=1.0, rnd=None):
     if light: s.path(''.join(light), BOARD_L)
     if dark: s.path(''.join(dark), BOARD_D)
     s.path(''.join(seams), extra=f' stroke="{SEAM}" stroke-width="{f(max(2, 3 * scale))}"')
-    s.rect(0, top, s.w, s.h - top, 'url(#boards)')
 
 
 def skirting(s, y, scale=1.0):
@@ -151,7 +152,8 @@ def ceiling(s, h=120):
 
 def light_and_corners(s, lx, ly, lr, corners='vignette'):
     if lr: s.ellipse(lx, ly, lr, lr * 0.8, 'url(#glow)')
-    s.rect(0, 0, s.w, s.h, f'url(#{corners})')
+    s.rect(0, 0, 220, s.h, f'url(#{corners}_l)')
+    s.rect(s.w - 220, 0, 220, s.h, f'url(#{corners}_r)')
 
 
 # ---- the room ----
