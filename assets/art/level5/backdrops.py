@@ -173,8 +173,11 @@ def room():
     shelf_things(s, 1, 330, 214)
     skirting(s, 540)
     floor(s, 540, 1.0, rnd)
-    # daylight from the window, fallen on the boards before the orb and the door
-    s.path('M830 566L1090 566L1150 650L870 650Z', 'url(#daylight)')
+    # daylight from the window, fallen on the boards before the orb and the door: its four panes,
+    # the crossbars' shadows between them
+    for (x0, x1), (y0, y1) in [(a, b) for a in ((830, 954), (966, 1090)) for b in ((566, 604), (612, 650))]:
+        k0, k1 = (y0 - 566) * 0.5, (y1 - 566) * 0.5  # the panes lean as the light falls
+        s.path(f'M{f(x0 + k0)} {y0}L{f(x1 + k0)} {y0}L{f(x1 + k1)} {y1}L{f(x0 + k1)} {y1}Z', 'url(#daylight)')
     # soft shadows where furniture stands on the floor
     shadow(s, 170, 542, 150, 14)   # the wardrobe
     shadow(s, 650, 604, 104, 12)   # the games cabinet
@@ -280,14 +283,13 @@ def outdoors(s):
     s.ellipse(1000, 160, 120, 120, 'url(#glow)')
     s.ellipse(1000, 160, 80, 80, '#fff1a8')
     for cx, cy, rx in ((300, 120, 70), (370, 100, 60), (250, 135, 50), (760, 200, 60), (820, 185, 48)):
-        s.ellipse(cx, cy, rx, rx * 0.55, '#ffffff', ' fill-opacity="0.85"')
+        s.ellipse(cx, cy, rx, rx * 0.55, '#f2f9fd')
     s.path('M0 470C160 380 330 380 520 450C700 390 900 360 1280 440V470H0Z', '#8fbf7a')  # far hills
     s.rect(0, 460, s.w, 350, 'url(#field)')
     for x, h in ((90, 150), (170, 120), (1110, 160), (1200, 130)):  # trees at the garden's edge
         s.rect(x - 8, 460 - h * 0.35, 16, h * 0.35 + 6, '#6e4a2a')
         s.ellipse(x, 460 - h * 0.6, h * 0.32, h * 0.42, '#4f9a44')
     s.path('M560 810L600 460H680L760 810Z', '#d9c08a')
-    s.path('M600 460H680L684 490H597Z', '#c9ae78')
 
 
 def write(name, s):
