@@ -152,8 +152,8 @@ def ceiling(s, h=120):
 
 def light_and_corners(s, lx, ly, lr, corners='vignette'):
     if lr: s.ellipse(lx, ly, lr, lr * 0.8, 'url(#glow)')
-    s.rect(0, 0, 220, s.h, f'url(#{corners}_l)')
-    s.rect(s.w - 220, 0, 220, s.h, f'url(#{corners}_r)')
+    s.rect(0, 0, 160, s.h, f'url(#{corners}_l)')
+    s.rect(s.w - 160, 0, 160, s.h, f'url(#{corners}_r)')
 
 
 # ---- the room ----
