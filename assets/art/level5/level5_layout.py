@@ -15,15 +15,13 @@ OUT = Path(__file__).resolve().parents[2] / 'layouts' / 'level5.json'
 
 C = {}  # classes
 
-WALL='#7a3e2a'; WALL_D='#5e2e1f'; WALL_L='#8f4d35'; FLOOR='#4a2a1e'; FLOOR_L='#5a3524'
+# the walls, floors and clutter behind the props are backdrops.py's pictures
 WOOD='#b07040'; WOOD_D='#6e3b1c'; WOOD_L='#c98a52'
 METAL='#b8bcc4'; METAL_D='#5d636e'; METAL_L='#dfe2e7'
 BRASS='#e8b04a'; BRASS_D='#9c6b1d'; CREAM='#fff4dc'; INK='#2a1c08'
 TEAL='#3fb0a8'; TEAL_D='#1f6b66'; GREEN='#4caf6a'; RED='#d8584a'; SHADOW='#00000066'
 SKY='#9fd3ef'; GRASS='#6fbf5a'
-# furniture that is not pressed: dull tones close to the wall's
-DULL_RED='#8c4a3a'; DULL_RED_D='#4e2016'; DULL_BLUE='#7d97a0'; DULL_BLUE_D='#3f5560'
-DULL_AMBER='#a8844a'; DULL_AMBER_D='#6e4a1a'; PEG='#4a2814'; PEG_D='#2a160b'
+PEG='#4a2814'; PEG_D='#2a160b'
 
 def rect(x,y,w,h,fill=None,stroke=None,sw=4,r=0,frames=None,hit=False):
     a={'rect':[x,y,w,h]}
@@ -553,19 +551,17 @@ def A(label, elems):
     for e in elems: art.append(e|{'frames':F[label]})
 def K(label, child):
     kids.append(child|{'frames':[F[label],F[label]]})
-def room_wall(label, wall=WALL, floor_y=None):
-    e=[rect(0,0,1280,810,wall)]
-    for x in range(0,1280,160): e.append(rect(x,0,6,floor_y or 810,WALL_D))
-    if floor_y:
-        e+=[rect(0,floor_y,1280,810-floor_y,FLOOR),rect(0,floor_y-14,1280,18,WALL_D)]
-        for x in range(-200,1400,140): e.append(line(x,floor_y,x-160,810,FLOOR_L,4))
-    A(label,e)
+def room_wall(label, picture=None, floor_y=None):
+    """The scene's backdrop: a picture of its wall (and floor, meeting the wall at floor_y), drawn by
+    backdrops.py over the whole stage."""
+    name=picture or ('bg_room' if floor_y==540 else f'cu_wall_f{floor_y}' if floor_y else 'cu_wall')
+    A(label,[{'image':f'level5/{name}.svg','box':[0,0,1280,810],'hit':False}])
 
 # ---- bg1, the main view ----
 room_wall('bg1',floor_y=540)
 A('bg1',[  # the shelf, the hook, the machine, the window, the orb's pedestal, the plaque by the cabinet
-    rect(320,214,160,14,WOOD_L,WOOD_D,3),rect(330,160,70,54,DULL_RED,DULL_RED_D,3,r=6),rect(345,150,40,12,DULL_RED_D),
-    rect(408,174,24,40,DULL_BLUE,DULL_BLUE_D,3,r=6),rect(438,182,22,32,DULL_AMBER,DULL_AMBER_D,3,r=6),
+    # (the old case and jars on it are the backdrop's, as dull as the wall)
+    rect(320,214,160,14,WOOD_L,WOOD_D,3),
     rect(501.5,148,7,25,PEG,PEG_D,2),circ(505,148,7,PEG,PEG_D,2),  # the wrench's peg, as the cabinet's close-up has it
     rect(330,285,140,150,'#6d727c','#3b3f47',4,r=10)]
     +[e for i,k in enumerate(['square','circle','star','triangle']) for e in (
@@ -614,10 +610,8 @@ K('bg1',pickup(5,430,572,0.9))
 K('bg1',pickup(13,170,206,0.9))
 
 # ---- zoom2: the shelf and the hook ----
-room_wall('zoom2')
+room_wall('zoom2','cu_shelf')  # the wall with the room's old case and jars on the shelf
 A('zoom2',[rect(120,420,1000,34,WOOD_L,WOOD_D,5),rect(160,454,30,60,WOOD_D),rect(1050,454,30,60,WOOD_D),
-    rect(220,250,260,170,DULL_RED,DULL_RED_D,6,r=14),rect(270,220,160,34,DULL_RED_D,r=10),
-    rect(560,290,90,130,DULL_BLUE,DULL_BLUE_D,5,r=14),rect(690,320,80,100,DULL_AMBER,DULL_AMBER_D,5,r=12),
     circ(960,150,16,PEG,PEG_D,4),rect(952,150,16,60,PEG,PEG_D,3)])
 K('zoom2',pickup(1,960,300,1.8,170))
 
@@ -635,11 +629,12 @@ for label,side in (('zoom3',-1),('zoom5',1)):
 kids.append(ch('place1','ball_1009',ORB_AT[0],ORB_AT[1],scaleX=ORB_UP/2,scaleY=ORB_UP/2,frames=[F['zoom3'],F['zoom5']]))
 
 # ---- zoom6: the safe's dial lock ----
-A('zoom6',[rect(0,0,1280,810,'#4d525b'),rect(140,60,1000,540,'#6d727c','#3b3f47',8,r=24),rect(180,100,920,460,None,'#5d636e',5,r=18)])
+room_wall('zoom6','cu_steel')
+A('zoom6',[rect(140,60,1000,540,'#6d727c','#3b3f47',8,r=24),rect(180,100,920,460,None,'#5d636e',5,r=18)])
 K('zoom6',ch('so1','so1',640,330))
 
 # ---- zoom8: the orb open, its heart ----
-room_wall('zoom8','#3a2518')
+room_wall('zoom8','cu_wall_dark')
 # the two halves seen from a little above: the lifted top one over the heart, the bottom one under it,
 # its rim above the item bar
 def halfEll(cx,cy,rx,ry,top,n=24):
@@ -653,12 +648,14 @@ A('zoom8',[poly(halfEll(640,96,420,150,True),'#c98a52',WOOD_D,8),rect(214,82,852
 K('zoom8',ch('place3','ballcopy_1106',640,340))
 
 # ---- zoom9: the gear machine ----
-A('zoom9',[rect(0,0,1280,810,'#4d525b'),rect(70,60,1040,560,'#6d727c','#3b3f47',8,r=24)])
+room_wall('zoom9','cu_steel')
+A('zoom9',[rect(70,60,1040,560,'#6d727c','#3b3f47',8,r=24)])
 for i,(cls,g,ta,tb,d) in enumerate(SOCKETS):
     K('zoom9',ch(f'place{4+i}',cls,220+i*250,340))
 
 # ---- zoom10: the code board behind the shutters ----
-A('zoom10',[rect(0,0,1280,810,'#4d525b'),rect(70,60,1040,540,'#6d727c','#3b3f47',8,r=24)])
+room_wall('zoom10','cu_steel')
+A('zoom10',[rect(70,60,1040,540,'#6d727c','#3b3f47',8,r=24)])
 for i,k in enumerate(['square','circle','star','triangle']):
     x=220+i*250; kind,col=GEARS[{'square':8,'circle':10,'star':11,'triangle':9}[k]]
     A('zoom10',[circ(x,170,62,METAL_L,METAL_D,5),glyph(kind,x,170,38,col),rect(x-90,270,180,240,CREAM,'#3b3f47',6,r=14)])
@@ -694,7 +691,8 @@ def arrowDown(x,y):  # a small ink arrow pointing down onto x, y
 def swArt(f): return [e for e in C['Symbol4copy3_1018']['art'] if e.get('frames') in (None,f)]
 # the steps in order: the handle onto the door's square socket, the wrench on the door's bolt,
 # the lit button of the box beside the door, the door open
-A('zoom24',[rect(0,0,1280,810,WOOD_D),rect(60,80,1160,500,BRASS,BRASS_D,10,r=24),rect(90,110,1100,440,'#f3d08a',r=16)]
+room_wall('zoom24','cu_drawer')
+A('zoom24',[rect(60,80,1160,500,BRASS,BRASS_D,10,r=24),rect(90,110,1100,440,'#f3d08a',r=16)]
     +scaled(door(1),0.6,215,330)+scaled(handle(),0.6,295,240)+arrowDown(281,318)
     +arrow(335,330)
     +scaled(door(2),0.6,520,330)+scaled(wrench(0,0,1,-35),0.8,600,130)+arrowDown(560,170)
@@ -709,7 +707,8 @@ K('zoom25',ch('place14','Symbol3copy3_1038',640,296))
 
 # ---- zoom29 / zoom30: the wardrobe's compartments ----
 for label in ('zoom29','zoom30'):
-    A(label,[rect(0,0,1280,810,'#2a160b'),rect(60,40,1160,560,'#3a2012','#1a0d05',8,r=12),rect(60,470,1160,40,WOOD)])
+    room_wall(label,'cu_wardrobe')
+    A(label,[rect(60,470,1160,40,WOOD)])
 K('zoom29',ch('hook','ftuyi_1115',380,260))
 K('zoom29',pickup(7,640,420,1.6,150))
 K('zoom30',pickup(3,640,400,1.8,170))
@@ -720,11 +719,13 @@ K('zoom32',ch('place15','Symbol1copy16_1001',640,330))
 K('zoom32',ch('prize','bbdd_1118',585,230))
 
 # ---- zoom33: the cup game on its tray ----
-A('zoom33',[rect(0,0,1280,810,'#1f2614'),rect(90,440,1100,60,'#c9ccd2','#6b717c',5,r=14),rect(120,500,1040,100,'#8d939c',r=10)])
+room_wall('zoom33','cu_case')
+A('zoom33',[rect(90,440,1100,60,'#c9ccd2','#6b717c',5,r=14),rect(120,500,1040,100,'#8d939c',r=10)])
 for n in range(1,4): K('zoom33',ch(f'co{n}',{1:'coc3_1120',2:'COC2_1129',3:'coc1copy_1126'}[n],40+n*300,400))
 
 # ---- zoom34: inside the games cabinet ----
-A('zoom34',[rect(0,0,1280,810,'#1f2614'),rect(60,40,1160,560,'#2b3320','#141a0c',8,r=12),rect(90,300,1100,24,'#7a8f4c'),
+room_wall('zoom34','cu_case')
+A('zoom34',[rect(90,300,1100,24,'#7a8f4c'),
     rect(700,470,420,30,'#c9ccd2','#6b717c',4,r=8)]
     +[e for k in range(3) for e in [poly([730+k*130,470,760+k*130,350,820+k*130,350,850+k*130,470],'#e0d2b0','#7a6a48',5)]])
 K('zoom34',ch('pc','fxhgt_1132',330,200))
@@ -742,8 +743,7 @@ A('zoom38',[rect(220,60,840,520,'#e0d2b0','#6e3b1c',10,r=8),rect(246,86,788,468,
     rect(200,580,880,30,WOOD_L,WOOD_D,4)]+window_note(660,480,330,96))
 
 # ---- zoom39: out ----
-A('zoom39',[rect(0,0,1280,810,SKY),rect(0,460,1280,350,GRASS),circ(1000,160,80,'#fff1a8'),
-    poly([560,810,600,460,680,460,760,810],'#d9c08a')])
+room_wall('zoom39','bg_out')
 
 # ---- the level-wide objects (on all frames, on top) ----
 kids+=[
