@@ -413,16 +413,31 @@ TEST_F(SdlRendererTest, GlowIsPlainOnDarkAndLightBackgrounds) {
     }
 }
 
+// A software renderer drawing into a surface of an output's size, as a phone's screen.
+struct SoftOutput {
+    SoftOutput(int w, int h)
+        : target(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+          soft(target ? SDL_CreateSoftwareRenderer(target) : nullptr) {}
+    ~SoftOutput() {
+        if (soft) SDL_DestroyRenderer(soft);
+        if (target) SDL_FreeSurface(target);
+    }
+    SoftOutput(const SoftOutput&) = delete;
+    SoftOutput& operator=(const SoftOutput&) = delete;
+    SDL_Surface* target;
+    SDL_Renderer* soft;
+};
+
 TEST_F(SdlRendererTest, ACircleIsRoundOnOutputsOfEveryShape) {
     struct Output {
         int w, h;
     };
     // 16:9, a 20:9 phone, 4:3, and the stage's own shape.
     for (const Output o : {Output{1920, 1080}, Output{2400, 1080}, Output{1440, 1080}, Output{1280, 810}}) {
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, o.w, o.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(target, nullptr);
-        SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
-        ASSERT_NE(soft, nullptr);
+        SoftOutput screen(o.w, o.h);
+        ASSERT_NE(screen.soft, nullptr);
+        SDL_Surface* target = screen.target;
+        SDL_Renderer* soft = screen.soft;
         StageFit fit;
         {
             SdlRenderer out(soft, dir_.string());
@@ -461,8 +476,6 @@ TEST_F(SdlRendererTest, ACircleIsRoundOnOutputsOfEveryShape) {
             EXPECT_TRUE(near(p.at(o.w / 2, 0), kBg)) << o.w << "x" << o.h;
             EXPECT_TRUE(near(p.at(o.w / 2, o.h - 1), kBg)) << o.w << "x" << o.h;
         }
-        SDL_DestroyRenderer(soft);
-        SDL_FreeSurface(target);
     }
 }
 
@@ -474,10 +487,10 @@ TEST_F(SdlRendererTest, TheMarginsShowTheScreensBackground) {
         << "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='810' viewBox='0 0 1280 810'>"
            "<rect width='1280' height='810' fill='#ff0000'/><rect x='640' width='640' height='810' fill='#0000ff'/></svg>";
     for (const bool picture : {true, false}) {
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 2400, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(target, nullptr);
-        SDL_Renderer* soft = SDL_CreateSoftwareRenderer(target);
-        ASSERT_NE(soft, nullptr);
+        SoftOutput screen(2400, 1080);
+        ASSERT_NE(screen.soft, nullptr);
+        SDL_Surface* target = screen.target;
+        SDL_Renderer* soft = screen.soft;
         {
             SdlRenderer out(soft, dir_.string());
             out.setDirectTarget(target);
@@ -499,8 +512,39 @@ TEST_F(SdlRendererTest, TheMarginsShowTheScreensBackground) {
         if (picture) {
             EXPECT_TRUE(near(p.at(2390, 340 * 1080 / 810), {0, 0, 255}));
         }
-        SDL_DestroyRenderer(soft);
-        SDL_FreeSurface(target);
+    }
+}
+
+TEST_F(SdlRendererTest, TheMarginsFollowANewBackdropDrawnOnlyInDamagedParts) {
+    // A close-up that shares much of the last one's look is drawn as a redraw clipped to the
+    // parts that changed: its wall, drawn in each part, is what the margins go on with.
+    std::ofstream(dir_ / "art" / "test" / "red.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='810'><rect width='1280' height='810' fill='#ff0000'/></svg>";
+    std::ofstream(dir_ / "art" / "test" / "green.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='810'><rect width='1280' height='810' fill='#00ff00'/></svg>";
+    SoftOutput screen(2400, 1080);
+    ASSERT_NE(screen.soft, nullptr);
+    SDL_Surface* target = screen.target;
+    {
+        SdlRenderer out(screen.soft, dir_.string());
+        out.setDirectTarget(target);
+        out.beginFrame();
+        out.clear({0, 0, 0, 255});
+        out.image("art/test/red.svg", {0, 0, 1280, 810}, 1.0);
+        out.fillMargins();
+        ASSERT_TRUE(near(Picture(target).at(10, 540), {255, 0, 0}));
+        for (const bool again : {false, true}) {
+            out.beginFrame();
+            for (const Rect part : {Rect{0, 0, 640, 810}, Rect{640, 0, 640, 810}}) {
+                out.setClip(&part);
+                out.image("art/test/green.svg", {0, 0, 1280, 810}, 1.0);
+            }
+            out.setClip(nullptr);
+            out.fillMargins();
+            Picture p(target);
+            EXPECT_TRUE(near(p.at(10, 540), {0, 255, 0})) << again;
+            EXPECT_TRUE(near(p.at(2390, 540), {0, 255, 0})) << again;
+        }
     }
 }
 

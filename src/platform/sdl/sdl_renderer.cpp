@@ -148,9 +148,10 @@ void SdlRenderer::showCanvas(bool copy) {
 
 void SdlRenderer::noteBackdrop(const SDL_Rect& px, const std::string* path, PictureCache::Size size, Color c,
                                std::uint8_t alpha) {
-    // Only what covers the whole stage in a whole frame (a redraw clipped to a damaged part
-    // keeps what the last whole frame noted).
-    if (!clipHoldsStage() || alpha == 0) return;
+    // Only what covers the whole stage. A redraw clipped to damaged parts notes it too: what
+    // covers the stage meets every part, so each part draws it, in the same order as a whole
+    // frame would (a new close-up that shares much of the last one's look comes as such a redraw).
+    if (alpha == 0) return;
     if (px.x > fit_.x || px.y > fit_.y || px.x + px.w < fit_.x + fit_.w || px.y + px.h < fit_.y + fit_.h) return;
     // An opaque one hides all before it.
     if (path ? alpha == 255 && imageOpaque(*path) : c.a == 255) building_.clear();
@@ -158,8 +159,15 @@ void SdlRenderer::noteBackdrop(const SDL_Rect& px, const std::string* path, Pict
     building_.push_back({path ? *path : std::string(), size, c, alpha});
 }
 
+bool SdlRenderer::sameBackdrops(const std::vector<Backdrop>& a, const std::vector<Backdrop>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Backdrop& x, const Backdrop& y) {
+        return x.path == y.path && x.size == y.size && x.alpha == y.alpha && x.colour.r == y.colour.r &&
+               x.colour.g == y.colour.g && x.colour.b == y.colour.b && x.colour.a == y.colour.a;
+    });
+}
+
 bool SdlRenderer::marginsFromBackdrop() {
-    const bool changed = !building_.empty();
+    const bool changed = !building_.empty() && !sameBackdrops(building_, backdrops_);
     if (changed) backdrops_.swap(building_);
     building_.clear();
     if (backdrops_.empty()) return false;

@@ -110,11 +110,6 @@ private:
     // A stage rectangle in whole output pixels.
     SDL_Rect boxOf(const Rect& r) const;
     const SDL_Rect* clip() const { return clipOn_ ? &clip_ : nullptr; }
-    // No limit keeps anything of the stage out (a whole frame's clip).
-    bool clipHoldsStage() const {
-        return !clipOn_ || (clip_.x <= fit_.x && clip_.y <= fit_.y && clip_.x + clip_.w >= fit_.x + fit_.w &&
-                            clip_.y + clip_.h >= fit_.y + fit_.h);
-    }
 
     // Shapes are pictures like any other (shape_art.h), made once per look and size; a shape
     // with square corners is a fill.
@@ -175,6 +170,7 @@ private:
         Color colour{0, 0, 0, 0};
         std::uint8_t alpha = 255;
     };
+    static bool sameBackdrops(const std::vector<Backdrop>& a, const std::vector<Backdrop>& b);
     std::vector<Backdrop> backdrops_, building_;
     bool marginsKept_ = false;  // the surface's margins show backdrops_ at marginsFit_
     StageFit marginsFit_;
