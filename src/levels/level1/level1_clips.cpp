@@ -265,6 +265,15 @@ public:
 class cxvcvcb_573 : public Level1Clip {
 public:
     cxvcvcb_573() {
+        // The closed lid carries the two tile swaps small, dealt as "s9" will show them.
+        onFrame(1, [this] {
+            Level1* l = level();
+            if (!l) return;
+            for (int p = 0; p < 2; ++p)
+                for (int k = 1; k <= 4; ++k)
+                    if (Clip* t = part((std::string(p == 0 ? "lida" : "lidb") + std::to_string(k)).c_str()))
+                        t->gotoAndStop(l->dealtTile(p, k));
+        });
         onFrame(2, [this] { hideIf("object10", picked(level1::kDrumstick)); });
     }
 };
@@ -591,7 +600,8 @@ void registerLevel1Clips(Stage& stage) {
     reg<bvnbmnv_661>(stage, "bvnbmnv_661", {"object6"});
     reg<bvnbmnvcopy_621>(stage, "bvnbmnvcopy_621", {"object6"});
     reg<VBNBVNB_511>(stage, "VBNBVNB_511", {"object8"});
-    reg<cxvcvcb_573>(stage, "cxvcvcb_573", {"object10"});
+    reg<cxvcvcb_573>(stage, "cxvcvcb_573",
+                     {"object10", "lida1", "lida2", "lida3", "lida4", "lidb1", "lidb2", "lidb3", "lidb4"});
     reg<cxvcvcbcopy2_681>(stage, "cxvcvcbcopy2_681", {"object10"});
     reg<hvxcvncvb_685>(stage, "hvxcvncvb_685", {"flg1", "flg2", "flg3", "flg4", "object13"});
     reg<hvxcvncvbcopy2_507>(stage, "hvxcvncvbcopy2_507", {"object13"});
