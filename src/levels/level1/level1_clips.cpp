@@ -438,6 +438,7 @@ public:
         });
         for (int f = 2; f <= 4; ++f) {
             onFrame(f, [this, f, name = kGears[f - 2]] {
+                if (f == 2 && !ph(30)) flyIn();
                 if (f == 2) setPh(30);
                 const int flag = f + 29;  // ph31..ph33
                 if (goIf(ph(flag), f + 1)) return;
@@ -455,6 +456,19 @@ public:
 
 private:
     static constexpr const char* kGears[] = {"onecy", "twocy", "threecy"};
+    static constexpr double kFlightHeight = 150;  // how far above the nest the bird comes from
+    static constexpr Ms kFlight = 600;
+
+    // The first time the bird is here it comes down into the nest, so the cut string and the
+    // bird by the gears read as one happening.
+    void flyIn() {
+        Clip* bird = part("bird");
+        Stage* st = stage();
+        if (!bird || !st) return;
+        const double restY = bird->y();
+        bird->setY(restY - kFlightHeight);
+        st->tweens().to(bird, TweenProps{.y = restY}, kFlight);
+    }
     // The gears that do not turn yet (all but gear `next`, 1..3; 0: none turns) answer a press
     // with the refusal and a short shake, so the player sees they wait their turn.
     void answerLocked(int next) {
