@@ -433,6 +433,29 @@ struct ViewCase {
     std::vector<std::vector<int>> steps;  // the ph flags each step sets
 };
 
+// The barrel's closed lid, in the door wall and in the barrel's close-up, carries the two tile
+// swaps small: each tile as the lid's own close-up deals it, before and after each is solved.
+TEST_F(Level1Test, TheBarrelsLidShowsTheTilesAsItsCloseUpDealsThem) {
+    auto expectLidAgrees = [&](const char* when) {
+        go("s9");
+        std::vector<std::string> dealt;
+        for (const char* p : {"puzz", "c"})
+            for (int k = 1; k <= 4; ++k) dealt.push_back(get(p + std::to_string(k) + ".frame"));
+        for (const char* view : {"pg2", "s5"}) {
+            go(view);
+            std::size_t i = 0;
+            for (const char* p : {"lida", "lidb"})
+                for (int k = 1; k <= 4; ++k)
+                    EXPECT_EQ(get(p + std::to_string(k) + ".frame"), dealt[i++]) << when << ", " << view << " " << p << k;
+        }
+    };
+    expectLidAgrees("as dealt");
+    level().setPh(11);
+    expectLidAgrees("the rocket solved");
+    level().setPh(13);
+    expectLidAgrees("both solved");
+}
+
 TEST_F(Level1Test, EveryViewOfAPropShowsItsState) {
     const std::vector<ViewCase> cases = {
         {"fire", "s4", "firev", "pg1", {{4}, {5}}},

@@ -676,6 +676,12 @@ void Level1::setUpTiles() {
     }
 }
 
+int Level1::dealtTile(int p, int k) const {
+    const TilePuzzle& t = tilePuzzles()[idx(p)];
+    const auto& frames = ph(t.solvedPh) ? t.target : t.start;
+    return frames[static_cast<std::size_t>(k - 1)];
+}
+
 void Level1::showTiles(int p) {
     const auto& m = tileModels_[idx(p)];
     if (!m || scene() != "s9") return;

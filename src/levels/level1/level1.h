@@ -91,6 +91,9 @@ public:
     void outfun(int lock);
     void commonfun();
     const std::optional<TileSwapModel>& tiles(int puzzle) const { return tileModels_[static_cast<std::size_t>(puzzle)]; }
+    // The picture tile k (1..4) of puzzle 0 (A) or 1 (B) shows as "s9" is entered: its target once
+    // solved, its dealt start before; the barrel's lid draws the same tiles small.
+    int dealtTile(int puzzle, int k) const;
 
     // ---- the shell ----
     Mainclass* shell() const;

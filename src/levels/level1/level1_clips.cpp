@@ -265,6 +265,15 @@ public:
 class cxvcvcb_573 : public Level1Clip {
 public:
     cxvcvcb_573() {
+        // The closed lid carries the two tile swaps small, dealt as "s9" will show them.
+        onFrame(1, [this] {
+            Level1* l = level();
+            if (!l) return;
+            for (int p = 0; p < 2; ++p)
+                for (int k = 1; k <= 4; ++k)
+                    if (Clip* t = part((std::string(p == 0 ? "lida" : "lidb") + std::to_string(k)).c_str()))
+                        t->gotoAndStop(l->dealtTile(p, k));
+        });
         onFrame(2, [this] { hideIf("object10", picked(level1::kDrumstick)); });
     }
 };
@@ -429,6 +438,7 @@ public:
         });
         for (int f = 2; f <= 4; ++f) {
             onFrame(f, [this, f, name = kGears[f - 2]] {
+                if (f == 2 && !ph(30)) flyIn();
                 if (f == 2) setPh(30);
                 const int flag = f + 29;  // ph31..ph33
                 if (goIf(ph(flag), f + 1)) return;
@@ -446,6 +456,19 @@ public:
 
 private:
     static constexpr const char* kGears[] = {"onecy", "twocy", "threecy"};
+    static constexpr double kFlightHeight = 150;  // how far above the nest the bird comes from
+    static constexpr Ms kFlight = 600;
+
+    // The first time the bird is here it comes down into the nest, so the cut string and the
+    // bird by the gears read as one happening.
+    void flyIn() {
+        Clip* bird = part("bird");
+        Stage* st = stage();
+        if (!bird || !st) return;
+        const double restY = bird->y();
+        bird->setY(restY - kFlightHeight);
+        st->tweens().to(bird, TweenProps{.y = restY}, kFlight);
+    }
     // The gears that do not turn yet (all but gear `next`, 1..3; 0: none turns) answer a press
     // with the refusal and a short shake, so the player sees they wait their turn.
     void answerLocked(int next) {
@@ -591,7 +614,8 @@ void registerLevel1Clips(Stage& stage) {
     reg<bvnbmnv_661>(stage, "bvnbmnv_661", {"object6"});
     reg<bvnbmnvcopy_621>(stage, "bvnbmnvcopy_621", {"object6"});
     reg<VBNBVNB_511>(stage, "VBNBVNB_511", {"object8"});
-    reg<cxvcvcb_573>(stage, "cxvcvcb_573", {"object10"});
+    reg<cxvcvcb_573>(stage, "cxvcvcb_573",
+                     {"object10", "lida1", "lida2", "lida3", "lida4", "lidb1", "lidb2", "lidb3", "lidb4"});
     reg<cxvcvcbcopy2_681>(stage, "cxvcvcbcopy2_681", {"object10"});
     reg<hvxcvncvb_685>(stage, "hvxcvncvb_685", {"flg1", "flg2", "flg3", "flg4", "object13"});
     reg<hvxcvncvbcopy2_507>(stage, "hvxcvncvbcopy2_507", {"object13"});
