@@ -69,7 +69,6 @@ RoomConfig Level2::tables() {
         }
         // The open chest gives up its key from the room too; its latches are worked up close.
         if (Clip* chest = l.levelClip("box")) chest->setMouseChildren(l.flag("open7"));
-        static_cast<Level2&>(l).showDoorInRoom();
     };
 
     c.scenes = {
@@ -160,15 +159,7 @@ bool Level2::doorGone(Clip* door) {
 void Level2::dealDoor() {
     Clip* door = levelClip("door");
     if (!door || doorGone(door)) return;
-    std::vector<int> order = dealTiles(door, kDoorTiles, doorDeal_);
-    if (order.size() == kDoorTiles) doorOrder_ = std::move(order);
-}
-
-void Level2::showDoorInRoom() {
-    Clip* view = levelClip("doorv");
-    if (!view || doorGone(view)) return;
-    for (int n = 1; n <= kDoorTiles; ++n)
-        if (Clip* tile = view->child("s" + std::to_string(n))) tile->gotoAndStop(doorOrder_[static_cast<std::size_t>(n - 1)]);
+    dealTiles(door, kDoorTiles, doorDeal_);
 }
 
 void Level2::showGlobeLock() {

@@ -50,9 +50,6 @@ public:
     // shows the tiles its wider view showed.
     Random* dealSource(std::string_view puzzle) override;
 
-    // The room's view of the compartment door shows the tiles as they were last dealt (hidden
-    // once it is open).
-    void showDoorInRoom();
     // The globe's tiles wait for the unfolded sheet: until item 1's picture is open, a padlock
     // stands on the globe's board in "zoom5" and "zoom6".
     void showGlobeLock();
@@ -65,8 +62,6 @@ private:
     bool doorGone(Clip* door);
 
     RecordedRandom ballDeal_, doorDeal_;
-    // The door's tiles as last dealt; before the first deal, a scrambled order of their own.
-    std::vector<int> doorOrder_{4, 1, 6, 2, 5, 3};
 };
 
 // Registers `level2` and every clip class of its scenes and panels; returns the level's class.
