@@ -57,7 +57,7 @@ HintTable level2Hints() {
         {.done = "th4", .needs = {"open4"}, .where = "The casket's panel: it is open.", .what = "A brass hand lies inside.",
          .answer = "Take the minute hand from the casket, then close its panel.", .alsoSets = {"fr1"}},
         {.done = "use6", .needs = {"th4"}, .where = "The grandfather clock.", .what = "The clock has lost its minute hand.",
-         .answer = "Choose the minute hand, then press the clock's face."},
+         .answer = "Choose the minute hand, then press the clock."},
         {.done = "th9", .needs = {"use6"}, .where = "The clock: its pendulum door opened.", .what = "A small key hangs inside.",
          .answer = "Take the small iron key from the clock."},
         {.done = "use7", .needs = {"th9"}, .where = "The iron-bound chest on the floor.", .what = "Zoom in on its padlock.",
