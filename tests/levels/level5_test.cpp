@@ -181,9 +181,9 @@ TEST_F(Level5Test, OnceTheLockIsOpenTheMarksAreGoneAndTheSocketsRestClosed) {
     flags({"use4", "use5", "use6", "use7", "use8", "use9", "use10"});
     ok("tap hit4");
     ok("wait 1800");
-    // The opened socket's window, its magnifier beside it and the gear that turned it all lead
-    // to the code board.
-    for (const char* press : {"tap place4.zss1", "tapat 320 310", "tapat 220 350"}) {
+    // The opened socket's window, its magnifier at the housing's foot and the gear that turned it
+    // all lead to the code board.
+    for (const char* press : {"tap place4.zss1", "tapat 292 534", "tapat 220 350"}) {
         SCOPED_TRACE(press);
         ok(press);
         EXPECT_EQ(get("scene"), "zoom10");
