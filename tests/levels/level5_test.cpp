@@ -150,6 +150,26 @@ TEST_F(Level5Test, EveryPressOnTheShutOrbLeadsToItsTopBoltWhichTheWrenchTakesFir
     }
 }
 
+TEST_F(Level5Test, TheOrbsBottomNutIsHeldUntilTheTopOneIsOutAndNeverTurnsFromTheRoom) {
+    // Both bolts show their nuts from the start; the bottom one, pressed first, only refuses.
+    give(level5::kWrench);
+    ok("tap hit2");
+    ASSERT_EQ(get("scene"), "zoom3");
+    for (int round = 0; round < 2; ++round) {  // with the wrench in hand, then with nothing
+        if (round == 0) ok("tap stobj" + std::to_string(level5::kWrench));
+        ok("tapat 640 472");
+        EXPECT_EQ(get("scene"), "zoom3");
+        EXPECT_EQ(get("place1.frame"), "1");
+        EXPECT_EQ(get("level.use1"), "false");
+        EXPECT_EQ(get("level.use2"), "false");
+    }
+    // The top one still turns first, then the view goes to the bottom bolt as before.
+    use(level5::kWrench, "hitstobj1");
+    EXPECT_EQ(get("level.use1"), "true");
+    ok("wait 300");
+    EXPECT_EQ(get("scene"), "zoom5");
+}
+
 TEST_F(Level5Test, TheCoinGoesInOnlyThroughTheRoomsViewOfTheCabinet) {
     // In the room the cabinet's crank socket is a way to the cabinet, not a target.
     ok("tapat 640 165");

@@ -241,14 +241,12 @@ def orbAt(gap, frames, bolts=(True,True), heart=True):
     out+= [poly(halfdisc(0,-gap,200,True),'#c98a52',WOOD_D,6,frames=frames),
            rect(-204,-gap-14,408,14,BRASS,BRASS_D,3,frames=frames)]
     if gap==0: out.append(rect(-204,0,408,14,BRASS,BRASS_D,3,frames=frames))
-    # bolts: in (nut raised), capped (the bottom one, until the top one is out: nothing to turn
-    # yet, so the wrench reads as going on the top first) or out (hole)
+    # bolts: in (nut raised) or out (hole); the bottom nut refuses to turn while the top one is in
     for (y,inb) in ((-gap-165,bolts[0]),(165,bolts[1])):
-        if inb=='cap': out+=[circ(0,y,30,METAL,METAL_D,4,frames=frames),circ(0,y,12,METAL_D,frames=frames)]
-        elif inb: out+=hexnut(0,y,42,METAL,frames)
+        if inb: out+=hexnut(0,y,42,METAL,frames)
         else: out+=[circ(0,y,22,INK,frames=frames)]
     return out
-orb+=orbAt(0,1,(True,'cap')); orb+=orbAt(0,2,(False,True)); orb+=orbAt(0,3,(False,False))
+orb+=orbAt(0,1,(True,True)); orb+=orbAt(0,2,(False,True)); orb+=orbAt(0,3,(False,False))
 for f in range(4,20):
     g = min(11,f-4)/11*ORB_LIFT if f<=15 else ORB_LIFT
     orb+=orbAt(g,f,(False,False),heart=f<19)  # at 19 the open heart stands there instead
@@ -257,6 +255,7 @@ for f in range(4,20):
 C['ball_1009']={'frames':19,'art':orb,'children':[
     dchild('hitstobj1',[hitbox(-70,-225,140,120)],frames=[1,1]),
     dchild('hitstobj2',[hitbox(-70,105,140,120)],frames=[2,2]),
+    dchild('heldbolt',[hitbox(-70,105,140,120)],frames=[1,1]),  # the bottom nut, held while the top one is in
     zoombtn('zss1',-100,-130,200,160,frames=[15,15],badge=(230,-70),badge_hit=True),
     picture(8,-36,-95,0.65)|{'frames':[19,19]},picture(9,36,-95,0.65)|{'frames':[19,19]},
     picture(10,-36,-35,0.65)|{'frames':[19,19]},picture(11,36,-35,0.65)|{'frames':[19,19]},
@@ -374,7 +373,7 @@ def wardrobeBody():
        rect(-240,-40,216,14,WOOD),rect(24,-40,216,14,WOOD),
        # the base: the body's own wood down to its feet, a moulding and the shadowed gap between
        # the feet; no front, edge or panel that could read as a drawer, since nothing opens there
-       rect(-250,124,500,10,'#5a2f16',r=4),rect(-190,250,380,44,'#1a0d05',r=10)]
+       rect(-250,124,500,10,'#5a2f16',r=4),poly([-205,306,-205,280,-189,262,189,262,205,280,205,306],'#1a0d05')]
 def wardrobe(f, frames):
     """Art of the wardrobe at the opening step f (1 closed .. 41 open, 42 open at rest)."""
     t = 0 if f<=1 else min(1,(f-2)/39)

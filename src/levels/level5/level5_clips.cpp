@@ -6,6 +6,8 @@
 #include "levels/level5/level5.h"
 #include "room/room_level.h"
 #include "room/scene_clip.h"
+#include "runtime/stage.h"
+#include "shell/effects.h"
 
 namespace lk {
 
@@ -37,7 +39,17 @@ void hideWhenEmptied(SceneClip& c, const char* button, std::initializer_list<int
 class ball_1009 : public SceneClip {
 public:
     ball_1009() {
-        frame(1).stop().target("hitstobj1");
+        // The bottom nut, drawn as a nut from the start, is held until the top one is out: a press
+        // on it answers the refusal and the orb gives a small shake, so the top one reads as first.
+        frame(1).stop().target("hitstobj1").run([](SceneClip& c) {
+            Clip* held = c.descendant("heldbolt");
+            if (!held) return;
+            held->off(PointerType::Press, "held");
+            held->on(PointerType::Press, [&c](const PointerEvent&) {
+                playEffect(&c, sfx::kRefuse);
+                if (Stage* st = c.stage()) st->tweens().shake(&c, 4, 250);
+            }, "held");
+        });
         frame(2).stop().target("hitstobj2");
         frame(3).stop();
         sequence(4, 15, Sequence{.blockers = {.panel = false, .stop = true}});
