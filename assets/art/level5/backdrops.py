@@ -228,7 +228,7 @@ def close_wall(floor_y=None, dark=False, shadows=()):
 def shelf_things(s, k, x, y):
     """The old case, jar and tin on the shelf under the hook, standing on y from x, drawn k times
     the room's size: muted, darker than the wall's lit bricks, without a sparkle or a handle to
-    pull, so they read as the workshop's clutter."""
+    pull, and under a dust sheet, so they read as the workshop's clutter put away."""
     def r(rx, ry, w, h, fill, extra=''):
         s.rect(x + rx * k, y + ry * k, w * k, h * k, fill, extra)
     line = lambda c: f' stroke="{c}" stroke-width="{f(max(3, 1.5 * k))}"'
@@ -240,6 +240,15 @@ def shelf_things(s, k, x, y):
     r(76, -40, 26, 7, '#474e51', f' rx="{f(2 * k)}"')
     r(108, -28, 20, 28, '#6e5a3c', f' rx="{f(5 * k)}"' + line('#4e3e26'))  # a tin, its band
     r(108, -20, 20, 5, '#5a4a30')
+    # an old dust sheet thrown over the lot: stored away, not for use
+    P = lambda u, v: f'{f(x + u * k)} {f(y + v * k)}'
+    d = (f'M{P(-2, 0)}L{P(-1, -42)}Q{P(1, -58)} {P(20, -58)}L{P(50, -58)}Q{P(70, -56)} {P(72, -40)}'
+         f'Q{P(74, -44)} {P(80, -43)}L{P(98, -43)}Q{P(104, -42)} {P(105, -31)}L{P(128, -30)}'
+         f'Q{P(133, -28)} {P(134, 0)}Z')
+    s.path(d, '#5b5048', line('#40372f'))
+    folds = (f'M{P(14, -54)}L{P(8, -4)}M{P(36, -56)}L{P(40, -6)}M{P(60, -50)}L{P(66, -4)}'
+             f'M{P(88, -40)}L{P(86, -4)}M{P(116, -28)}L{P(120, -4)}')
+    s.path(folds, extra=f' stroke="#4a4038" stroke-width="{f(max(2, 1.2 * k))}" stroke-linecap="round"')
 
 
 def steel(s, rnd):
