@@ -170,6 +170,22 @@ TEST_F(Level5Test, TheOrbsBottomNutIsHeldUntilTheTopOneIsOutAndNeverTurnsFromThe
     EXPECT_EQ(get("scene"), "zoom5");
 }
 
+TEST_F(Level5Test, AGearInItsSocketWaitsForItsBoltAndAPressOnItChangesNothing) {
+    give(level5::kWrench);
+    flags({"use4"});
+    ok("tap hit4");
+    ASSERT_EQ(get("place4.frame"), "2");
+    for (int round = 0; round < 2; ++round) {  // with the wrench in hand, then with nothing
+        if (round == 0) ok("tap stobj" + std::to_string(level5::kWrench));
+        ok("tapat 220 350");  // the gear, not its bolt
+        EXPECT_EQ(get("scene"), "zoom9");
+        EXPECT_EQ(get("place4.frame"), "2");
+        EXPECT_EQ(get("level.use5"), "false");
+    }
+    use(level5::kWrench, "place4.hitstobj5");  // its bolt still takes the wrench
+    EXPECT_EQ(get("level.use5"), "true");
+}
+
 TEST_F(Level5Test, TheCoinGoesInOnlyThroughTheRoomsViewOfTheCabinet) {
     // In the room the cabinet's crank socket is a way to the cabinet, not a target.
     ok("tapat 640 165");

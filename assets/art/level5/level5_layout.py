@@ -307,6 +307,7 @@ for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
     C[cls]={'frames':11,'art':a,'children':[
         dchild(f'hitstobj{ta}',[hitbox(-75,-65,150,150)],frames=[1,1]),
         dchild(f'hitstobj{tb}',[hitbox(-55,90,110,100)],frames=[2,2]),
+        dchild('heldgear',[hitbox(-75,-65,150,150)],frames=[2,2]),  # the gear in place, waiting for its bolt
         # the badge beside the window, clear of its digit, and pressable with it; the gear that
         # turned the shutter up leads to the code board too
         {'name':'zss1','def':{'art':[hitbox(-90,-220,180,305),hitbox(34,158,76,72)]+magnifier(72,194)},'frames':[10,10]}]}
