@@ -150,6 +150,42 @@ TEST_F(Level5Test, EveryPressOnTheShutOrbLeadsToItsTopBoltWhichTheWrenchTakesFir
     }
 }
 
+TEST_F(Level5Test, TheOrbsBottomNutIsHeldUntilTheTopOneIsOutAndNeverTurnsFromTheRoom) {
+    // Both bolts show their nuts from the start; the bottom one, pressed first, only refuses.
+    give(level5::kWrench);
+    ok("tap hit2");
+    ASSERT_EQ(get("scene"), "zoom3");
+    for (int round = 0; round < 2; ++round) {  // with the wrench in hand, then with nothing
+        if (round == 0) ok("tap stobj" + std::to_string(level5::kWrench));
+        ok("tapat 640 472");
+        EXPECT_EQ(get("scene"), "zoom3");
+        EXPECT_EQ(get("place1.frame"), "1");
+        EXPECT_EQ(get("level.use1"), "false");
+        EXPECT_EQ(get("level.use2"), "false");
+    }
+    // The top one still turns first, then the view goes to the bottom bolt as before.
+    use(level5::kWrench, "hitstobj1");
+    EXPECT_EQ(get("level.use1"), "true");
+    ok("wait 300");
+    EXPECT_EQ(get("scene"), "zoom5");
+}
+
+TEST_F(Level5Test, AGearInItsSocketWaitsForItsBoltAndAPressOnItChangesNothing) {
+    give(level5::kWrench);
+    flags({"use4"});
+    ok("tap hit4");
+    ASSERT_EQ(get("place4.frame"), "2");
+    for (int round = 0; round < 2; ++round) {  // with the wrench in hand, then with nothing
+        if (round == 0) ok("tap stobj" + std::to_string(level5::kWrench));
+        ok("tapat 220 350");  // the gear, not its bolt
+        EXPECT_EQ(get("scene"), "zoom9");
+        EXPECT_EQ(get("place4.frame"), "2");
+        EXPECT_EQ(get("level.use5"), "false");
+    }
+    use(level5::kWrench, "place4.hitstobj5");  // its bolt still takes the wrench
+    EXPECT_EQ(get("level.use5"), "true");
+}
+
 TEST_F(Level5Test, TheCoinGoesInOnlyThroughTheRoomsViewOfTheCabinet) {
     // In the room the cabinet's crank socket is a way to the cabinet, not a target.
     ok("tapat 640 165");
@@ -181,9 +217,9 @@ TEST_F(Level5Test, OnceTheLockIsOpenTheMarksAreGoneAndTheSocketsRestClosed) {
     flags({"use4", "use5", "use6", "use7", "use8", "use9", "use10"});
     ok("tap hit4");
     ok("wait 1800");
-    // The opened socket's window, its magnifier beside it and the gear that turned it all lead
-    // to the code board.
-    for (const char* press : {"tap place4.zss1", "tapat 320 310", "tapat 220 350"}) {
+    // The opened socket's window, its magnifier at the housing's foot and the gear that turned it
+    // all lead to the code board.
+    for (const char* press : {"tap place4.zss1", "tapat 292 534", "tapat 220 350"}) {
         SCOPED_TRACE(press);
         ok(press);
         EXPECT_EQ(get("scene"), "zoom10");

@@ -228,7 +228,7 @@ def close_wall(floor_y=None, dark=False, shadows=()):
 def shelf_things(s, k, x, y):
     """The old case, jar and tin on the shelf under the hook, standing on y from x, drawn k times
     the room's size: muted, darker than the wall's lit bricks, without a sparkle or a handle to
-    pull, so they read as the workshop's clutter."""
+    pull, and under a dust sheet, so they read as the workshop's clutter put away."""
     def r(rx, ry, w, h, fill, extra=''):
         s.rect(x + rx * k, y + ry * k, w * k, h * k, fill, extra)
     line = lambda c: f' stroke="{c}" stroke-width="{f(max(3, 1.5 * k))}"'
@@ -240,6 +240,15 @@ def shelf_things(s, k, x, y):
     r(76, -40, 26, 7, '#474e51', f' rx="{f(2 * k)}"')
     r(108, -28, 20, 28, '#6e5a3c', f' rx="{f(5 * k)}"' + line('#4e3e26'))  # a tin, its band
     r(108, -20, 20, 5, '#5a4a30')
+    # an old dust sheet thrown over the lot: stored away, not for use
+    P = lambda u, v: f'{f(x + u * k)} {f(y + v * k)}'
+    d = (f'M{P(-2, 0)}L{P(-1, -42)}Q{P(1, -58)} {P(20, -58)}L{P(50, -58)}Q{P(70, -56)} {P(72, -40)}'
+         f'Q{P(74, -44)} {P(80, -43)}L{P(98, -43)}Q{P(104, -42)} {P(105, -31)}L{P(128, -30)}'
+         f'Q{P(133, -28)} {P(134, 0)}Z')
+    s.path(d, '#5b5048', line('#40372f'))
+    folds = (f'M{P(14, -54)}L{P(8, -4)}M{P(36, -56)}L{P(40, -6)}M{P(60, -50)}L{P(66, -4)}'
+             f'M{P(88, -40)}L{P(86, -4)}M{P(116, -28)}L{P(120, -4)}')
+    s.path(folds, extra=f' stroke="#4a4038" stroke-width="{f(max(2, 1.2 * k))}" stroke-linecap="round"')
 
 
 def steel(s, rnd):
@@ -259,31 +268,14 @@ def steel(s, rnd):
     ceiling(s, 120)
 
 
-def drawer(s, rnd):
-    """The inside of the cabinet's drawer: its floor of dark boards, running away from the eye."""
-    s.rect(0, 0, s.w, s.h, '#6e3b1c')
-    light, dark, seams = [], [], []
-    for i, x in enumerate(range(0, s.w, 160)):
-        r = rnd.random()
-        if r < 0.3: light.append(f'M{x} 0h160V{s.h}h-160z')
-        elif r > 0.75: dark.append(f'M{x} 0h160V{s.h}h-160z')
-        if x: seams.append(f'M{x} 0V{s.h}')
-        for _ in range(3):  # grain
-            gx = x + 20 + rnd.random() * 120
-            seams.append(f'M{f(gx)} {f(rnd.random() * 300)}v{f(120 + rnd.random() * 260)}')
-    if light: s.path(''.join(light), '#774222')
-    if dark: s.path(''.join(dark), '#633418')
-    s.path(''.join(seams), extra=' stroke="#4e2712" stroke-width="4"')
-    s.rect(0, 0, s.w, 110, 'url(#ceiling)')  # the drawer's front edge shades its far end
-
-
 def compartment(s, rnd, body, back, plank, edge):
     """Inside a cupboard: its dark body, the back of boards in the opening, lit from the front."""
+    # the opening stands clear of the options button above it on the right
     s.rect(0, 0, s.w, s.h, body)
-    s.rect(60, 40, 1160, 560, back, f' rx="12" stroke="{edge}" stroke-width="8"')
-    d = ''.join(f'M{x} 44V596' for x in range(60 + 145, 1220, 145))
+    s.rect(150, 40, 980, 560, back, f' rx="12" stroke="{edge}" stroke-width="8"')
+    d = ''.join(f'M{x} 44V596' for x in range(150 + 140, 1130, 140))
     s.path(d, extra=f' stroke="{plank}" stroke-width="4"')
-    s.rect(64, 44, 1152, 130, 'url(#ceiling)')
+    s.rect(154, 44, 972, 130, 'url(#ceiling)')
     s.ellipse(640, 360, 560, 260, 'url(#glow)')
 
 
@@ -318,8 +310,7 @@ if __name__ == '__main__':
     shelf = close_wall()
     shelf_things(shelf, 3.7, 210, 420)  # as the room's, drawn large on the close-up's shelf
     write('cu_shelf.svg', shelf)
-    for name, draw in (('cu_steel.svg', steel), ('cu_drawer.svg', drawer)):
-        s = Svg(); gradients(s); draw(s, random.Random(3)); write(name, s)
+    s = Svg(); gradients(s); steel(s, random.Random(3)); write('cu_steel.svg', s)
     s = Svg(); gradients(s)
     compartment(s, None, '#2a160b', '#3a2012', '#2e180c', '#1a0d05'); write('cu_wardrobe.svg', s)
     s = Svg(); gradients(s)

@@ -74,9 +74,11 @@ def dchild(name,art,x=0,y=0,frames=None,**kw):
     c.update(kw); return c
 def magnifier(cx,cy):  # the badge of a zoom-in button
     return [circ(cx,cy+5,34,SHADOW),circ(cx,cy,34,BRASS,BRASS_D,4),circ(cx-6,cy-6,14,CREAM,INK,5),line(cx+4,cy+4,cx+18,cy+18,INK,8)]
-def zoombtn(name,x,y,w,h,frames=None,badge=None):
+def zoombtn(name,x,y,w,h,frames=None,badge=None,badge_hit=False):
     bx,by=badge if badge else (x+w-10,y+10)
-    return {'name':name,'def':{'art':[hitbox(x,y,w,h)]+magnifier(bx,by)},**({'frames':frames} if frames is not None else {})}
+    # a badge set beside the thing, off its art, is pressable too
+    extra=[hitbox(bx-40,by-40,80,80)] if badge_hit else []
+    return {'name':name,'def':{'art':[hitbox(x,y,w,h)]+extra+magnifier(bx,by)},**({'frames':frames} if frames is not None else {})}
 def star(cx,cy,r1,r2,n=5,rot=-90):
     # the outline only: a centre point in the ring would draw a stroke from the middle to a tip
     pts=[]
@@ -124,10 +126,17 @@ def crank(cx=0,cy=0,s=1.0):
             rect(cx+18*s,cy-36*s,14*s,70*s,'#8a4b2a',INK,3,r=6),rect(cx-34*s,cy+18*s,20*s,20*s,METAL_D,INK,3,r=3)]
 def knob(cx=0,cy=0,s=1.0):
     return [rect(cx-8*s,cy+4*s,16*s,34*s,METAL,METAL_D,3),circ(cx,cy-6*s,26*s,TEAL,TEAL_D,4),circ(cx-8*s,cy-14*s,7*s,'#8fe0d8')]
-def key(cx=0,cy=0,s=1.0,bow='square',col='#6d727c'):
+def keyhole(cx,cy,s=1.0,col=INK):  # the wardrobe's keyhole: a round hole over a slot
+    return [circ(cx,cy-4*s,11*s,col),rect(cx-5*s,cy,10*s,26*s,col,r=2*s)]
+def key(cx=0,cy=0,s=1.0,bow='round',col='#6d727c'):
+    if bow=='wardrobe':
+        # the wardrobe's own key: brass as its lock plate, its round bow cut with the plate's
+        # keyhole, its bit a rounded tongue the size of the keyhole's slot
+        out=[rect(cx-7*s,cy-18*s,14*s,52*s,col,BRASS_D,3,r=4*s),rect(cx+5*s,cy+14*s,16*s,20*s,col,BRASS_D,3,r=7*s),
+             circ(cx,cy-24*s,24*s,col,BRASS_D,4)]
+        return out+keyhole(cx,cy-27*s,0.8*s)
     out=[rect(cx-8*s,cy-40*s,16*s,70*s,col,INK,3,r=3),rect(cx+8*s,cy+12*s,18*s,10*s,col,INK,3),rect(cx+8*s,cy+26*s,14*s,10*s,col,INK,3)]
-    if bow=='square': out.append(rect(cx-24*s,cy-44*s,48*s,34*s,col,INK,4,r=8)); out.append(rect(cx-10*s,cy-34*s,20*s,14*s,INK))
-    else: out.append(circ(cx,cy-30*s,22*s,col,INK,4)); out.append(circ(cx,cy-30*s,8*s,INK))
+    out.append(circ(cx,cy-30*s,22*s,col,INK,4)); out.append(circ(cx,cy-30*s,8*s,INK))
     return out
 def marble(cx=0,cy=0,s=1.0):
     return [circ(cx,cy,30*s,'#d84a8a','#7a1f48',4),circ(cx-10*s,cy-10*s,9*s,'#f7b8d4')]
@@ -140,7 +149,7 @@ def handleOnDoor(cx=0,cy=0,s=1.0):
 def coin(cx=0,cy=0,s=1.0):
     return [circ(cx,cy,34*s,'#f2c94c','#9c6b1d',5),circ(cx,cy,22*s,None,'#b8862a',3),poly(star(cx,cy,14*s,6*s),'#b8862a')]
 
-ITEMS={1:wrench(0,0,1.0,-35),2:crank(),3:knob(),4:key(0,4,1.0,'square','#7b8290'),5:key(0,4,0.9,'round',TEAL),
+ITEMS={1:wrench(0,0,1.0,-35),2:crank(),3:knob(),4:key(0,4,1.0,'wardrobe',BRASS),5:key(0,4,0.9,'round',TEAL),
        6:[],7:marble(),8:gearIcon(8,0,0),9:gearIcon(9,0,0),10:gearIcon(10,0,0),11:gearIcon(11,0,0),12:handle(),13:coin()}
 C['level5_items']={'children':[{'name':f'stobj{n}','def':{'art':[hitbox(-45,-45,90,90)]+ITEMS[n]}} for n in range(1,14)]}
 
@@ -161,7 +170,7 @@ def glint(cx,cy,r):
         pts+=[cx+rr*math.cos(a),cy+rr*math.sin(a)]
     return pts
 def ITEMS_AT(n,cx,cy,s):
-    f={1:lambda:wrench(cx,cy,s,-35),2:lambda:crank(cx,cy,s),3:lambda:knob(cx,cy,s),4:lambda:key(cx,cy,s,'square','#7b8290'),
+    f={1:lambda:wrench(cx,cy,s,-35),2:lambda:crank(cx,cy,s),3:lambda:knob(cx,cy,s),4:lambda:key(cx,cy,s,'wardrobe',BRASS),
        5:lambda:key(cx,cy,s,'round',TEAL),7:lambda:marble(cx,cy,s),12:lambda:handle(cx,cy,s),13:lambda:coin(cx,cy,s)}
     if n in GEARS: return gearIcon(n,cx,cy,s)
     return f[n]()
@@ -223,19 +232,21 @@ def orbAt(gap, frames, bolts=(True,True), heart=True):
     out=[poly(halfdisc(0,0,200,False),'#b07040',WOOD_D,6,frames=frames)]
     if gap>0:  # the bottom half's open face, as "zoom8" has it
         out.append(ell(-200,-20,400,40,'#8a5530',WOOD_D,5,frames=frames))
+    if gap>0:  # the lid's two hinged stays, from the bottom half's rim up to the lid's
+        for x in (-182,166):
+            out+=[rect(x,-gap-4,16,gap+8,METAL_D,'#3b3f47',3,r=4,frames=frames),
+                  circ(x+8,-gap+6,9,METAL,'#3b3f47',3,frames=frames),circ(x+8,-6,9,METAL,'#3b3f47',3,frames=frames)]
     if gap>0 and heart:  # the heart, shut, as its close-up has it, sitting on the bottom half
         out+=[e|{'frames':frames} for e in scaled(HEART_SHUT,ORB_LIFT/340,0,-ORB_LIFT/2)]
     out+= [poly(halfdisc(0,-gap,200,True),'#c98a52',WOOD_D,6,frames=frames),
            rect(-204,-gap-14,408,14,BRASS,BRASS_D,3,frames=frames)]
     if gap==0: out.append(rect(-204,0,408,14,BRASS,BRASS_D,3,frames=frames))
-    # bolts: in (nut raised), capped (the bottom one, until the top one is out: nothing to turn
-    # yet, so the wrench reads as going on the top first) or out (hole)
+    # bolts: in (nut raised) or out (hole); the bottom nut refuses to turn while the top one is in
     for (y,inb) in ((-gap-165,bolts[0]),(165,bolts[1])):
-        if inb=='cap': out+=[circ(0,y,30,METAL,METAL_D,4,frames=frames),circ(0,y,12,METAL_D,frames=frames)]
-        elif inb: out+=hexnut(0,y,42,METAL,frames)
+        if inb: out+=hexnut(0,y,42,METAL,frames)
         else: out+=[circ(0,y,22,INK,frames=frames)]
     return out
-orb+=orbAt(0,1,(True,'cap')); orb+=orbAt(0,2,(False,True)); orb+=orbAt(0,3,(False,False))
+orb+=orbAt(0,1,(True,True)); orb+=orbAt(0,2,(False,True)); orb+=orbAt(0,3,(False,False))
 for f in range(4,20):
     g = min(11,f-4)/11*ORB_LIFT if f<=15 else ORB_LIFT
     orb+=orbAt(g,f,(False,False),heart=f<19)  # at 19 the open heart stands there instead
@@ -244,10 +255,11 @@ for f in range(4,20):
 C['ball_1009']={'frames':19,'art':orb,'children':[
     dchild('hitstobj1',[hitbox(-70,-225,140,120)],frames=[1,1]),
     dchild('hitstobj2',[hitbox(-70,105,140,120)],frames=[2,2]),
-    zoombtn('zss1',-90,-130,180,160,frames=[15,15],badge=(120,-110)),
+    dchild('heldbolt',[hitbox(-70,105,140,120)],frames=[1,1]),  # the bottom nut, held while the top one is in
+    zoombtn('zss1',-100,-130,200,160,frames=[15,15],badge=(230,-70),badge_hit=True),
     picture(8,-36,-95,0.65)|{'frames':[19,19]},picture(9,36,-95,0.65)|{'frames':[19,19]},
     picture(10,-36,-35,0.65)|{'frames':[19,19]},picture(11,36,-35,0.65)|{'frames':[19,19]},
-    zoombtn('zss1',-100,-130,200,160,frames=[19,19],badge=(130,-110))]}
+    zoombtn('zss1',-100,-130,200,160,frames=[19,19],badge=(230,-70),badge_hit=True)]}
 
 # ---- the heart: ballcopy_1106 (6 frames) ----
 heart=[]
@@ -271,7 +283,7 @@ AMBER='#ffb020'
 for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
     kind,col=GEARS[g]
     a=[rect(-110,-222,220,460,SHADOW),rect(-110,-230,220,460,METAL_D,'#3b3f47',5,r=16),
-       rect(-84,-214,168,128,CREAM,'#3b3f47',4,r=10)]
+       rect(-84,-214,168,128,'#23262b','#3b3f47',4,r=10,frames=[1,9]),rect(-84,-214,168,128,CREAM,'#3b3f47',4,r=10,frames=[10,11])]
     for f in range(1,12):
         # the window: a shutter that slides up during the opening, down again once the lock is open
         if f<=4: sh=128
@@ -279,6 +291,7 @@ for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
         else: sh=0
         if f>=10: a.append(text(digit,-84,-204,168,108,84,INK,frames=f))
         if sh>0: a.append(rect(-84,-214,168,sh,METAL,'#3b3f47',4,r=10,frames=f))
+        if 4<f<10: a.append(rect(-88,-222,176,16,METAL_L,'#3b3f47',3,r=8,frames=f))  # the rolled-up shutter's drum
         if sh>20: a+=[line(-70,-214+sh*0.33,70,-214+sh*0.33,METAL_D,4,frames=f),line(-70,-214+sh*0.66,70,-214+sh*0.66,METAL_D,4,frames=f)]
         # the socket: the gear's shape cut into it, then the gear, turning through the opening
         a.append(circ(0,10,72,'#2b2f36','#1a1d22',4,frames=f))
@@ -289,14 +302,15 @@ for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
         # the bolt: standing out until the wrench drives it home
         if f<=2: a+=[rect(-22,112,44,34,METAL_D,frames=f)]+[e|{'frames':f} for e in hexnut(0,112,38)]
         else: a+=[circ(0,140,30,METAL,METAL_D,4,frames=f),line(-14,140,14,140,METAL_D,6,frames=f)]
-        lamp=GREEN if f in (10,11) else (AMBER if f==3 or (4<=f<=9 and f%2==0) else '#4a3a36')
+        lamp=GREEN if f in (10,11) else (AMBER if 3<=f<=9 else '#4a3a36')  # amber, steady, while it works
         a.append(circ(0,206,16,lamp,'#1a1d22',3,frames=f))
     C[cls]={'frames':11,'art':a,'children':[
         dchild(f'hitstobj{ta}',[hitbox(-75,-65,150,150)],frames=[1,1]),
         dchild(f'hitstobj{tb}',[hitbox(-55,90,110,100)],frames=[2,2]),
+        dchild('heldgear',[hitbox(-75,-65,150,150)],frames=[2,2]),  # the gear in place, waiting for its bolt
         # the badge beside the window, clear of its digit, and pressable with it; the gear that
         # turned the shutter up leads to the code board too
-        {'name':'zss1','def':{'art':[hitbox(-90,-220,180,305),hitbox(64,-90,72,76)]+magnifier(100,-50)},'frames':[10,10]}]}
+        {'name':'zss1','def':{'art':[hitbox(-90,-220,180,305),hitbox(34,158,76,72)]+magnifier(72,194)},'frames':[10,10]}]}
 
 # ---- the safe door: BB2_1043 (2 frames) ----
 SAFE_SHACKLE=(485,206,160,70)  # the code lock's shackle over its panel, as the lock's own close-up has it
@@ -343,12 +357,14 @@ for f in [1]+list(range(2,56,2))+[56,57]+list(range(58,71,2))+[72]:
               poly([-190,70,190,70,190+e,70+out,-190-e,70+out],'#3a2518',WOOD_D,4,frames=cabSpan(f))]
     if f>=58:  # the engraved plate lying in the drawer (its close-up is "zoom24")
         cab+=[rect(40,74,130,50,BRASS,BRASS_D,4,r=6,frames=cabSpan(f)),line(58,90,150,90,BRASS_D,4,frames=cabSpan(f)),line(58,106,130,106,BRASS_D,4,frames=cabSpan(f))]
-    cab+=[rect(-190-e,70+out,380+2*e,110+e*0.6,WOOD_L,WOOD_D,5,r=10,frames=cabSpan(f)),rect(30,100+out,130,46,None,WOOD_D,4,r=8,frames=cabSpan(f)),
-          rect(-134,118+out,48,14,WOOD_D,'#3a1e0e',3,r=6,frames=cabSpan(f))]
+    # a plain front, no pull or plate: the drawer is opened by the coin, not by hand
+    cab+=[rect(-190-e,70+out,380+2*e,110+e*0.6,WOOD_L,WOOD_D,5,r=10,frames=cabSpan(f)),
+          line(-170-e,90+out+e*0.3,170+e,90+out+e*0.3,'#b77a46',4,frames=cabSpan(f))]
 C['Symbol2copy6_1030']={'frames':72,'art':cab,'children':[
     dchild('hitstobj12',[hitbox(-60,-225,120,110)],frames=[1,1]),
     dchild('hitstobj13',[hitbox(-100,-100,200,160)],frames=[57,57]),
-    zoombtn('zss1',20,62,170,130,frames=[72,72],badge=(170,70)),
+    # the whole open drawer reads what lies in it (the key, while there, is taken first: it is on top)
+    zoombtn('zss1',-205,62,395,190,frames=[72,72],badge=(-250,190),badge_hit=True),
     pickup(4,-100,100,0.9,170)|{'frames':[72,72]}]}
 
 # ---- the wardrobe: Symbol3copy3_1038 (42 frames) ----
@@ -356,9 +372,9 @@ def wardrobeBody():
     return [rect(-270,-282,540,590,SHADOW),rect(-270,-290,540,590,WOOD_D,'#3a1e0e',6,r=12),
        rect(-250,-270,236,390,'#2a160b'),rect(14,-270,236,390,'#2a160b'),
        rect(-240,-40,216,14,WOOD),rect(24,-40,216,14,WOOD),
-       # the base: one solid plinth with a plain moulding, no panels that could read as doors,
-       # since nothing opens there
-       rect(-250,140,500,150,WOOD_D,'#3a1e0e',5,r=8),rect(-250,140,500,18,'#5a2f16')]
+       # the base: the body's own wood down to its feet, a moulding and the shadowed gap between
+       # the feet; no front, edge or panel that could read as a drawer, since nothing opens there
+       rect(-250,124,500,10,'#5a2f16',r=4),poly([-205,306,-205,280,-189,262,189,262,205,280,205,306],'#1a0d05')]
 def wardrobe(f, frames):
     """Art of the wardrobe at the opening step f (1 closed .. 41 open, 42 open at rest)."""
     t = 0 if f<=1 else min(1,(f-2)/39)
@@ -374,8 +390,8 @@ def wardrobe(f, frames):
         if w>20: o+=[line(-250-w/2,-250,-250-w/2,100,WOOD_D,4),line(250+w/2,-250,250+w/2,100,WOOD_D,4)]
     if t<0.3:
         o+=[rect(-250+20,-250,w-40,350,None,WOOD_D,4,r=6),rect(250-w+20,-250,w-40,350,None,WOOD_D,4,r=6)]
-    if f==1: o+=[circ(0,-80,40,BRASS,BRASS_D,4),circ(0,-90,11,INK),rect(-5,-86,10,26,INK)]
-    elif f<=10: o+=[circ(0,-80,40,BRASS,BRASS_D,4)]+[e for e in key(0,-80,0.8,'square','#7b8290')]
+    if f==1: o+=[circ(0,-80,40,BRASS,BRASS_D,4)]+keyhole(0,-86)
+    elif f<=10: o+=[circ(0,-80,40,BRASS,BRASS_D,4)]+[e for e in key(0,-68,0.8,'wardrobe',BRASS)]
     return [e|{'frames':frames} for e in o] if frames is not None else wardrobeBody()+o
 wr=wardrobeBody()+wardrobe(1,1)
 for f in range(2,42,3): wr+=wardrobe(f,[f,min(f+2,41)])
@@ -405,12 +421,15 @@ def case(f):
             for k in range(3): o+= [poly([-40+tx+k*80,150, -20+tx+k*80,70, 20+tx+k*80,70, 40+tx+k*80,150],'#e0d2b0','#7a6a48',4)]
         else:
             o+=[rect(-60,150,250,20,'#c9ccd2','#6b717c',3,r=6),rect(-60,150,250,50,'#1f2614')]
-    w=410*(1-t)+50*t
-    o.append(rect(-205,-205,w,410,'#7f9650','#2f3a1d',5,r=8))
-    if t<0.5: o+=[rect(-185,-185,w-40,370,None,'#5b6e3a',4,r=8)]
+    # the door swings toward the viewer on its left hinge: its free edge grows as it comes near,
+    # and once past square its inside face shows beside the cabinet, the knob on that free edge
+    th=math.radians(105*t); xf=-205+410*math.cos(th); gk=26*math.sin(th)
+    if t==0: o.append(rect(-205,-205,410,410,'#7f9650','#2f3a1d',5,r=8))
+    else: o.append(poly([-205,-205,xf,-205-gk,xf,205+gk,-205,205],'#7f9650' if xf>-205 else '#6d8344','#2f3a1d',5))
+    if t<0.5: o+=[poly([-205+(xf+205)*0.05,-185,-205+(xf+205)*0.95,-185-gk*0.9,-205+(xf+205)*0.95,185+gk*0.9,-205+(xf+205)*0.05,185],None,'#5b6e3a',4)]
     if f==1: o+=[circ(150,0,30,'#2b2f36',INK,4),circ(150,0,10,INK)]
     else:
-        kx=-205+w-40 if t<1 else -180
+        kx=xf-40 if xf>-205 else xf+34
         o+=knob(kx,0,0.7)
     return [e|{'frames':f} for e in o]
 cs=[]
@@ -471,7 +490,8 @@ def door(f, bars=None):
     t = 0 if f<=4 else (f-4)/6
     o=[rect(-180,-290,360,590,'#3b3f47','#23262b',6,r=10),rect(-150,-262,300,552,SKY),
        rect(-150,130,300,160,GRASS),circ(90,-150,40,'#fff1a8')]
-    w=300*(1-t)+40*t; k=w/300  # the leaf seen turning: everything on it narrows with it
+    if t>0: return o+doorSwung(t)
+    w=300; k=1
     o+=[rect(-150,-262,w,552,'#8a4b2a','#3a1e0e',6,r=6)]
     o+=[rect(-150+24*k,-236,w-48*k,230,None,'#6e3b1c',max(3,5*k),r=6),rect(-150+24*k,30,w-48*k,230,None,'#6e3b1c',max(3,5*k),r=6)]
     hx=-150+w-60*k
@@ -483,6 +503,20 @@ def door(f, bars=None):
         # (its nut comes out for the wrench once the handle is on: before, a smooth cap)
         if f==1: o+=[rect(-40,-290,80,60,METAL,METAL_D,4,r=6),circ(0,-238,22,METAL_D,'#3b3f47',4)]
         elif f==2: o+=[rect(-40,-290,80,60,METAL,METAL_D,4,r=6)]+hexnut(0,-238,26)
+    return o
+def doorSwung(t):
+    """The leaf swung away from the viewer on its left hinge, seen in perspective: its free edge
+    moves in and shortens as it goes back, the handle stays on that free edge."""
+    th=math.radians(75*t); xf=-150+300*math.cos(th); g=1-0.14*math.sin(th); yc=14
+    def P(u,v): return [-150+(xf+150)*u, yc+(v-yc)*(1+(g-1)*u)]
+    def quad(u0,u1,v0,v1): return P(u0,v0)+P(u1,v0)+P(u1,v1)+P(u0,v1)
+    k=(xf+150)/300
+    o=[poly(quad(0,1,-262,290),'#8a4b2a','#3a1e0e',6),
+       poly(quad(0.08,0.92,-236,-6),None,'#6e3b1c',max(3,5*k)),poly(quad(0.08,0.92,30,260),None,'#6e3b1c',max(3,5*k)),
+       poly(quad(0.4,0.6,-250,-220),METAL,METAL_D,3)]  # the drawn bolt, on the leaf
+    rx,ry=P(0.8,18); lx,ly=P(0.5,18); h=26*g  # the handle: its rose near the free edge, its lever in
+    o+=[line(rx,ry,lx,ly,BRASS_D,int(24*g)),line(rx,ry,lx,ly,BRASS,int(16*g)),
+        rect(rx-max(5,11*k),ry-h,max(10,22*k),2*h,BRASS,BRASS_D,3,r=4)]
     return o
 dr=[]
 for f in range(1,11): dr+=[e|{'frames':f} for e in door(f)]
@@ -644,12 +678,12 @@ def halfEll(cx,cy,rx,ry,top,n=24):
         pts+=[cx+rx*math.cos(a),cy+ry*math.sin(a)]
     return pts
 A('zoom8',[poly(halfEll(640,96,420,150,True),'#c98a52',WOOD_D,8),rect(214,82,852,20,BRASS,BRASS_D,4),
-           poly(halfEll(640,512,420,100,False),'#b07040',WOOD_D,8),ell(220,472,840,80,'#8a5530',WOOD_D,6)])
+           poly(halfEll(640,492,420,90,False),'#b07040',WOOD_D,8),ell(220,456,840,72,'#8a5530',WOOD_D,6)])
 K('zoom8',ch('place3','ballcopy_1106',640,340))
 
 # ---- zoom9: the gear machine ----
 room_wall('zoom9','cu_steel')
-A('zoom9',[rect(70,60,1040,560,'#6d727c','#3b3f47',8,r=24)])
+A('zoom9',[rect(70,60,1040,540,'#6d727c','#3b3f47',8,r=24)])
 for i,(cls,g,ta,tb,d) in enumerate(SOCKETS):
     K('zoom9',ch(f'place{4+i}',cls,220+i*250,340))
 
@@ -673,7 +707,7 @@ room_wall('zoom18')
 A('zoom18',[rect(180,90,920,480,BRASS,BRASS_D,10,r=24),rect(210,120,860,420,'#f3d08a',r=16)]
     +scaled(crank(),1.6,330,330)+[poly([430,320,480,320,480,300,520,330,480,360,480,340,430,340],INK)]
     +scaled(coin(),1.4,620,330)+[poly([700,320,750,320,750,300,790,330,750,360,750,340,700,340],INK)]
-    +scaled(key(0,0,1,'square','#7b8290'),1.6,900,340))
+    +scaled(key(0,0,1,'wardrobe',BRASS),1.6,900,340))
 
 # ---- zoom19: the wall cabinet, the hook, the maker's plate ----
 room_wall('zoom19')
@@ -691,15 +725,16 @@ def arrowDown(x,y):  # a small ink arrow pointing down onto x, y
 def swArt(f): return [e for e in C['Symbol4copy3_1018']['art'] if e.get('frames') in (None,f)]
 # the steps in order: the handle onto the door's square socket, the wrench on the door's bolt,
 # the lit button of the box beside the door, the door open
-room_wall('zoom24','cu_drawer')
-A('zoom24',[rect(60,80,1160,500,BRASS,BRASS_D,10,r=24),rect(90,110,1100,440,'#f3d08a',r=16)]
+room_wall('zoom24')
+NOTE_S=0.85  # the note stands clear of the options button
+A('zoom24',scaled([rect(60,80,1160,500,BRASS,BRASS_D,10,r=24),rect(90,110,1100,440,'#f3d08a',r=16)]
     +scaled(door(1),0.6,215,330)+scaled(handle(),0.6,295,240)+arrowDown(281,318)
     +arrow(335,330)
     +scaled(door(2),0.6,520,330)+scaled(wrench(0,0,1,-35),0.8,600,130)+arrowDown(560,170)
     +arrow(640,330)
     +scaled(swArt(2),1.3,800,340)
     +arrow(890,330)
-    +scaled(door(10),0.6,1065,330))
+    +scaled(door(10),0.6,1065,330),NOTE_S,640*(1-NOTE_S),330*(1-NOTE_S)))
 
 # ---- zoom25: the wardrobe ----
 room_wall('zoom25',floor_y=600)
@@ -708,7 +743,7 @@ K('zoom25',ch('place14','Symbol3copy3_1038',640,296))
 # ---- zoom29 / zoom30: the wardrobe's compartments ----
 for label in ('zoom29','zoom30'):
     room_wall(label,'cu_wardrobe')
-    A(label,[rect(60,470,1160,40,WOOD)])
+    A(label,[rect(150,470,980,40,WOOD)])
 K('zoom29',ch('hook','ftuyi_1115',380,260))
 K('zoom29',pickup(7,640,420,1.6,150))
 K('zoom30',pickup(3,640,400,1.8,170))
@@ -720,20 +755,20 @@ K('zoom32',ch('prize','bbdd_1118',585,230))
 
 # ---- zoom33: the cup game on its tray ----
 room_wall('zoom33','cu_case')
-A('zoom33',[rect(90,440,1100,60,'#c9ccd2','#6b717c',5,r=14),rect(120,500,1040,100,'#8d939c',r=10)])
+A('zoom33',[rect(170,430,940,60,'#c9ccd2','#6b717c',5,r=14),rect(200,490,880,84,'#8d939c',r=10)])
 for n in range(1,4): K('zoom33',ch(f'co{n}',{1:'coc3_1120',2:'COC2_1129',3:'coc1copy_1126'}[n],40+n*300,400))
 
 # ---- zoom34: inside the games cabinet ----
 room_wall('zoom34','cu_case')
-A('zoom34',[rect(90,300,1100,24,'#7a8f4c'),
-    rect(700,470,420,30,'#c9ccd2','#6b717c',4,r=8)]
-    +[e for k in range(3) for e in [poly([730+k*130,470,760+k*130,350,820+k*130,350,850+k*130,470],'#e0d2b0','#7a6a48',5)]])
+A('zoom34',[rect(150,300,980,24,'#7a8f4c'),
+    rect(680,470,420,30,'#c9ccd2','#6b717c',4,r=8)]
+    +[e for k in range(3) for e in [poly([710+k*130,470,740+k*130,350,800+k*130,350,830+k*130,470],'#e0d2b0','#7a6a48',5)]])
 K('zoom34',ch('pc','fxhgt_1132',330,200))
-K('zoom34',zoombtn('zss1',690,320,440,200,badge=(1110,330)))
+K('zoom34',zoombtn('zss1',670,320,440,200,badge=(1088,352)))
 
 # ---- zoom35: the exit door ----
 room_wall('zoom35',floor_y=610)
-K('zoom35',ch('place16','EXID_995',640,320))
+K('zoom35',ch('place16','EXID_995',640,300,scaleX=0.92,scaleY=0.92))
 
 # ---- zoom38: the window ----
 room_wall('zoom38')

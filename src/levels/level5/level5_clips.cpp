@@ -6,6 +6,8 @@
 #include "levels/level5/level5.h"
 #include "room/room_level.h"
 #include "room/scene_clip.h"
+#include "runtime/stage.h"
+#include "shell/effects.h"
 
 namespace lk {
 
@@ -30,6 +32,18 @@ void hideWhenEmptied(SceneClip& c, const char* button, std::initializer_list<int
     if (Clip* b = c.descendant(button)) b->hide();
 }
 
+// A part of this frame that waits for another step first: a press on it answers the refusal
+// and the prop gives a small shake, so the player sees the tap was heard and the thing is held.
+void answerHeld(SceneClip& c, const char* part) {
+    Clip* held = c.descendant(part);
+    if (!held) return;
+    held->off(PointerType::Press, "held");
+    held->on(PointerType::Press, [&c](const PointerEvent&) {
+        playEffect(&c, sfx::kRefuse);
+        if (Stage* st = c.stage()) st->tweens().shake(&c, 4, 250);
+    }, "held");
+}
+
 // ---- the orb ----
 
 // The brass orb (place1): in "zoom3" and "zoom5" one clip that keeps its bolts between the two
@@ -37,7 +51,9 @@ void hideWhenEmptied(SceneClip& c, const char* button, std::initializer_list<int
 class ball_1009 : public SceneClip {
 public:
     ball_1009() {
-        frame(1).stop().target("hitstobj1");
+        // The bottom nut, drawn as a nut from the start, is held until the top one is out, so the
+        // top one reads as first.
+        frame(1).stop().target("hitstobj1").run([](SceneClip& c) { answerHeld(c, "heldbolt"); });
         frame(2).stop().target("hitstobj2");
         frame(3).stop();
         sequence(4, 15, Sequence{.blockers = {.panel = false, .stop = true}});
@@ -72,7 +88,12 @@ class GearSocket : public SceneClip {
 public:
     GearSocket() {
         frame(1).stop().target(named("hitstobj", TargetA)).showIf(named("use", TargetA), 2);
-        frame(2).stop().target(named("hitstobj", TargetB)).once(named("use", TargetB), OpenFlag, 4, 10);
+        // The gear in place waits for its bolt: a press on the gear is answered, not lost.
+        frame(2)
+            .stop()
+            .target(named("hitstobj", TargetB))
+            .once(named("use", TargetB), OpenFlag, 4, 10)
+            .run([](SceneClip& c) { answerHeld(c, "heldgear"); });
         frame(3).stop().showBlockers().sceneAfter(300, "bg1", {.panel = true});
         sequence(4, 10);
         frame(5).showBlockers();

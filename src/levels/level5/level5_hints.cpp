@@ -31,7 +31,7 @@ HintTable level5Hints() {
          .answer = "Take the teal orb key from the floor."},
         {.done = "th13", .where = "The wardrobe.", .what = "Something small and round lies on top of it.",
          .answer = "Take the coin lying on the wardrobe."},
-        {.done = "use1", .needs = {"th1"}, .where = "The brass orb on its pedestal.", .what = "Its top half is bolted on; the bottom bolt is capped.",
+        {.done = "use1", .needs = {"th1"}, .where = "The brass orb on its pedestal.", .what = "Its top half is bolted on; the bottom nut will not turn while the top one is in.",
          .answer = "Press the orb itself (not its stand), choose the wrench and press the top bolt."},
         {.done = "use2", .needs = {"use1"}, .where = "The brass orb on its pedestal.", .what = "There is a second bolt below.",
          .answer = "Look at the orb's bottom, choose the wrench and press the bottom bolt."},
