@@ -805,64 +805,6 @@ def merge_spans(elems):
                 prev['frames']=[a,f]; continue
         out.append(dict(e))
     return out
-# A filled polygon is drawn as convex pieces: a hollow one (a star, a gear, an arrow, a chevron) is
-# filled as triangles, each grown a little so no seam shows between them, under its own outline.
-def _area2(pts):
-    return sum(pts[i][0]*pts[(i+1)%len(pts)][1]-pts[(i+1)%len(pts)][0]*pts[i][1] for i in range(len(pts)))
-def _convex(pts):
-    sign=0
-    for i in range(len(pts)):
-        (x1,y1),(x2,y2),(x3,y3)=pts[i],pts[(i+1)%len(pts)],pts[(i+2)%len(pts)]
-        c=(x2-x1)*(y3-y2)-(y2-y1)*(x3-x2)
-        if abs(c)<1e-9: continue
-        if sign==0: sign=1 if c>0 else -1
-        elif (c>0)!=(sign>0): return False
-    return True
-def _inside(p,a,b,c):
-    d=lambda u,v,w:(u[0]-w[0])*(v[1]-w[1])-(v[0]-w[0])*(u[1]-w[1])
-    d1,d2,d3=d(p,a,b),d(p,b,c),d(p,c,a)
-    return not ((d1<0 or d2<0 or d3<0) and (d1>0 or d2>0 or d3>0))
-def _triangles(pts):
-    """Ear clipping of a simple polygon."""
-    v=list(pts)
-    if _area2(v)<0: v.reverse()
-    tris=[]
-    while len(v)>3:
-        for i in range(len(v)):
-            a,b,c=v[i-1],v[i],v[(i+1)%len(v)]
-            if (b[0]-a[0])*(c[1]-b[1])-(b[1]-a[1])*(c[0]-b[0])<=0: continue
-            if any(_inside(q,a,b,c) for q in v if q not in (a,b,c)): continue
-            tris.append((a,b,c)); del v[i]; break
-        else: break
-    return tris+[tuple(v)] if len(v)==3 else tris
-def _grow(tri,d=0.8):
-    cx=sum(p[0] for p in tri)/3; cy=sum(p[1] for p in tri)/3
-    out=[]
-    for x,y in tri:
-        l=math.hypot(x-cx,y-cy) or 1
-        out+=[round(x+(x-cx)/l*d,1),round(y+(y-cy)/l*d,1)]
-    return out
-def convex_art(elems):
-    out=[]
-    for e in elems:
-        if 'polygon' not in e or not e.get('fill'): out.append(e); continue
-        raw=e['polygon']; pts=[]
-        for i in range(0,len(raw),2):
-            q=(raw[i],raw[i+1])
-            if not pts or pts[-1]!=q: pts.append(q)
-        if len(pts)>1 and pts[0]==pts[-1]: pts.pop()
-        if len(pts)<=3 or _convex(pts): out.append(e); continue
-        keep={k:v for k,v in e.items() if k in ('frames',)}
-        for t in _triangles(pts):
-            out.append({'polygon':_grow(t),'fill':e['fill'],'hit':e.get('hit',True)}|keep)
-        if e.get('stroke'):
-            out.append({'polygon':raw,'stroke':e['stroke'],'strokeWidth':e.get('strokeWidth',4),'hit':False}|keep)
-    return out
-def convex_all(c):
-    if 'art' in c: c['art']=convex_art(c['art'])
-    for k in c.get('children',[]):
-        if 'def' in k: convex_all(k['def'])
-for name,c in C.items(): convex_all(c)
 for name,c in C.items():
     if 'art' in c: c['art']=merge_spans(c['art'])
 def dump(obj):
