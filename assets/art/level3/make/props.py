@@ -564,12 +564,12 @@ def panels():
                 ltext('4 5 3 6', [-220, -70, 500, 140], size=90, color=RED_D)],
     }
     # panel 3: the jack-in-the-box
-    jb = {}
-    for s in (1, 2, 3, 4): jb[s] = big_item(lambda: IT.jackbox(s), 4.2)
-    lid5 = big_item(lambda: [R(-36, -14, 72, 56, RED, INK, 4, 4), P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3), L(36, 12, 45, 12, IRON_D, 5),
-                     L(45, 12, 45, 30, IRON_D, 6), C(45, 30, 6, GOLD, INK, 3), C(45, 12, 5, IRON, INK, 2), G([R(-38, -5, 76, 10, RED_D, INK, 4, 3)], 0, -26, -20)], 4.2)
-    jack6 = big_item(lambda: IT.jackbox(7)[:-5] + [G([R(-36, -6, 72, 8, RED_D, INK, 3)], -30, -10, -70), PL([0, -14, -4, -18, 4, -22], IRON_L, 4),
-                                           C(0, -28, 11, CREAM, INK, 3), P([-10, -36, 0, -50, 10, -36], PURPLE, INK, 3)], 4.2)
+    # the box drawn without its crank in frames 1 to 4: the crank is a part of its own there, that
+    # turns with the finger
+    jb = {st: big_item(lambda: IT.jackbox(st, crank=False), 4.2) for st in (1, 2, 3, 4)}
+    # the lid lifting off the rim, the crank at rest below
+    lid5 = big_item(lambda: IT.jackbox(1)[:-1] + [G([R(-38, -5, 76, 10, RED_D, INK, 4, 3)], 0, -24, -12)], 4.2)
+    jack6 = big_item(lambda: IT.jackbox(6), 4.2)
     jack7 = big_item(lambda: IT.jackbox(7), 4.2)
     B5 = [-260, -290, 560, 560]  # the crank's knob reaches x 260 when it points right
     def turns(n):
@@ -584,7 +584,12 @@ def panels():
                 art_svg('jackbox_big_4', B5, jb[4] + turns(3), frames=4),
                 art_svg('jackbox_big_5', B5, lid5 + turns(4), frames=5), art_svg('jackbox_big_6', B5, jack6 + turns(4), frames=6),
                 art_svg('jackbox_big_7', B5, jack7 + turns(4), frames=7)],
-        'children': [child('zs1', defn=button_area(120, -70, 190, 270), frames=[1, 4]),
+        # the crank, eight steps of 45 degrees from hanging down (frame 1, its rest) clockwise; the
+        # button covers its whole sweep, knob and pivot, wherever it points
+        'children': [child('crank', defn={'frames': 8, 'mouseEnabled': False,
+                                          'art': [art_svg(f'jackbox_crank_{k}', B5, big_item(lambda: IT.jackcrank(90 + 45 * (k - 1)), 4.2), frames=k)
+                                                  for k in range(1, 9)]}, frames=[1, 4]),
+                     child('zs1', defn=button_area(60, -70, 250, 250), frames=[1, 4]),
                      child('thing9', defn=spot_def(9, 50, -240, 160, 140), frames=7)],
     }
     # panel 4: the top hat
