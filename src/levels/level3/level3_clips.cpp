@@ -111,7 +111,21 @@ public:
         frame(8).hideOptions();
         sequence(8, 11, Sequence{.delays = {300, 300, 2000}, .blockers = {.panel = true, .hideBack = true},
                                  .hideAtEnd = false});
+        // The blast is held two seconds: its flash and smoke keep moving all that while.
+        frame(10).run([](SceneClip& c) { flicker(c, 1); });
         frame(11).stop().finale();
+    }
+
+private:
+    static constexpr Ms kFlicker = 200;
+
+    static void flicker(SceneClip& c, int step) {
+        Clip* blast = c.descendant("blast");
+        if (!blast || c.currentFrame() != 10) return;
+        blast->gotoAndStop(step);
+        c.after(kFlicker, [self = c.weakAs(&c), step] {
+            if (SceneClip* s = self.get()) flicker(*s, step % 4 + 1);
+        });
     }
 };
 

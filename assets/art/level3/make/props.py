@@ -528,9 +528,16 @@ def cannon(frame):
         els += [G(IT.torch(), 96, 250, -30, 1.6)]
         sx, sy = (124, 290) if frame == 8 else (134, 330)
         els += [P(star_pts(sx, sy, 30, 12, 8), '#ffd34a', '#e8701a', 3)]
-    if frame == 10:
-        els += [P(star_pts(mx + 80, my, 150, 70, 9), '#ffd34a', '#e8701a', 5), P(star_pts(mx + 80, my, 80, 40, 9), '#fff6c0')]
     return els
+
+def cannon_blast(k):
+    # the shot's flash at the muzzle, step k of 4: it swells and flickers while smoke rolls out
+    # and the wall still stands, so the held moment reads as the blast under way
+    mx, my = 420 + 270 * math.cos(math.radians(-12)), 360 + 270 * math.sin(math.radians(-12))
+    grow = 0.85 + 0.1 * k
+    smoke = [C(round(mx + 40 + 30 * k + 50 * i, 1), round(my - 60 - 14 * k - 30 * i, 1), 26 + 8 * k + 6 * i, '#c8c8c0aa') for i in range(3)]
+    return smoke + [P(star_pts(mx + 80, my, 150 * grow, 70 * grow, 9, -90 + 10 * k), '#ffd34a', '#e8701a', 5),
+                    P(star_pts(mx + 80, my, 80 * grow, 40 * grow, 9, -90 + 10 * k), '#fff6c0')]
 
 def cannon_class():
     box = [0, 0, 1280, 630]
@@ -539,7 +546,10 @@ def cannon_class():
         'frames': 11, 'art': art,
         'children': [child('hitstobj9', defn=target_area(600, 236, 150, 136, 40), frames=1),
                      child('hitstobj10', defn=target_area(600, 236, 150, 136, 40), frames=4),
-                     child('hitstobj11', defn=target_area(70, 230, 120, 130, 40), frames=7)],
+                     child('hitstobj11', defn=target_area(70, 230, 120, 130, 40), frames=7),
+                     child('blast', defn={'frames': 4, 'mouseEnabled': False,
+                                          'art': [art_svg(f'cannon_blast_{k}', box, cannon_blast(k), frames=k) for k in range(1, 5)]},
+                           frames=10)],
     }
 
 # ---------------- panel contents ----------------
