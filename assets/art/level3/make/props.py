@@ -124,16 +124,20 @@ def hoop(frame):
     # flames, drawn over the rim and between its numbered badges, never behind them
     fl = {3: [(0, 190, 0.7)], 4: [(0, 190, 1.1), (-90, 175, 0.7), (90, 175, 0.7)],
           5: [(0, 190, 1.3), (-140, 135, 1.0), (140, 135, 1.0), (-197, 35, 0.9), (197, 35, 0.9)],
-          6: [(-197, 35, 1.1), (197, 35, 1.1), (0, 195, 1.1), (-140, 135, 1.0), (140, 135, 1.0), (0, -195, 0.9)],
-          7: [(-197, 35, 1.0), (197, 35, 1.0), (0, 195, 1.0), (0, -195, 0.9)],
+          6: [(-197, 35, 1.1), (197, 35, 1.1), (0, 195, 1.1), (-140, 135, 1.0), (140, 135, 1.0), (0, -195, 0.6)],
+          7: [(-197, 35, 1.0), (197, 35, 1.0), (0, 195, 1.0), (0, -195, 0.6)],
           8: [(-197, 35, 0.7), (197, 35, 0.7), (0, 195, 0.7)], 9: [(0, 195, 0.4)]}.get(frame, [])
     for (x, y, s) in fl:
         els.append(G([PATH('M 0 -70 C 34 -40 34 -6 20 10 L -20 10 C -34 -6 -34 -40 0 -70 Z', '#ff8a1f', '#c4461a', 4),
                       PATH('M 0 -40 C 16 -26 16 -8 8 4 L -8 4 C -16 -8 -16 -26 0 -40 Z', '#ffe05a')], x, y, 0, s))
     if frame >= 2:
+        # each number painted on a dark stretch of the rim's own band, edged in gold: part of the
+        # hoop, so it stays with the rim when the paper is gone
+        pt = lambda deg, rad: f'{round(rad * math.cos(math.radians(deg)), 1)} {round(rad * math.sin(math.radians(deg)), 1)}'
+        arc = lambda a0, a1, rad: f'M {pt(a0, rad)} A {rad} {rad} 0 0 1 {pt(a1, rad)}'
         for (t, a) in RING_NUMBERS:
-            r = math.radians(a)
-            els.append(C(round(200 * math.cos(r), 1), round(200 * math.sin(r), 1), 30, '#3b2a14', GOLD, 4))
+            els += [PATH(arc(a - 10, a + 10, 200), None, '#3b2a14', 34), PATH(arc(a - 10, a + 10, 184), None, GOLD, 3),
+                    PATH(arc(a - 10, a + 10, 216), None, GOLD, 3)]
     return els
 
 def reading_arrow():
@@ -159,7 +163,7 @@ def hoop_class():
     for (t, a) in RING_NUMBERS:
         r = math.radians(a)
         x, y = 200 * math.cos(r), 200 * math.sin(r)
-        art.append(ltext(t, [round(x - 30, 1), round(y - 22, 1), 60, 44], size=30, color='#ffe9a8', frames=[2, 11]))
+        art.append(ltext(t, [round(x - 30, 1), round(y - 17, 1), 60, 34], size=28, color='#ffe9a8', frames=[2, 11]))
     classes['fiearRing_75'] = {
         'frames': 11,
         'art': art,
@@ -356,9 +360,15 @@ def lion(frame):
     head += [E(0, 28 + jaw / 2, 50, 14 + jaw / 2, '#5a1a14', INK, 4)]
     if jaw >= 40:
         top = 22 + jaw / 2 - 18
+        if frame == 11:
+            # unlocked: the lid stands open on its back hinge, the dark inside shows over the front
+            # rim, the keyhole plate stays on the front
+            head += [P([-26, top + 2, 26, top + 2, 22, top - 14, -22, top - 14], IRON_D, INK, 3),
+                     L(-18, top - 9, 18, top - 9, IRON_L, 2)]
         head += [R(-26, top, 52, 40, IRON, INK, 3, 4)]
         if frame == 11:
-            head += [R(-26, 22 + jaw / 2 - 30, 52, 14, IRON_L, INK, 3, 4)]
+            head += [R(-22, top + 3, 44, 10, DARK, None, None, 2), L(-26, top + 13, 26, top + 13, INK, 3),
+                     C(0, top + 26, 8, GOLD, INK, 2.5), C(0, top + 24, 2.4, DARK)]
         else:
             # its dark lid band and gold keyhole plate, as up close
             head += [R(-26, top, 52, 9, IRON_D, INK, 3, 3), C(0, top + 24, 9, GOLD, INK, 2.5), C(0, top + 22, 2.6, DARK),
