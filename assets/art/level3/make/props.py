@@ -249,13 +249,16 @@ def juggler_body(arms, frame):
     # arms: (left hand pos, right hand pos)
     (lx, ly), (rx, ry) = arms
     els = [E(0, 282, 230, 20, SHADOW), R(-200, 120, 400, 160, WOOD, INK, 5, 10), R(-180, 140, 360, 120, WOOD_D, None, None, 8),
-           P(star_pts(0, 200, 32, 14), WOOD)]  # a star painted on the box's front, flat: not a button
+           ] + [P([x, 192, x + 10, 200, x, 208, x - 10, 200], WOOD if i % 2 else '#8a5f3a') for i, x in enumerate(range(-160, 161, 40))]
+    # a band of small diamonds painted along the box's front panel, flat and low: decoration, no button
     # the act ends with a drawer in the box's front sliding out, the key lying in it
     if frame >= 10:
         out = 20 if frame == 10 else 44
+        # pulled straight out towards us: seen from a little above, its floor shows between the
+        # dark slot and its front, which stands a little wider for being nearer
         els += [R(-186, 148, 148, 50, DARK, INK, 4, 4),
-                P([-186, 196, -38, 196, -30, 196 + out, -194, 196 + out], WOOD_L, INK, 4),
-                R(-198, 196 + out, 168, 32, WOOD, INK, 4, 4), C(-114, 212 + out, 6, GOLD, INK, 3)]
+                R(-182, 160, 140, 36 + out, WOOD_L, INK, 4, 2), L(-170, 166, -170, 192 + out, WOOD, 3), L(-54, 166, -54, 192 + out, WOOD, 3),
+                R(-192, 196 + out, 160, 32, WOOD, INK, 4, 4), C(-112, 212 + out, 6, GOLD, INK, 3)]
     # the crank on the right side of the box: behind a brass shutter, marked with the two clubs
     # the hands wait for, until both are given; then out, and turning while the act plays
     if frame <= 2:
