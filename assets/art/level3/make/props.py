@@ -449,7 +449,8 @@ def door_els(open_):
                     a = math.radians(i * 30)
                     els.append(L(round(x + 22 * math.cos(a), 1), round(y + 22 * math.sin(a), 1), round(x + 40 * math.cos(a), 1), round(y + 40 * math.sin(a), 1), GOLD_D, 6))
                 els += [C(x, y, 19, '#143836', GOLD_D, 4)]
-        els += [R(-200, 80, 400, 130, '#276b68', GOLD_D, 4, 8),
+        # below the niches only a thin painted line with a small diamond: no panel that looks like a lid
+        els += [L(-170, 150, -24, 150, GOLD_D, 3), L(24, 150, 170, 150, GOLD_D, 3), P([0, 138, 14, 150, 0, 162, -14, 150], GOLD_D),
                 C(221, 20, 11, GOLD, INK, 4)]  # the knob, between the gold frame and the door's edge
     return els
 
@@ -503,7 +504,9 @@ def cannon(frame):
                 P([1160, 568, 1196, 556, 1214, 576, 1176, 584], WALL_D, INK, 4)]
         els += [C(700, 240, 50, '#b0b0a8aa'), C(760, 180, 40, '#c0c0b8aa')]
     else:
-        els += [C(1030, 300, 150, CREAM, INK, 5), C(1030, 300, 110, RED, INK, 4), C(1030, 300, 70, CREAM, INK, 4), C(1030, 300, 30, RED, INK, 4)]
+        # the target painted on the wall's canvas: faded, no inked rims, so it reads as the wall's
+        # picture and not a thing to press
+        els += [C(1030, 300, 150, '#d8cda4'), C(1030, 300, 110, '#a8584a'), C(1030, 300, 70, '#d8cda4'), C(1030, 300, 30, '#a8584a')]
     # the cannon, muzzle to the right; loaded, its mouth shows the charge: the powder sack's
     # tied end, then the ball pressed in over it
     # What goes in is drawn under the muzzle, along the bore: the muzzle hides the part already
