@@ -156,7 +156,7 @@ TEST_F(Level3Test, TheTinAndTheJackInTheBoxAreUsedUpOnlyOnceTheirItemIsTaken) {
 
 // The jack-in-the-box's crank under a finger: a press anywhere on its sweep is a turn (the knob
 // pointing back over the box too), the crank points where the finger goes, and once let go it runs
-// on round to hang at rest as the icon shows it.
+// on round to stand at rest as the icon shows it.
 TEST_F(Level3Test, TheCrankFollowsTheFingerAndComesToRestBetweenTurns) {
     give(kJackBox);
     ok("tap stobj3");
@@ -174,12 +174,12 @@ TEST_F(Level3Test, TheCrankFollowsTheFingerAndComesToRestBetweenTurns) {
         double dx, dy;
         const char* frame;  // the crank's picture while the finger is there
     };
-    const Case cases[] = {{"left, over the box", -r, 0, "3"}, {"above", 0, -r, "5"}, {"right", r, 0, "7"},
-                          {"lower right", r, r, "8"}};
+    const Case cases[] = {{"left, over the box", -r, 0, "7"}, {"below", 0, r, "5"}, {"right", r, 0, "3"},
+                          {"lower right", r, r, "4"}};
     int turns = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        ok("downat " + at(px, py + r));  // on the knob, hanging at rest
+        ok("downat " + at(px, py - r));  // on the knob, standing at rest
         ok("moveat " + at(px + c.dx, py + c.dy));
         EXPECT_EQ(get("panel3.jackbox.crank.frame"), c.frame);
         ok("upat " + at(px + c.dx, py + c.dy));

@@ -209,7 +209,7 @@ public:
 
 // Panel 3's jack-in-the-box: four turns of the crank, the lid springs, the jack holds the matches.
 // While a finger is down on the crank, the crank points at it; let go, it runs on round to where it
-// hangs at rest, so the box looks the same as its picture in the slot between turns.
+// stands at rest, so the box looks the same as its picture in the slot between turns.
 class JackInTheBox : public SceneClip {
 public:
     JackInTheBox() {
@@ -261,8 +261,8 @@ private:
         const Point p = globalToLocal(at);
         const double dx = p.x - kPivotX, dy = p.y - kPivotY;
         if (dx * dx + dy * dy < 1) return;  // on the pivot itself: no way to point
-        // Frame 1 hangs down (90 degrees, y grows downwards), each next one 45 degrees on clockwise.
-        const double deg = std::atan2(dy, dx) * 180 / M_PI - 90;
+        // Frame 1 stands up (-90 degrees, y grows downwards), each next one 45 degrees on clockwise.
+        const double deg = std::atan2(dy, dx) * 180 / M_PI + 90;
         const int step = static_cast<int>(std::lround(deg / 45));
         crank->gotoAndStop((step % kSteps + kSteps) % kSteps + 1);
     }

@@ -28,6 +28,8 @@ def ticket():
     return [R(-48, -34, 96, 68, '#f2c75a', INK, 4, 6), R(-48, -34, 10, 68, RED, INK, 3, 4),
             R(-36, -28, 82, 56, '#fff8e6', RED_D, 3, 4)]
 
+CRANK_REST = -90  # degrees, y downwards: the knob straight up
+
 def jackcrank(ang):
     # the crank on the right side of the box, set off it so that pointing up its knob clears the lid
     a = math.radians(ang)
@@ -37,10 +39,11 @@ def jackcrank(ang):
 def jackbox(state, crank=True):
     els = [R(-36, -14, 72, 56, RED, INK, 4, 4), P([-36, -14, 36, -14, 36, 42, -36, 42], None),
            P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3)]
-    # at rest the crank hangs down: each press is one whole turn, so the box looks the same in its
-    # slot and in its panel whatever the count (the panel's lamps keep that)
+    # at rest the crank stands up, clear of the lid and of the slot's magnifier: each press is one
+    # whole turn, so the box looks the same in its slot and in its panel whatever the count (the
+    # panel's lamps keep that)
     if crank:
-        els += jackcrank(90)
+        els += jackcrank(CRANK_REST)
     if state in (6, 7):
         # the lid thrown back on its hinge at the back rim, standing up behind the jack, its
         # inside towards us; the jack half out (6) or right up on its spring (7)

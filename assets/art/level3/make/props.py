@@ -593,8 +593,9 @@ def panels():
     # the box drawn without its crank in frames 1 to 4: the crank is a part of its own there, that
     # turns with the finger
     jb = {st: big_item(lambda: IT.jackbox(st, crank=False), 4.2) for st in (1, 2, 3, 4)}
-    # the lid lifting off the rim, the crank at rest below
-    lid5 = big_item(lambda: IT.jackbox(1)[:-1] + [G([R(-38, -5, 76, 10, RED_D, INK, 4, 3)], 0, -24, -12)], 4.2)
+    # the lid pushed up off the rim from below, the dark inside showing in the gap, before it is
+    # thrown back
+    lid5 = big_item(lambda: IT.jackbox(1)[:-1] + [R(-34, -20, 68, 8, DARK, INK, 3), R(-38, -32, 76, 10, RED_D, INK, 4, 3)], 4.2)
     jack6 = big_item(lambda: IT.jackbox(6), 4.2)
     jack7 = big_item(lambda: IT.jackbox(7), 4.2)
     B5 = [-260, -290, 560, 560]  # the crank's knob reaches x 260 when it points right
@@ -610,10 +611,10 @@ def panels():
                 art_svg('jackbox_big_4', B5, jb[4] + turns(3), frames=4),
                 art_svg('jackbox_big_5', B5, lid5 + turns(4), frames=5), art_svg('jackbox_big_6', B5, jack6 + turns(4), frames=6),
                 art_svg('jackbox_big_7', B5, jack7 + turns(4), frames=7)],
-        # the crank, eight steps of 45 degrees from hanging down (frame 1, its rest) clockwise; the
+        # the crank, eight steps of 45 degrees from standing up (frame 1, its rest) clockwise; the
         # button covers its whole sweep, knob and pivot, wherever it points
         'children': [child('crank', defn={'frames': 8, 'mouseEnabled': False,
-                                          'art': [art_svg(f'jackbox_crank_{k}', B5, big_item(lambda: IT.jackcrank(90 + 45 * (k - 1)), 4.2), frames=k)
+                                          'art': [art_svg(f'jackbox_crank_{k}', B5, big_item(lambda: IT.jackcrank(IT.CRANK_REST + 45 * (k - 1)), 4.2), frames=k)
                                                   for k in range(1, 9)]}, frames=[1, 4]),
                      child('zs1', defn=button_area(60, -70, 250, 250), frames=[1, 4]),
                      child('thing9', defn=spot_def(9, 50, -240, 160, 140), frames=7)],
