@@ -109,6 +109,8 @@ int RoomLevel::itemPictureFrame(int item) const {
 void RoomLevel::setItemPicture(int item, int frame) {
     Clip* s = storage_.itemClip(item);
     if (Clip* o = s ? s->descendant(numbered("obj", item)) : nullptr) o->gotoAndStop(frame);
+    // The slot of an item out in its panel shows a copy of it: that copy changes with it.
+    storage_.refreshInspecting();
 }
 
 void RoomLevel::freefun(int n) {

@@ -46,13 +46,15 @@ std::shared_ptr<ClipDef> plainCopy(const ClipDef& d, const ClipLibrary* library,
     return out;
 }
 
-// Children of `to` (a plain copy of `from`'s look) show the frames of `from`'s: an item whose
-// state is an inner picture's frame (a sheet unfolded) looks the same in its copy.
+// Children of `to` (a plain copy of `from`'s look) show the frames of `from`'s and are hidden
+// where those are: an item whose state is an inner picture's frame (a sheet unfolded) or a part
+// taken out of it looks the same in its copy.
 void mirrorFrames(const Clip& from, Clip& to, int depth = 0) {
     const auto& a = from.children();
     const auto& b = to.children();
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
         if (a[i]->currentFrame() != b[i]->currentFrame()) b[i]->gotoAndStop(a[i]->currentFrame());
+        if (!a[i]->visible()) b[i]->hide();
         if (depth < 8) mirrorFrames(*a[i], *b[i], depth + 1);
     }
 }
@@ -409,6 +411,10 @@ void StorageDevice::setInspecting(int n, bool on) {
     holder->addChild(std::move(mark));
     inspecting_ = ref(s->addChild(std::move(holder)));
     inspectingItem_ = n;
+}
+
+void StorageDevice::refreshInspecting() {
+    if (inspectingItem_ != 0 && inspecting_.get()) setInspecting(inspectingItem_, true);
 }
 
 void StorageDevice::fillnull() {

@@ -105,6 +105,8 @@ public:
     // holds.
     void markInspectable(int n);
     void setInspecting(int n, bool on);
+    // The dimmed copy drawn again from the item as it looks now: its panel changed its picture.
+    void refreshInspecting();
 
     int itemCount() const { return static_cast<int>(items_.size()) - 1; }
     int slotCount() const { return shape_.slots; }

@@ -154,6 +154,46 @@ TEST_F(Level3Test, TheTinAndTheJackInTheBoxAreUsedUpOnlyOnceTheirItemIsTaken) {
     EXPECT_EQ(slot(2), "9");
 }
 
+// The jack-in-the-box's crank under a finger: a press anywhere on its sweep is a turn (the knob
+// pointing back over the box too), the crank points where the finger goes, and once let go it runs
+// on round to stand at rest as the icon shows it.
+TEST_F(Level3Test, TheCrankFollowsTheFingerAndComesToRestBetweenTurns) {
+    give(kJackBox);
+    ok("tap stobj3");
+    ok("wait 600");
+    Clip* panel = level().levelClip("panel3");
+    Clip* box = panel ? panel->descendant("jackbox") : nullptr;
+    ASSERT_NE(box, nullptr);
+    const auto at = [box](double x, double y) {
+        const Point p = box->localToGlobal({x, y});
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    };
+    const double px = 189, py = 50.4, r = 76;  // the crank's pivot and reach in the box's picture
+    struct Case {
+        const char* where;
+        double dx, dy;
+        const char* frame;  // the crank's picture while the finger is there
+    };
+    const Case cases[] = {{"left, over the box", -r, 0, "7"}, {"below", 0, r, "5"}, {"right", r, 0, "3"},
+                          {"lower right", r, r, "4"}};
+    int turns = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ok("downat " + at(px, py - r));  // on the knob, standing at rest
+        ok("moveat " + at(px + c.dx, py + c.dy));
+        EXPECT_EQ(get("panel3.jackbox.crank.frame"), c.frame);
+        ok("upat " + at(px + c.dx, py + c.dy));
+        ++turns;
+        EXPECT_EQ(get("panel3.jackbox.frame"), std::to_string(std::min(turns + 1, 5)));
+        if (turns == 4) break;  // the lid springs: the crank is the box's own again
+        ok("wait 400");
+        EXPECT_EQ(get("panel3.jackbox.crank.frame"), "1") << "back at rest";
+    }
+    EXPECT_EQ(turns, 4);
+    ok("wait 600");
+    EXPECT_EQ(get("panel3.jackbox.frame"), "7");
+}
+
 TEST_F(Level3Test, ADialLockIgnoresItsCombinationUntilItsPrerequisiteHolds) {
     struct Case {
         const char* name;

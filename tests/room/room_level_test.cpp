@@ -274,6 +274,36 @@ TEST_F(RoomTest, AnItemOutInItsPanelStillShowsInItsSlot) {
     EXPECT_EQ(slot->children().size(), before);
 }
 
+// The copy in the slot changes with the item while its panel is open: a new inner picture, a
+// part hidden (taken out of it) show in the slot at once, not only once the panel closes.
+TEST_F(RoomTest, AnItemsCopyInItsSlotFollowsItsPanel) {
+    enterLevel();
+    ok("tap thing4");
+    openBox();  // item 2 in slot 2
+    ok("tap storagedevice.stobj2\nwait 500");
+    Clip* slot = level().storage().slotClip(2);
+    Clip* item = level().storage().itemClip(2);
+    ASSERT_TRUE(slot && item);
+    const auto copyOf = [slot]() -> const Clip& { return *slot->children().back()->children()[0]; };
+    const auto inner = [item] {
+        for (std::size_t i = 0; i < item->children().size(); ++i)
+            if (item->children()[i]->name() == "obj2") return i;
+        return item->children().size();
+    }();
+    ASSERT_LT(inner, item->children().size());
+    ASSERT_LT(inner, copyOf().children().size()) << "the copy holds the item's own parts (not its badge)";
+    EXPECT_EQ(copyOf().children()[inner]->currentFrame(), 1);
+
+    ok("tap panel1.case.zs1");
+    EXPECT_EQ(get("hidden:storagedevice.stobj2.obj2.frame"), "2");
+    EXPECT_EQ(copyOf().children()[inner]->currentFrame(), 2) << "the slot shows the panel's new state";
+
+    item->children()[inner]->hide();
+    level().storage().refreshInspecting();
+    EXPECT_FALSE(copyOf().children()[inner]->visible()) << "a part gone from the item is gone from its copy";
+    ASSERT_EQ(slot->children().back()->children().size(), 2u) << "still one copy and its magnifier";
+}
+
 TEST_F(RoomTest, AnItemTakenWhileItsPanelIsOpenStaysGoneWhenThePanelCloses) {
     enterLevel();
     ok("tap thing4");

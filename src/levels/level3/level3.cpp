@@ -142,6 +142,8 @@ void Level3::afterPickUp(int) {
         setFlag(m.once);
         Clip* box = storage().itemClip(kPopcorn);
         if (Clip* picture = box ? box->descendant("thing" + std::to_string(m.item)) : nullptr) picture->hide();
+        // The box's copy in its slot, while the panel is open, loses the club too.
+        storage().refreshInspecting();
     }
 }
 

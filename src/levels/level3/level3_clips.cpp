@@ -1,8 +1,11 @@
 #include "levels/level3/level3_clips.h"
 
+#include <cmath>
+
 #include "levels/level3/level3.h"
 #include "room/room_level.h"
 #include "room/scene_clip.h"
+#include "runtime/stage.h"
 
 namespace lk {
 
@@ -108,7 +111,21 @@ public:
         frame(8).hideOptions();
         sequence(8, 11, Sequence{.delays = {300, 300, 2000}, .blockers = {.panel = true, .hideBack = true},
                                  .hideAtEnd = false});
+        // The blast is held two seconds: its flash and smoke keep moving all that while.
+        frame(10).run([](SceneClip& c) { flicker(c, 1); });
         frame(11).stop().finale();
+    }
+
+private:
+    static constexpr Ms kFlicker = 200;
+
+    static void flicker(SceneClip& c, int step) {
+        Clip* blast = c.descendant("blast");
+        if (!blast || c.currentFrame() != 10) return;
+        blast->gotoAndStop(step);
+        c.after(kFlicker, [self = c.weakAs(&c), step] {
+            if (SceneClip* s = self.get()) flicker(*s, step % 4 + 1);
+        });
     }
 };
 
@@ -191,17 +208,83 @@ public:
 };
 
 // Panel 3's jack-in-the-box: four turns of the crank, the lid springs, the jack holds the matches.
+// While a finger is down on the crank, the crank points at it; let go, it runs on round to where it
+// stands at rest, so the box looks the same as its picture in the slot between turns.
 class JackInTheBox : public SceneClip {
 public:
     JackInTheBox() {
-        frame(1).stop().clickNext("zs1");
-        frame(2).stop().itemPicture(kJackBox, 2).clickNext("zs1");
-        frame(3).stop().itemPicture(kJackBox, 3).clickNext("zs1");
-        frame(4).stop().clickNext("zs1");
+        frame(1).stop().run(followFinger).clickNext("zs1");
+        frame(2).stop().itemPicture(kJackBox, 2).run(followFinger).clickNext("zs1");
+        frame(3).stop().itemPicture(kJackBox, 3).run(followFinger).clickNext("zs1");
+        frame(4).stop().run(followFinger).clickNext("zs1");
         frame(5).stop().next(300, 6);
         frame(6).stop().next(300, 7);
         frame(7).stop().itemPicture(kJackBox, 7).pickUps({spot(kMatches)});
     }
+    ~JackInTheBox() override { letGo(); }
+
+private:
+    static constexpr double kPivotX = 189, kPivotY = 50.4;  // the crank's pivot in the box's picture
+    static constexpr int kSteps = 8;                          // the crank's pictures, 45 degrees apart
+    static constexpr Ms kRunOn = 35;                          // each step of its run back to rest
+    static constexpr const char* kListener = "level3.crank";
+
+    static void followFinger(SceneClip& c) {
+        Clip* button = c.descendant("zs1");
+        if (!button) return;
+        auto self = c.weakAs(static_cast<JackInTheBox*>(&c));
+        button->on(PointerType::Press, [self](const PointerEvent& ev) {
+            if (JackInTheBox* j = self.get()) j->grab(ev.stage);
+        }, "crank");
+    }
+
+    void grab(Point at) {
+        Stage* st = stage();
+        if (!st) return;
+        ++turn_;  // a run back to rest still under way stops here
+        point(at);
+        auto self = weakAs(this);
+        st->addStageListener(PointerType::Move, kListener, [self](const PointerEvent& ev) {
+            if (JackInTheBox* j = self.get()) j->point(ev.stage);
+        });
+        st->addStageListener(PointerType::Release, kListener, [self](const PointerEvent&) {
+            if (JackInTheBox* j = self.get()) {
+                j->letGo();
+                j->runOn(j->turn_);
+            }
+        });
+    }
+
+    void point(Point at) {
+        Clip* crank = descendant("crank");
+        if (!crank) return;
+        const Point p = globalToLocal(at);
+        const double dx = p.x - kPivotX, dy = p.y - kPivotY;
+        if (dx * dx + dy * dy < 1) return;  // on the pivot itself: no way to point
+        // Frame 1 stands up (-90 degrees, y grows downwards), each next one 45 degrees on clockwise.
+        const double deg = std::atan2(dy, dx) * 180 / M_PI + 90;
+        const int step = static_cast<int>(std::lround(deg / 45));
+        crank->gotoAndStop((step % kSteps + kSteps) % kSteps + 1);
+    }
+
+    void letGo() {
+        if (Stage* st = stage()) {
+            st->removeStageListener(PointerType::Move, kListener);
+            st->removeStageListener(PointerType::Release, kListener);
+        }
+    }
+
+    // One step on towards rest, then the next, unless the finger took the crank again.
+    void runOn(int turn) {
+        Clip* crank = descendant("crank");
+        if (!crank || turn != turn_ || crank->currentFrame() == 1) return;
+        crank->gotoAndStop(crank->currentFrame() % kSteps + 1);
+        after(kRunOn, [self = weakAs(this), turn] {
+            if (JackInTheBox* j = self.get()) j->runOn(turn);
+        });
+    }
+
+    int turn_ = 0;
 };
 
 // Panel 4's top hat: five taps and the rabbit is out, holding up its card of four signs.

@@ -55,7 +55,7 @@ def main():
            on('zoom5', child('thing3', defn=mirror_def(3, 440, 292, 124, 124))),
            on('zoom5', child('hatbox', cls='box3_94', x=730, y=362, scaleX=0.4, scaleY=0.4, mouseEnabled=False, mouseChildren=False)),
            on('zoom5', child('zss1', defn=zoom_button(570, 60, 140, 100, None))),
-           on('zoom5', child('zss2', defn=zoom_button(420, 220, 440, 196, None, badge=(582, 340), size=70)))]
+           on('zoom5', child('zss2', defn=zoom_button(420, 220, 440, 196, None, badge=(784, 232), size=70)))]  # the magnifier in the shelf's top corner, over no spot
     # ---- zoom6: the umbrella ----
     ch += [on('zoom6', child('umbrella', cls='Umbrala_104', x=640, y=300))]
     # ---- zoom9: the hoop ----

@@ -28,19 +28,30 @@ def ticket():
     return [R(-48, -34, 96, 68, '#f2c75a', INK, 4, 6), R(-48, -34, 10, 68, RED, INK, 3, 4),
             R(-36, -28, 82, 56, '#fff8e6', RED_D, 3, 4)]
 
-def jackbox(state):
-    els = [R(-36, -14, 72, 56, RED, INK, 4, 4), P([-36, -14, 36, -14, 36, 42, -36, 42], None),
-           P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3)]
-    # crank on the right side, set off the box so that pointing up its knob clears the lid
-    # a quarter turn a press, always the same way round: after the fourth it is back down where it began
-    ang = {1: 90, 2: 0, 3: -90, 4: 180, 7: 90}[state]
+CRANK_REST = -90  # degrees, y downwards: the knob straight up
+
+def jackcrank(ang):
+    # the crank on the right side of the box, set off it so that pointing up its knob clears the lid
     a = math.radians(ang)
     ex, ey = 45 + 18 * math.cos(a), 12 + 18 * math.sin(a)
-    els += [L(36, 12, 45, 12, IRON_D, 5), L(45, 12, ex, ey, IRON_D, 6), C(ex, ey, 6, GOLD, INK, 3), C(45, 12, 5, IRON, INK, 2)]
-    if state == 7:
-        els += [G([R(-36, -6, 72, 8, RED_D, INK, 3)], -30, -10, -70),
-                PL([0, -14, -6, -20, 6, -26, -6, -32], IRON_L, 4),
-                C(0, -40, 11, CREAM, INK, 3), C(-4, -43, 1.8, INK), C(4, -43, 1.8, INK), C(0, -38, 2.6, RED), PATH('M -5 -34 Q 0 -30 5 -34', None, INK, 1.6), P([-10, -48, 0, -62, 10, -48], PURPLE, INK, 3)]
+    return [L(36, 12, 45, 12, IRON_D, 5), L(45, 12, ex, ey, IRON_D, 6), C(ex, ey, 6, GOLD, INK, 3), C(45, 12, 5, IRON, INK, 2)]
+
+def jackbox(state, crank=True):
+    els = [R(-36, -14, 72, 56, RED, INK, 4, 4), P([-36, -14, 36, -14, 36, 42, -36, 42], None),
+           P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3)]
+    # at rest the crank stands up, clear of the lid and of the slot's magnifier: each press is one
+    # whole turn, so the box looks the same in its slot and in its panel whatever the count (the
+    # panel's lamps keep that)
+    if crank:
+        els += jackcrank(CRANK_REST)
+    if state in (6, 7):
+        # the lid thrown back on its hinge at the back rim, standing up behind the jack, its
+        # inside towards us; the jack half out (6) or right up on its spring (7)
+        up = 0 if state == 7 else 12
+        els += [P([-34, -14, 34, -14, 30, -32, -30, -32], RED_D, INK, 3), L(-28, -28, 28, -28, '#7a2a22', 2),
+                PL([0, -14, -6, -20 + up / 2, 6, -26 + up / 2, -6, -32 + up], IRON_L, 4)]
+        els += [G([C(0, -40, 11, CREAM, INK, 3), C(-4, -43, 1.8, INK), C(4, -43, 1.8, INK), C(0, -38, 2.6, RED),
+                   PATH('M -5 -34 Q 0 -30 5 -34', None, INK, 1.6), P([-10, -48, 0, -62, 10, -48], PURPLE, INK, 3)], 0, up)]
     else:
         els += [R(-38, -20, 76, 10, RED_D, INK, 4, 3)]
     return els
@@ -116,11 +127,9 @@ def write_items():
     out[1] = art_svg('item1', B, tin(False)); art_svg('item1_open', B, tin(True))
     art_svg('item2', B, ticket())
     # the jack-in-the-box and the hat drawn a little small in their slots: the crank and the rabbit stay inside
-    # the strip of four lamps beside it, lit one a turn, as its panel shows them
-    def lamps(lit):
-        return [R(-49, -16, 11, 58, WOOD_D, INK, 3, 5)] + [C(-43.5, 34 - i * 15, 4, '#ffd34a' if i < lit else '#4a3a22') for i in range(4)]
-    for name, st, lit in (('item3', 1, 0), ('item3_2', 2, 1), ('item3_3', 3, 2), ('item3_4', 4, 3), ('item3_5', 1, 4), ('item3_7', 7, 4)):
-        art_svg(name, B, lamps(lit) + [G(jackbox(st), -6, 4, 0, 0.78)])
+    # the box alone: the lamps that count the turns stand on the panel's bench, not on the toy
+    for name, st in (('item3', 1), ('item3_2', 2), ('item3_3', 3), ('item3_4', 4), ('item3_5', 1), ('item3_7', 7)):
+        art_svg(name, B, [G(jackbox(st), -8, 4, 0, 0.78)])
     art_svg('item4', B, [G(tophat(1), 0, 15, 0, 0.7)])
     for s in (3, 4, 5, 6): art_svg(f'item4_{s}', B, [G(tophat(s), 0, 15, 0, 0.7)])
     art_svg('item5', B, [G(club('#e04848', '#f8f0e0'), 0, 0, -15)])

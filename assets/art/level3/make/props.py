@@ -124,16 +124,20 @@ def hoop(frame):
     # flames, drawn over the rim and between its numbered badges, never behind them
     fl = {3: [(0, 190, 0.7)], 4: [(0, 190, 1.1), (-90, 175, 0.7), (90, 175, 0.7)],
           5: [(0, 190, 1.3), (-140, 135, 1.0), (140, 135, 1.0), (-197, 35, 0.9), (197, 35, 0.9)],
-          6: [(-197, 35, 1.1), (197, 35, 1.1), (0, 195, 1.1), (-140, 135, 1.0), (140, 135, 1.0), (0, -195, 0.9)],
-          7: [(-197, 35, 1.0), (197, 35, 1.0), (0, 195, 1.0), (0, -195, 0.9)],
+          6: [(-197, 35, 1.1), (197, 35, 1.1), (0, 195, 1.1), (-140, 135, 1.0), (140, 135, 1.0), (0, -195, 0.6)],
+          7: [(-197, 35, 1.0), (197, 35, 1.0), (0, 195, 1.0), (0, -195, 0.6)],
           8: [(-197, 35, 0.7), (197, 35, 0.7), (0, 195, 0.7)], 9: [(0, 195, 0.4)]}.get(frame, [])
     for (x, y, s) in fl:
         els.append(G([PATH('M 0 -70 C 34 -40 34 -6 20 10 L -20 10 C -34 -6 -34 -40 0 -70 Z', '#ff8a1f', '#c4461a', 4),
                       PATH('M 0 -40 C 16 -26 16 -8 8 4 L -8 4 C -16 -8 -16 -26 0 -40 Z', '#ffe05a')], x, y, 0, s))
     if frame >= 2:
+        # each number painted on a dark stretch of the rim's own band, edged in gold: part of the
+        # hoop, so it stays with the rim when the paper is gone
+        pt = lambda deg, rad: f'{round(rad * math.cos(math.radians(deg)), 1)} {round(rad * math.sin(math.radians(deg)), 1)}'
+        arc = lambda a0, a1, rad: f'M {pt(a0, rad)} A {rad} {rad} 0 0 1 {pt(a1, rad)}'
         for (t, a) in RING_NUMBERS:
-            r = math.radians(a)
-            els.append(C(round(200 * math.cos(r), 1), round(200 * math.sin(r), 1), 30, '#3b2a14', GOLD, 4))
+            els += [PATH(arc(a - 10, a + 10, 200), None, '#3b2a14', 34), PATH(arc(a - 10, a + 10, 184), None, GOLD, 3),
+                    PATH(arc(a - 10, a + 10, 216), None, GOLD, 3)]
     return els
 
 def reading_arrow():
@@ -159,7 +163,7 @@ def hoop_class():
     for (t, a) in RING_NUMBERS:
         r = math.radians(a)
         x, y = 200 * math.cos(r), 200 * math.sin(r)
-        art.append(ltext(t, [round(x - 30, 1), round(y - 22, 1), 60, 44], size=30, color='#ffe9a8', frames=[2, 11]))
+        art.append(ltext(t, [round(x - 30, 1), round(y - 17, 1), 60, 34], size=28, color='#ffe9a8', frames=[2, 11]))
     classes['fiearRing_75'] = {
         'frames': 11,
         'art': art,
@@ -245,13 +249,16 @@ def juggler_body(arms, frame):
     # arms: (left hand pos, right hand pos)
     (lx, ly), (rx, ry) = arms
     els = [E(0, 282, 230, 20, SHADOW), R(-200, 120, 400, 160, WOOD, INK, 5, 10), R(-180, 140, 360, 120, WOOD_D, None, None, 8),
-           P(star_pts(0, 200, 32, 14), WOOD)]  # a star painted on the box's front, flat: not a button
+           ] + [P([x, 192, x + 10, 200, x, 208, x - 10, 200], WOOD if i % 2 else '#8a5f3a') for i, x in enumerate(range(-160, 161, 40))]
+    # a band of small diamonds painted along the box's front panel, flat and low: decoration, no button
     # the act ends with a drawer in the box's front sliding out, the key lying in it
     if frame >= 10:
         out = 20 if frame == 10 else 44
+        # pulled straight out towards us: seen from a little above, its floor shows between the
+        # dark slot and its front, which stands a little wider for being nearer
         els += [R(-186, 148, 148, 50, DARK, INK, 4, 4),
-                P([-186, 196, -38, 196, -30, 196 + out, -194, 196 + out], WOOD_L, INK, 4),
-                R(-198, 196 + out, 168, 32, WOOD, INK, 4, 4), C(-114, 212 + out, 6, GOLD, INK, 3)]
+                R(-182, 160, 140, 36 + out, WOOD_L, INK, 4, 2), L(-170, 166, -170, 192 + out, WOOD, 3), L(-54, 166, -54, 192 + out, WOOD, 3),
+                R(-192, 196 + out, 160, 32, WOOD, INK, 4, 4), C(-112, 212 + out, 6, GOLD, INK, 3)]
     # the crank on the right side of the box: behind a brass shutter, marked with the two clubs
     # the hands wait for, until both are given; then out, and turning while the act plays
     if frame <= 2:
@@ -356,9 +363,15 @@ def lion(frame):
     head += [E(0, 28 + jaw / 2, 50, 14 + jaw / 2, '#5a1a14', INK, 4)]
     if jaw >= 40:
         top = 22 + jaw / 2 - 18
+        if frame == 11:
+            # unlocked: the lid stands open on its back hinge, the dark inside shows over the front
+            # rim, the keyhole plate stays on the front
+            head += [P([-26, top + 2, 26, top + 2, 22, top - 14, -22, top - 14], IRON_D, INK, 3),
+                     L(-18, top - 9, 18, top - 9, IRON_L, 2)]
         head += [R(-26, top, 52, 40, IRON, INK, 3, 4)]
         if frame == 11:
-            head += [R(-26, 22 + jaw / 2 - 30, 52, 14, IRON_L, INK, 3, 4)]
+            head += [R(-22, top + 3, 44, 10, DARK, None, None, 2), L(-26, top + 13, 26, top + 13, INK, 3),
+                     C(0, top + 26, 8, GOLD, INK, 2.5), C(0, top + 24, 2.4, DARK)]
         else:
             # its dark lid band and gold keyhole plate, as up close
             head += [R(-26, top, 52, 9, IRON_D, INK, 3, 3), C(0, top + 24, 9, GOLD, INK, 2.5), C(0, top + 22, 2.6, DARK),
@@ -436,7 +449,8 @@ def door_els(open_):
                     a = math.radians(i * 30)
                     els.append(L(round(x + 22 * math.cos(a), 1), round(y + 22 * math.sin(a), 1), round(x + 40 * math.cos(a), 1), round(y + 40 * math.sin(a), 1), GOLD_D, 6))
                 els += [C(x, y, 19, '#143836', GOLD_D, 4)]
-        els += [R(-200, 80, 400, 130, '#276b68', GOLD_D, 4, 8),
+        # below the niches only a thin painted line with a small diamond: no panel that looks like a lid
+        els += [L(-170, 150, -24, 150, GOLD_D, 3), L(24, 150, 170, 150, GOLD_D, 3), P([0, 138, 14, 150, 0, 162, -14, 150], GOLD_D),
                 C(221, 20, 11, GOLD, INK, 4)]  # the knob, between the gold frame and the door's edge
     return els
 
@@ -490,7 +504,9 @@ def cannon(frame):
                 P([1160, 568, 1196, 556, 1214, 576, 1176, 584], WALL_D, INK, 4)]
         els += [C(700, 240, 50, '#b0b0a8aa'), C(760, 180, 40, '#c0c0b8aa')]
     else:
-        els += [C(1030, 300, 150, CREAM, INK, 5), C(1030, 300, 110, RED, INK, 4), C(1030, 300, 70, CREAM, INK, 4), C(1030, 300, 30, RED, INK, 4)]
+        # the target painted on the wall's canvas: faded, no inked rims, so it reads as the wall's
+        # picture and not a thing to press
+        els += [C(1030, 300, 150, '#d8cda4'), C(1030, 300, 110, '#a8584a'), C(1030, 300, 70, '#d8cda4'), C(1030, 300, 30, '#a8584a')]
     # the cannon, muzzle to the right; loaded, its mouth shows the charge: the powder sack's
     # tied end, then the ball pressed in over it
     # What goes in is drawn under the muzzle, along the bore: the muzzle hides the part already
@@ -528,9 +544,16 @@ def cannon(frame):
         els += [G(IT.torch(), 96, 250, -30, 1.6)]
         sx, sy = (124, 290) if frame == 8 else (134, 330)
         els += [P(star_pts(sx, sy, 30, 12, 8), '#ffd34a', '#e8701a', 3)]
-    if frame == 10:
-        els += [P(star_pts(mx + 80, my, 150, 70, 9), '#ffd34a', '#e8701a', 5), P(star_pts(mx + 80, my, 80, 40, 9), '#fff6c0')]
     return els
+
+def cannon_blast(k):
+    # the shot's flash at the muzzle, step k of 4: it swells and flickers while smoke rolls out
+    # and the wall still stands, so the held moment reads as the blast under way
+    mx, my = 420 + 270 * math.cos(math.radians(-12)), 360 + 270 * math.sin(math.radians(-12))
+    grow = 0.85 + 0.1 * k
+    smoke = [C(round(mx + 40 + 30 * k + 50 * i, 1), round(my - 60 - 14 * k - 30 * i, 1), 26 + 8 * k + 6 * i, '#c8c8c0aa') for i in range(3)]
+    return smoke + [P(star_pts(mx + 80, my, 150 * grow, 70 * grow, 9, -90 + 10 * k), '#ffd34a', '#e8701a', 5),
+                    P(star_pts(mx + 80, my, 80 * grow, 40 * grow, 9, -90 + 10 * k), '#fff6c0')]
 
 def cannon_class():
     box = [0, 0, 1280, 630]
@@ -539,7 +562,10 @@ def cannon_class():
         'frames': 11, 'art': art,
         'children': [child('hitstobj9', defn=target_area(600, 236, 150, 136, 40), frames=1),
                      child('hitstobj10', defn=target_area(600, 236, 150, 136, 40), frames=4),
-                     child('hitstobj11', defn=target_area(70, 230, 120, 130, 40), frames=7)],
+                     child('hitstobj11', defn=target_area(70, 230, 120, 130, 40), frames=7),
+                     child('blast', defn={'frames': 4, 'mouseEnabled': False,
+                                          'art': [art_svg(f'cannon_blast_{k}', box, cannon_blast(k), frames=k) for k in range(1, 5)]},
+                           frames=10)],
     }
 
 # ---------------- panel contents ----------------
@@ -564,12 +590,13 @@ def panels():
                 ltext('4 5 3 6', [-220, -70, 500, 140], size=90, color=RED_D)],
     }
     # panel 3: the jack-in-the-box
-    jb = {}
-    for s in (1, 2, 3, 4): jb[s] = big_item(lambda: IT.jackbox(s), 4.2)
-    lid5 = big_item(lambda: [R(-36, -14, 72, 56, RED, INK, 4, 4), P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3), L(36, 12, 45, 12, IRON_D, 5),
-                     L(45, 12, 45, 30, IRON_D, 6), C(45, 30, 6, GOLD, INK, 3), C(45, 12, 5, IRON, INK, 2), G([R(-38, -5, 76, 10, RED_D, INK, 4, 3)], 0, -26, -20)], 4.2)
-    jack6 = big_item(lambda: IT.jackbox(7)[:-5] + [G([R(-36, -6, 72, 8, RED_D, INK, 3)], -30, -10, -70), PL([0, -14, -4, -18, 4, -22], IRON_L, 4),
-                                           C(0, -28, 11, CREAM, INK, 3), P([-10, -36, 0, -50, 10, -36], PURPLE, INK, 3)], 4.2)
+    # the box drawn without its crank in frames 1 to 4: the crank is a part of its own there, that
+    # turns with the finger
+    jb = {st: big_item(lambda: IT.jackbox(st, crank=False), 4.2) for st in (1, 2, 3, 4)}
+    # the lid pushed up off the rim from below, the dark inside showing in the gap, before it is
+    # thrown back
+    lid5 = big_item(lambda: IT.jackbox(1)[:-1] + [R(-34, -20, 68, 8, DARK, INK, 3), R(-38, -32, 76, 10, RED_D, INK, 4, 3)], 4.2)
+    jack6 = big_item(lambda: IT.jackbox(6), 4.2)
     jack7 = big_item(lambda: IT.jackbox(7), 4.2)
     B5 = [-260, -290, 560, 560]  # the crank's knob reaches x 260 when it points right
     def turns(n):
@@ -584,7 +611,12 @@ def panels():
                 art_svg('jackbox_big_4', B5, jb[4] + turns(3), frames=4),
                 art_svg('jackbox_big_5', B5, lid5 + turns(4), frames=5), art_svg('jackbox_big_6', B5, jack6 + turns(4), frames=6),
                 art_svg('jackbox_big_7', B5, jack7 + turns(4), frames=7)],
-        'children': [child('zs1', defn=button_area(120, -70, 190, 270), frames=[1, 4]),
+        # the crank, eight steps of 45 degrees from standing up (frame 1, its rest) clockwise; the
+        # button covers its whole sweep, knob and pivot, wherever it points
+        'children': [child('crank', defn={'frames': 8, 'mouseEnabled': False,
+                                          'art': [art_svg(f'jackbox_crank_{k}', B5, big_item(lambda: IT.jackcrank(IT.CRANK_REST + 45 * (k - 1)), 4.2), frames=k)
+                                                  for k in range(1, 9)]}, frames=[1, 4]),
+                     child('zs1', defn=button_area(60, -70, 250, 250), frames=[1, 4]),
                      child('thing9', defn=spot_def(9, 50, -240, 160, 140), frames=7)],
     }
     # panel 4: the top hat

@@ -65,7 +65,8 @@ def cabinet(x, y, w, h):
     dw = (w - 120 * s) / n
     for i in range(n):
         cx, cy = x + 60 * s + dw * (i + 0.5), k(0.82)
-        els.append(P([cx - dw * 0.34, cy, cx, cy - h * 0.075, cx + dw * 0.34, cy, cx, cy + h * 0.075], RED_D if i % 2 == 0 else CREAM_D))
+        # small and in the wood's own darker tones, a painted band rather than things to press
+        els.append(P([cx - dw * 0.22, cy, cx, cy - h * 0.04, cx + dw * 0.22, cy, cx, cy + h * 0.04], '#8a5f3a' if i % 2 == 0 else WOOD_L))
     els += [P(star_pts(x + w / 2, k(0.08), max(14, 40 * s), max(6, 18 * s)), GOLD, INK, 3)]
     return els
 
