@@ -5,6 +5,8 @@
 #include "levels/level4/level4.h"
 #include "room/room_level.h"
 #include "room/scene_clip.h"
+#include "runtime/stage.h"
+#include "shell/effects.h"
 
 namespace lk {
 
@@ -290,7 +292,13 @@ public:
     DoorHandle() {
         frame(1).stop().showIf("open10", 2).click("zs1", [](SceneClip& c) {
             RoomLevel* l = c.level();
-            if (!l || !l->flag("use10")) return;
+            if (!l) return;
+            if (!l->flag("use10")) {
+                // Locked: the handle gives a little and stays, so the press reads as heard.
+                playEffect(&c, sfx::kRefuse);
+                if (Stage* st = c.stage()) st->tweens().shake(&c, 6, 300);
+                return;
+            }
             l->setFlag("open10");
             l->showScene("zoom39");
         });
