@@ -178,6 +178,44 @@ TEST_F(Level4Test, AContainerComesBackUntilItsContentIsTakenAndIsUsedUpOnce) {
     EXPECT_EQ(get("hidden:panel6.x"), "-1037");
 }
 
+// While a container is out in its panel its slot shows a dimmed copy of it; every stage the
+// panel reaches shows in that copy too (tin, envelope and the medallion as the gems go in).
+TEST_F(Level4Test, TheSlotOfAnItemOutInItsPanelShowsTheStageThePanelShows) {
+    auto copyFrame = [this](int item) {
+        StorageDevice& s = level().storage();
+        Clip* slot = s.slotClip(s.item(item).refid);
+        if (!slot || slot->children().empty()) return 0;
+        const Clip& look = *slot->children().back();
+        if (look.children().empty() || look.children()[0]->children().empty()) return 0;
+        return look.children()[0]->children()[0]->currentFrame();  // the copy of its picture
+    };
+    give(kTin);
+    give(kEnvelope);
+    openPanel(kTin);
+    EXPECT_EQ(copyFrame(kTin), 1);
+    ok("tap panel1.box.zs1");
+    EXPECT_EQ(copyFrame(kTin), 2) << "the lid lifting";
+    ok("tap panel1.box.zs1");
+    EXPECT_EQ(copyFrame(kTin), 3) << "the lid off";
+    ok("tap thing6");
+    closePanel(1);
+
+    openPanel(kEnvelope);
+    ok("tap panel5.box.zs1");
+    EXPECT_EQ(copyFrame(kEnvelope), 2);
+    closePanel(5);
+
+    give(kRedGem);
+    give(kBlueGem);
+    openPanel(kMedallion);
+    offer(kRedGem);
+    EXPECT_EQ(copyFrame(kMedallion), 2);
+    offer(kBlueGem);
+    EXPECT_EQ(copyFrame(kMedallion), 3);
+    closePanel(6);
+    EXPECT_EQ(get("storagedevice.stobj6.obj6.frame"), "3") << "and the item itself, back in its slot";
+}
+
 TEST_F(Level4Test, TheSymbolLockOpensOnlyWithTheMedallionFullOnThePressThatLeavesItOnTheSymbols) {
     give(kMedallion);
     level().setItemPicture(kMedallion, 3);  // two gems in

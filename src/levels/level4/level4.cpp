@@ -61,7 +61,7 @@ RoomConfig Level4::tables() {
         "open5",   // the switchboard (solu5): the lamp is on
         "open6",   // the lamp's warm-up played on the main view
         "open7",   // the bookshelf cabinet's buttons (solu6)
-        "open8",   // the compass box's lid turned
+        "open8",   // the inlaid box's lid lifted
         "open9",   // the orrery's crank turned
         "open10",  // the exit door opened
         "cl1",     // the lamp's shade seen from close ("zoom34")

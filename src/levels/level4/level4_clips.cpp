@@ -5,6 +5,8 @@
 #include "levels/level4/level4.h"
 #include "room/room_level.h"
 #include "room/scene_clip.h"
+#include "runtime/stage.h"
+#include "shell/effects.h"
 
 namespace lk {
 
@@ -13,6 +15,18 @@ namespace {
 using namespace level4;
 
 std::string spot(int item) { return "thing" + std::to_string(item); }
+
+// An item's picture moved on to `frame` from inside its own panel. While the panel is out, the
+// item's slot holds a dimmed copy drawn at the stage the item had when the panel opened; it is
+// drawn again here so the strip shows the stage the panel shows.
+void showItemStage(SceneClip& c, int item, int frame) {
+    RoomLevel* l = c.level();
+    if (!l) return;
+    l->setItemPicture(item, frame);
+    StorageDevice& store = l->storage();
+    const Clip* icon = store.itemClip(item);
+    if (icon && !icon->visible() && store.holds(item)) store.setInspecting(item, true);
+}
 
 // A view with two looks: frame 2 once the flag is set.
 class FlagView : public SceneClip {
@@ -169,10 +183,10 @@ public:
 
 // ---- props opened by a click or by a puzzle ----
 
-// The compass box on the bookshelf: a turn of its lid uncovers the lens.
-class CompassBox : public SceneClip {
+// The inlaid box on the bookshelf: lifting its lid by the brass catch uncovers the lens.
+class InlaidBox : public SceneClip {
 public:
-    CompassBox() {
+    InlaidBox() {
         frame(1).stop().showIf("open8", 2).clickFlag("zs1", "open8", 2);
         frame(2).stop().pickUps({spot(kLens)});
     }
@@ -278,7 +292,13 @@ public:
     DoorHandle() {
         frame(1).stop().showIf("open10", 2).click("zs1", [](SceneClip& c) {
             RoomLevel* l = c.level();
-            if (!l || !l->flag("use10")) return;
+            if (!l) return;
+            if (!l->flag("use10")) {
+                // Locked: the handle gives a little and stays, so the press reads as heard.
+                playEffect(&c, sfx::kRefuse);
+                if (Stage* st = c.stage()) st->tweens().shake(&c, 6, 300);
+                return;
+            }
             l->setFlag("open10");
             l->showScene("zoom39");
         });
@@ -310,8 +330,9 @@ class PanelContainer : public SceneClip {
 public:
     PanelContainer() {
         frame(1).stop().clickNext("zs1");
-        for (int f = 2; f < Stages; ++f) frame(f).stop().itemPicture(Container, f).clickNext("zs1");
-        frame(Stages).stop().itemPicture(Container, Stages).pickUps({spot(Content)});
+        for (int f = 2; f < Stages; ++f)
+            frame(f).stop().run([f](SceneClip& c) { showItemStage(c, Container, f); }).clickNext("zs1");
+        frame(Stages).stop().run([](SceneClip& c) { showItemStage(c, Container, Stages); }).pickUps({spot(Content)});
     }
 };
 
@@ -332,7 +353,7 @@ class Medallion : public SceneClip {
 public:
     Medallion() {
         frame(1).stop();
-        for (int f = 2; f <= kMedallionFull; ++f) frame(f).stop().itemPicture(kMedallion, f);
+        for (int f = 2; f <= kMedallionFull; ++f) frame(f).stop().run([f](SceneClip& c) { showItemStage(c, kMedallion, f); });
     }
 };
 
@@ -354,7 +375,7 @@ std::vector<PropClass> level4Props() {
         prop<StarMap>("nnnn_874"),             prop<StarMapInRoom>("level4_mapview"),
         prop<PiggyBank>("bap_844"),            prop<WallSafe>("Symbol4copy2_856"),
         prop<DoorLock>("rr_982"),              prop<DoorLockView>("rr_859"),
-        prop<CompassBox>("NESW_883"),          prop<DigitCabinet>("bocopy_847"),
+        prop<InlaidBox>("NESW_883"),           prop<DigitCabinet>("bocopy_847"),
         prop<Chest>("bo_819"),                 prop<ShelfCabinet>("Symbol1copy13_808"),
         prop<Lamp>("Symbol8_860"),             prop<LampAboveSwitchboard>("dhyygj_988"),
         prop<LampGlare>("level4_lampglare"),   prop<SwitchboardInRoom>("level4_switchview"),

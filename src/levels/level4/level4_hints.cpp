@@ -14,10 +14,10 @@ HintStep container(const char* done, const char* item, const char* what, const c
 
 HintTable level4Hints() {
     return {
-        {.done = "open8", .where = "The bookshelf: the compass box on its upper shelf.", .what = "Its lid turns. Open it.",
-         .answer = "Look at the bookshelf and press the compass box's lid."},
-        {.done = "th20", .needs = {"open8"}, .where = "The open compass box.", .what = "A glass lens lies inside.",
-         .answer = "Take the lens from the compass box."},
+        {.done = "open8", .where = "The bookshelf: the inlaid box on its upper shelf.", .what = "Its lid is held by a brass catch. Lift it.",
+         .answer = "Look at the bookshelf and press the box's brass catch."},
+        {.done = "th20", .needs = {"open8"}, .where = "The open inlaid box.", .what = "A glass lens lies inside.",
+         .answer = "Take the lens from the inlaid box."},
         {.done = "use1", .needs = {"th20"}, .where = "The film projector on its stool.", .what = "The projector has no lens.",
          .answer = "Choose the lens, then press the projector."},
         {.done = "open1", .needs = {"use1"}, .where = "The small floor cabinet with a three-digit lock.",
