@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "room/room_looks.h"
 #include "runtime/stage.h"
@@ -350,10 +352,23 @@ void StorageDevice::removeItem(int n) {
         if (holds(n) && m->parent() == slotClip(item(n).refid)) setInspecting(n, false);
     if (Clip* c = itemClip(n)) c->hide();
     if (!holds(n)) return;
+    // A slot's glow marks the item in it: the removed item's goes with it, and the glow of an item
+    // that closes up moves with that item, so no empty or wrong slot stays lit.
+    std::vector<std::pair<int, Glow>> lit;
+    for (int s = 1; s <= shape_.slots; ++s) {
+        Clip* c = slotClip(s);
+        if (!c || !c->glow()) continue;
+        const int held = slots_[static_cast<std::size_t>(s)].objectId;
+        if (held != n && held != 0) lit.emplace_back(held, *c->glow());
+        c->setGlow(std::nullopt);
+    }
     Slot& sl = slots_[static_cast<std::size_t>(item(n).refid)];
     sl.free = 0;
     sl.objectId = 0;
     move_inv();
+    for (auto& [held, glow] : lit)
+        if (holds(held))
+            if (Clip* c = slotClip(item(held).refid)) c->setGlow(std::move(glow));
     showSlotLooks();
 }
 

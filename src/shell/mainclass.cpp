@@ -14,6 +14,7 @@
 #include "shell/level_resume.h"
 #include "shell/preloader.h"
 #include "shell/progress.h"
+#include "shell/refusal_mark.h"
 #include "shell/scores.h"
 
 namespace lk {
@@ -522,6 +523,8 @@ void Mainclass::stopSound() {
 }
 
 void Mainclass::playEffect(std::string_view name) {
+    // A refusal is also seen, sound or no sound: a tap that does nothing yet must not look missed.
+    if (name == sfx::kRefuse && stage() && !impl_->away) showRefusalMark(*this, stage()->pointer());
     if (!services_.sound || pauseSoundVar || impl_->away) return;
     services_.sound->playEffect(std::string(name));
 }

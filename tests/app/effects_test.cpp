@@ -189,7 +189,8 @@ TEST_F(RefusedUse, TheItemShakesInItsSlotAsItsSelectionClears) {
     ok("tap hitstobj1");
     EXPECT_EQ(getInt("audio.effects"), heard + 1);
     EXPECT_EQ(get("audio.last"), "refuse");
-    EXPECT_EQ(get("animating"), "false");
+    ok("wait 60");
+    EXPECT_EQ(get("storagedevice.stobj7.x"), rest) << "only the refusal's mark moves";
     // The right item on it: the use is heard, then the grille's sequence opening.
     ok("tap stobj7\ntap hitstobj1");
     EXPECT_EQ(get("level.use1"), "true");

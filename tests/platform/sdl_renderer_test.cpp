@@ -413,6 +413,34 @@ TEST_F(SdlRendererTest, GlowIsPlainOnDarkAndLightBackgrounds) {
     }
 }
 
+// A faint glow (the mark of a thing chosen before) is a soft round halo: there at the middle of
+// each side, far weaker off the box's corners, with no dark edge, and nothing far out.
+TEST_F(SdlRendererTest, AFaintGlowIsASoftRoundHaloNotAFrame) {
+    Glow g;
+    g.color = {255, 255, 204, 255};
+    g.blurX = g.blurY = 2;
+    g.strength = 2;
+    const Rgb bg{60, 70, 110};
+    video_->beginFrame();
+    r().clear({std::uint8_t(bg.r), std::uint8_t(bg.g), std::uint8_t(bg.b), 255});
+    r().glow({500, 300, 90, 90}, g, 1.0);
+    Picture p = shot();
+    int side = 0, corner = 0;
+    for (int d = 1; d <= 8; ++d) {
+        side = std::max(side, distance(p.at(545, 300 - d), bg));
+        corner = std::max(corner, distance(p.at(500 - d, 300 - d), bg));
+    }
+    EXPECT_GT(side, 30) << "the halo shows beside the thing";
+    EXPECT_LT(corner * 3, side) << "its corners are round, not a box's";
+    for (int x = 480; x < 610; ++x)
+        for (int y = 280; y < 410; ++y) {
+            const Rgb c = p.at(x, y);
+            ASSERT_GE(c.r + c.g + c.b + 6, bg.r + bg.g + bg.b) << "no dark edge at " << x << "," << y;
+        }
+    EXPECT_EQ(p.inkIn(0, 0, 480, 810, bg), 0);
+    EXPECT_EQ(p.inkIn(620, 0, 1280, 810, bg), 0);
+}
+
 // A software renderer drawing into a surface of an output's size, as a phone's screen.
 struct SoftOutput {
     SoftOutput(int w, int h)

@@ -248,6 +248,24 @@ TEST_F(StorageTest, HighlightsFollowTheItemAndItsSlot) {
     EXPECT_FALSE(sd.slotClip(2)->glow());
 }
 
+// A removal that is no use of the selection (a puzzle taking its item, a panel's item used up):
+// no slot stays lit that holds nothing, and a lit item that closes up keeps its lit slot.
+TEST_F(StorageTest, ARemovalTakesItsSlotsGlowAndMovesTheOthers) {
+    pickUp(1, 4);
+    sd.highlight(2);
+    sd.removeItem(2);
+    for (int s = 1; s <= 4; ++s) EXPECT_FALSE(sd.slotClip(s)->glow()) << "slot " << s;
+
+    sd.highlight(3);  // now in slot 2
+    ASSERT_TRUE(sd.slotClip(2)->glow());
+    sd.removeItem(1);
+    EXPECT_EQ(sd.item(3).refid, 1);
+    ASSERT_TRUE(sd.slotClip(1)->glow()) << "the glow went with item 3 into slot 1";
+    EXPECT_EQ(sd.slotClip(1)->glow()->name, "glow1");
+    EXPECT_FALSE(sd.slotClip(2)->glow());
+    EXPECT_TRUE(sd.itemClip(3)->glow());
+}
+
 TEST_F(StorageTest, SlotAndItemFieldsAnswerAutomation) {
     pickUp(4, 5);
     EXPECT_EQ(std::get<long long>(*sd.slotClip(2)->field("objectId")), 5);

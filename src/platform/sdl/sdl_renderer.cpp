@@ -22,6 +22,8 @@ namespace {
 constexpr std::size_t kStagePictures = 6;
 constexpr std::size_t kMinBudget = std::size_t(8) << 20;
 constexpr int kMaxFontPx = 512;
+// A glow this weak or weaker is a soft mark, drawn as a halo (see glow).
+constexpr double kFaintStrength = 2;
 std::uint8_t toByte(double v) { return std::uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
 
 // A shape is made in its colour at full strength and drawn at the colour's alpha: one picture
@@ -432,6 +434,17 @@ void SdlRenderer::glow(const Rect& r, const Glow& g, double alpha) {
     const double peak =
         std::clamp(g.alpha * alpha * (g.color.a / 255.0) * std::min(1.0, 0.5 + g.strength / 8.0), 0.0, 1.0);
     if (peak < 0.004) return;
+    const SDL_Rect box = boxOf(r);
+    if (box.w <= 0 || box.h <= 0) return;
+    if (!g.inner && g.strength <= kFaintStrength) {
+        // A faint glow marks a thing softly (one chosen before, say): a round halo with no edge,
+        // so it never reads as a second selection's frame.
+        const double reach = std::clamp(2 * g.blurX * g.strength, 8.0, 14.0) * (sx_ + sy_) / 2;
+        int pad = 0, padY = 0;
+        const shape::Art art = shape::halo(box.w, box.h, 0.6 * reach, reach, g.color, pad, padY);
+        drawShape(art, {box.x - pad, box.y - padY, box.w + 2 * pad, box.h + 2 * padY}, toByte(255 * peak));
+        return;
+    }
     // The halo must mark the selected thing on any background: a thin edge of the opposite
     // lightness hugging the bounds, a solid band in the glow's colour, and a fade beyond it.
     shape::GlowBands b;
@@ -449,8 +462,6 @@ void SdlRenderer::glow(const Rect& r, const Glow& g, double alpha) {
     b.inner = g.inner;
     const double lum = 0.299 * g.color.r + 0.587 * g.color.g + 0.114 * g.color.b;
     b.edge = lum > 140 ? Color{30, 24, 8, toByte(255 * 0.6 * b.peak)} : Color{255, 255, 255, toByte(255 * 0.7 * b.peak)};
-    const SDL_Rect box = boxOf(r);
-    if (box.w <= 0 || box.h <= 0) return;
     int padX = 0, padY = 0;
     const shape::Art art = shape::glow(box.w, box.h, b, padX, padY);
     drawShape(art, {box.x - padX, box.y - padY, box.w + 2 * padX, box.h + 2 * padY}, toByte(255 * peak));

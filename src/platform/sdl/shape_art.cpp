@@ -234,4 +234,36 @@ Art glow(int W, int H, const GlowBands& g, int& padX, int& padY) {
     return a;
 }
 
+Art halo(int W, int H, double inset, double reach, Color c, int& padX, int& padY) {
+    Art a;
+    padX = padY = int(std::ceil(std::max(reach, 0.0)));
+    a.w = W + 2 * padX;
+    a.h = H + 2 * padY;
+    inset = std::clamp(inset, 0.0, std::min(W, H) / 2.0);
+    a.key = (Key('h') << W << H << inset << reach << c).s;
+    const int w = a.w, h = a.h, pad = padX;
+    a.svg = [=] {
+        const double round = std::min(W, H) / 2.0;
+        auto pill = [&](double d) {
+            return roundPath(pad - d, pad - d, W + 2 * d, H + 2 * d, round + d, round + d);
+        };
+        const double span = inset + reach;
+        const int steps = std::clamp(int(std::ceil(span / 2)), 3, 48);
+        std::string body;
+        for (int i = 0; i < steps; ++i) {
+            const double t0 = double(i) / steps, t1 = double(i + 1) / steps, mid = (t0 + t1) / 2;
+            const std::string outer = pill(-inset + span * t1), inner = pill(-inset + span * t0);
+            if (outer.empty()) continue;
+            // Up from nothing inside, strongest about the box's edge, and away to nothing.
+            const double k = std::pow(std::sin(3.14159265358979 * mid), 2);
+            Color band = c;
+            band.a = std::uint8_t(std::clamp(std::lround(c.a * k), 0L, 255L));
+            if (band.a == 0) continue;
+            body += "<path fill-rule='evenodd' d='" + outer + inner + "'" + paint("fill", band) + "/>";
+        }
+        return open(w, h) + body + "</svg>";
+    };
+    return a;
+}
+
 }  // namespace lk::shape

@@ -50,6 +50,12 @@ struct GlowBands {
 // The box is W x H inside the picture, `padX` and `padY` in from its sides (0 for an inner one).
 Art glow(int W, int H, const GlowBands& g, int& padX, int& padY);
 
+// A soft round halo about a box W x H for a faint glow: rings from `inset` px inside the box to
+// `reach` px beyond it, each a pill (ends as round as the box's shorter side allows), rising and
+// falling again in the colour, with no edge and no straight band: a glow of the thing, not a frame
+// round it. Drawn whole, the box `padX` and `padY` in from the picture's sides.
+Art halo(int W, int H, double inset, double reach, Color c, int& padX, int& padY);
+
 // The parts of a nine-slice picture `art` (of size w x h) on a box `W` wide: where each source
 // stretch goes, in order. One part when the picture is as wide as the box.
 struct Part {
