@@ -20,6 +20,8 @@ MonkeyOptions shortRun(long events, const std::string& name) {
     o.events = events;
     o.workDir = (fs::temp_directory_path() / ("latchkey-monkey-test-" + name + "-" + std::to_string(::getpid()))).string();
     o.scriptsDir = std::string(LATCHKEY_TEST_DIR) + "/scripts";
+    // Sessions short enough that a short run starts the game again, whatever the walk meets.
+    o.longestSession = events / 3;
     return o;
 }
 

@@ -194,7 +194,8 @@ private:
         treeStale_ = true;
         if (script) playWalkthroughPrefix(script->lines);
         if (!discovered_) discoverLevels();
-        const long length = std::uniform_int_distribution<long>(300, 20000)(rng_);
+        const long length = std::uniform_int_distribution<long>(std::min(300L, opts_.longestSession),
+                                                                opts_.longestSession)(rng_);
         for (long n = 0; n < length && report_.events < opts_.events; ++n) {
             randomEvent();
             if (observe()) break;  // the game exited

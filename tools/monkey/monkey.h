@@ -22,6 +22,7 @@ struct MonkeyOptions {
     std::string scriptsDir;    // levelN_walkthrough.lk files, found by name; empty: none
     int checkEvery = 1;        // events between full checks of flags, slots and the store
     std::ostream* log = nullptr;  // progress lines, if wanted
+    long longestSession = 20000;  // random events at most before the game is started afresh
 };
 
 struct MonkeyReport {
