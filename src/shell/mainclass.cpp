@@ -134,7 +134,8 @@ void Mainclass::registerClasses(Stage& stage) {
 
     // What the shell's code looks up in its layouts.
     std::vector<std::string> shellNames{
-        "preloader", "play_btn", "more_btn", "gamesPanel_mc", "coml.comlevel", "nextlevel", "prevlevel", "cont_mc",
+        "preloader", "play_btn", "more_btn", "gamesPanel_mc", "coml.comlevel", "nextlevel", "prevlevel",
+        "nextlevel_label", "prevlevel_label", "cont_mc",
         "options", "ophide", "optionsPanel.closeOp", "optionsPanel.sound", "optionsPanel.walk_mc",
         "optionsPanel.levelSelectBtn", "optionsPanel.menuBtn", "nextbtnn", "rate_mc", "totaltime_mc",
         "totalscore_mc", "Again_btn", "backbtnn", "newlevel_mc", "stopPanel", "gamesClose_mc.yes_btn",
@@ -354,6 +355,27 @@ void Mainclass::setPage(int page) {
     Clip* prev = child("prevlevel");
     if (next) next->setVisible(page != 1);
     if (prev) prev->setVisible(page != 3);
+    labelArrows(page);
+}
+
+// Under each shown arrow, the doors it leads to: a player who lands on doors 3 and 4 sees at
+// once where door 1 is.
+void Mainclass::labelArrows(int page) {
+    static const char* const kBack[4] = {"", "", "Doors 1 & 2", "Doors 3 & 4"};
+    static const char* const kOn[4] = {"", "Doors 3 & 4", "Door 5", ""};
+    const struct {
+        const char* arrow;
+        const char* label;
+        const char* const* texts;
+    } sides[] = {{"nextlevel", "nextlevel_label", kBack}, {"prevlevel", "prevlevel_label", kOn}};
+    for (const auto& side : sides) {
+        Clip* label = child(side.label);
+        if (!label) continue;
+        const Clip* arrow = child(side.arrow);
+        const bool shown = arrow && arrow->visible() && page >= 1 && page <= 3;
+        label->setVisible(shown);
+        if (shown) label->setText(side.texts[at(page)]);
+    }
 }
 
 void Mainclass::enterLevelSelect() {
@@ -386,6 +408,7 @@ void Mainclass::enterLevelSelect() {
     for (int n = unlocked + 1; strip && n <= 5; ++n) answerRefused(strip->child("levl" + std::to_string(n)));
     if (selectCnt == 1)
         if (Clip* next = child("nextlevel")) next->hide();
+    labelArrows(page);
 }
 
 void Mainclass::prevlevelfun() { slideCarousel(+1); }
@@ -402,6 +425,7 @@ void Mainclass::slideCarousel(int step) {
     if (!strip || !next || !prev || from == 0 || to < 1 || to > 3) return;
     prev->setVisible(to < 3);
     next->setVisible(to > 1);
+    labelArrows(to);
     stage()->tweens().to(strip, TweenProps{.x = kPageX[at(to)], .y = kStripY}, kCarouselSlide);
 }
 

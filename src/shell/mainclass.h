@@ -151,6 +151,7 @@ private:
     void stopSound();
     void stopIdleTick();
     void setPage(int page);
+    void labelArrows(int page);
     Clip* comlevel() const;
     Clip* gamesPanel() const;
 

@@ -1,5 +1,7 @@
 // The progress store "Doors" and the level select: loading with checks, the record-once rule, the
 // only flush, and the carousel.
+#include <tuple>
+
 #include "shell_fixture.h"
 
 namespace lk::test {
@@ -58,6 +60,8 @@ struct PageCase {
     int page;
     bool nextShown, prevShown;
     int unlocked;
+    const char* nextLabel;  // under each shown arrow, the doors it leads to
+    const char* prevLabel;
 };
 // Listed by its name, not as a dump of its bytes.
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
@@ -72,6 +76,13 @@ TEST_P(OpeningPage, FollowsTheUnlockCount) {
     EXPECT_EQ(find("comlevel")->y(), -24.9);
     EXPECT_EQ(find("nextlevel")->visible(), c.nextShown);
     EXPECT_EQ(find("prevlevel")->visible(), c.prevShown);
+    for (const auto& [label, shown, text] : {std::tuple{"nextlevel_label", c.nextShown, c.nextLabel},
+                                             std::tuple{"prevlevel_label", c.prevShown, c.prevLabel}}) {
+        EXPECT_EQ(find(label)->visible(), shown) << label;
+        if (shown) {
+            EXPECT_EQ(find(label)->text(), text) << label;
+        }
+    }
     for (int n = 1; n <= 5; ++n) {
         Clip* b = find("levl" + std::to_string(n));
         EXPECT_EQ(b->currentFrame(), n <= c.unlocked ? 2 : 1) << n;
@@ -80,11 +91,11 @@ TEST_P(OpeningPage, FollowsTheUnlockCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Carousel, OpeningPage,
-                         ::testing::Values(PageCase{"fresh", "", 2, true, true, 4},
-                                           PageCase{"one", R"({"selectCnt": 1})", 1, false, true, 1},
-                                           PageCase{"two", R"({"selectCnt": 2})", 1, false, true, 2},
-                                           PageCase{"five", R"({"selectCnt": 5})", 3, true, false, 5},
-                                           PageCase{"aboveFive", R"({"selectCnt": 40})", 3, true, false, 5}),
+                         ::testing::Values(PageCase{"fresh", "", 2, true, true, 4, "Doors 1 & 2", "Door 5"},
+                                           PageCase{"one", R"({"selectCnt": 1})", 1, false, true, 1, "", "Doors 3 & 4"},
+                                           PageCase{"two", R"({"selectCnt": 2})", 1, false, true, 2, "", "Doors 3 & 4"},
+                                           PageCase{"five", R"({"selectCnt": 5})", 3, true, false, 5, "Doors 3 & 4", ""},
+                                           PageCase{"aboveFive", R"({"selectCnt": 40})", 3, true, false, 5, "Doors 3 & 4", ""}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Progress, LockedLevelButtonDoesNothing) {
@@ -126,6 +137,8 @@ TEST_F(Progress, ArrowPressDuringTheSlideIsIgnored) {
     EXPECT_EQ(find("comlevel")->y(), -24.9);
     EXPECT_FALSE(find("prevlevel")->visible());
     EXPECT_TRUE(find("nextlevel")->visible());
+    EXPECT_FALSE(find("prevlevel_label")->visible()) << "a label goes with its arrow";
+    EXPECT_EQ(find("nextlevel_label")->text(), "Doors 3 & 4");
 }
 
 TEST_F(Progress, ChosenLevelsPageIsRememberedOnlyAfterAgain) {
