@@ -271,6 +271,9 @@ void Level1::enter(int frame) {
     else
         enterCloseUp(label);
     showClueHolders();
+    // The barrel's side view dims its closed lid's tiles (they are played from the door wall);
+    // an open barrel shows its mouth.
+    if (Clip* film = child("lidfilm")) film->setVisible(!ph(14));
     if (resume_) {
         // An open panel opens after the scene's entry: the main view's takes the shell's
         // blocker down.
