@@ -311,21 +311,34 @@ TEST_F(Level1Test, ALocksPlateWaitsForItsClueOnItsDoorAndInItsCloseUp) {
         int clue;
         const char* close;
         const char* scene;
-        const char* plate;
-    } locks[] = {{12, "close4", "s12", "plate_f"}, {13, "close5", "s13", "plate_e"}, {9, "close3", "s14", "plate_b"}};
+        char lock;
+    } locks[] = {{12, "close4", "s12", 'f'}, {13, "close5", "s13", 'e'}, {9, "close3", "s14", 'b'}};
     for (const auto& l : locks) {
-        SCOPED_TRACE(l.plate);
-        const std::string plate = std::string(l.plate) + ".frame";
+        const std::string plate = std::string("plate_") + l.lock + ".frame";
+        const std::string glass = std::string("glass_") + l.lock + ".shown";
+        const std::string door = std::string("open_") + l.lock + ".shown";
+        SCOPED_TRACE(plate);
         go("s15");
         EXPECT_EQ(get(plate), "1") << "the door's plate is a locked cover";
+        EXPECT_EQ(get("hidden:" + door), "false") << "a shut lock's door is closed";
         give(l.clue);
         go(l.scene);
         EXPECT_EQ(get(plate), "1");
+        EXPECT_EQ(get(glass), "true") << "the waiting lock's dials stand behind glass";
         ok("tap inventory.obj" + std::to_string(l.clue));  // read over the lock
         EXPECT_EQ(get(plate), "2") << "the plate shows the lock's face as soon as the clue is read";
+        EXPECT_EQ(get("hidden:" + glass), "false") << "and the glass goes with it";
         ok(std::string("tap ") + l.close);
         go("s15");
         EXPECT_EQ(get(plate), "2");
+        EXPECT_EQ(get("hidden:" + door), "false");
+        go(l.scene);
+        for (const char* d : {"2", "3", "3"}) ok(std::string("tap ") + l.lock + d);
+        ok("wait 900");
+        ASSERT_EQ(get("scene"), "s15");
+        EXPECT_EQ(get(door), "true") << "an opened lock's compartment stands open";
+        go("pg1");
+        EXPECT_EQ(get(door), "true") << "on the room's cabinet too";
     }
 }
 
@@ -454,6 +467,12 @@ TEST_F(Level1Test, TheBarrelsLidShowsTheTilesAsItsCloseUpDealsThem) {
     expectLidAgrees("the rocket solved");
     level().setPh(13);
     expectLidAgrees("both solved");
+    go("s5");
+    EXPECT_EQ(get("lidfilm.shown"), "true") << "the side view keeps the shut lid's tiles faint";
+    level().setPh(14);
+    go("pg2");
+    go("s5");
+    EXPECT_EQ(get("hidden:lidfilm.visible"), "false") << "the open barrel shows its mouth";
 }
 
 TEST_F(Level1Test, EveryViewOfAPropShowsItsState) {

@@ -271,6 +271,9 @@ void Level1::enter(int frame) {
     else
         enterCloseUp(label);
     showClueHolders();
+    // The barrel's side view dims its closed lid's tiles (they are played from the door wall);
+    // an open barrel shows its mouth.
+    if (Clip* film = child("lidfilm")) film->setVisible(!ph(14));
     if (resume_) {
         // An open panel opens after the scene's entry: the main view's takes the shell's
         // blocker down.
@@ -280,11 +283,17 @@ void Level1::enter(int frame) {
 }
 
 // A lock's plate shows a padlocked empty card until its clue has been read, then the lock's first
-// face, with a tick once the lock is open: every view of the lock shows the same plate.
+// face, with a tick once the lock is open: every view of the lock shows the same plate. While it
+// waits for its card its dials stand behind glass (they still turn); an open lock's compartment
+// door stands open on the cabinet.
 void Level1::showClueHolders() {
-    for (const LockRow& row : kLocks)
-        if (Clip* plate = child(std::string("plate_") + row.prefix))
-            plate->gotoAndStop(ph(row.solvedPh) ? 3 : h(row.clue) ? 2 : 1);
+    for (const LockRow& row : kLocks) {
+        const bool open = ph(row.solvedPh);
+        const bool waiting = !open && !h(row.clue);
+        if (Clip* plate = child(std::string("plate_") + row.prefix)) plate->gotoAndStop(open ? 3 : waiting ? 1 : 2);
+        if (Clip* glass = child(std::string("glass_") + row.prefix)) glass->setVisible(waiting);
+        if (Clip* door = child(std::string("open_") + row.prefix)) door->setVisible(open);
+    }
 }
 
 void Level1::arm(Clip* c, PointerType type, std::function<void()> fn, const char* key) {
@@ -758,10 +767,11 @@ void Level1::clikDial(int l, int dial) {
     showDials(l);
     playEffect(this, opened ? sfx::kOpen : sfx::kDial);
     if (waiting) {
-        // The lock answers, but plainly not yet: its padlocked plate shakes.
+        // The lock answers, but plainly not yet: its padlocked plate and the glass shake.
         playEffect(this, sfx::kRefuse);
-        if (Clip* plate = child(std::string("plate_") + row.prefix))
-            if (stage()) stage()->tweens().shake(plate, kPlateShake, kPlateShakeTime);
+        for (const char* part : {"plate_", "glass_"})
+            if (Clip* c = child(std::string(part) + row.prefix))
+                if (stage()) stage()->tweens().shake(c, kPlateShake, kPlateShakeTime);
     }
     if (!opened) return;
     disarmSet(row.prefix, 3);

@@ -84,10 +84,10 @@ const HintTable& level1Hints() {
          .answer = "Press the dark card in the bar: arrows up, right, down. Now the arrow lock takes it."},
         // The barrel's lid.
         {.done = "ph11", .needs = {"ph12"}, .where = "The door wall: the two sets of tiles on the barrel's lid.",
-         .what = "Press the barrel's lid in the door wall to see its tiles large. Swap the left four until they show the poster's rocket.",
+         .what = "Press the lid in the door wall to see its tiles large. Make the left four the poster's rocket; it opens once the boat is whole too.",
          .answer = "Rocket: swap the top left and bottom right tiles, then the top right and bottom left."},
         {.done = "ph13", .needs = {"ph12"}, .where = "The door wall: the two sets of tiles on the barrel's lid.",
-         .what = "Press the barrel's lid in the door wall to see its tiles large. Swap the right four until they show the poster's boat.",
+         .what = "Press the lid in the door wall to see its tiles large. Make the right four the poster's boat; it opens once the rocket is whole too.",
          .answer = "Boat: swap the two top tiles, then top right with bottom left, then the two bottom tiles."},
         {.done = "ph14", .needs = {"ph11", "ph13"}, .where = "The lid of the barrel.",
          .what = "Both pictures are whole. The lid is about to open.", .answer = "Wait a moment at the barrel: its lid opens."},
