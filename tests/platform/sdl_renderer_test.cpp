@@ -410,6 +410,11 @@ TEST_F(SdlRendererTest, GlowIsPlainOnDarkAndLightBackgrounds) {
         EXPECT_EQ(p.inkIn(0, 0, 400, 810, bg), 0);
         // The inside is left to the clip's own art.
         EXPECT_TRUE(near(p.at(600, 400), bg));
+        // Its corners are round, as the slots it marks are: off the box's corner, where a square
+        // frame's band would be as strong as beside a side, it is far fainter.
+        if (bg.b != 0) {  // (on the glow's own yellow nothing of it shows anywhere)
+            EXPECT_LT(2 * distance(p.at(496, 296), bg), distance(p.at(600, 296), bg)) << "corner on " << bg.r;
+        }
     }
 }
 

@@ -460,6 +460,9 @@ void SdlRenderer::glow(const Rect& r, const Glow& g, double alpha) {
     b.peak = 1;
     b.color = g.color;
     b.inner = g.inner;
+    // Round like the slots and buttons it marks: a square-cornered line hugging a thing's box
+    // reads as a debugging frame, not as a glow.
+    b.corner = 0.14 * std::min(box.w, box.h);
     const double lum = 0.299 * g.color.r + 0.587 * g.color.g + 0.114 * g.color.b;
     b.edge = lum > 140 ? Color{30, 24, 8, toByte(255 * 0.6 * b.peak)} : Color{255, 255, 255, toByte(255 * 0.7 * b.peak)};
     int padX = 0, padY = 0;

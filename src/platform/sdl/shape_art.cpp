@@ -175,6 +175,8 @@ Art line(int W, int H, Point p, Point q, double width, Color c) {
 
 Art glow(int W, int H, const GlowBands& g, int& padX, int& padY) {
     Art a;
+    // Rounded only as far as the box's shorter side allows.
+    const double corner = g.inner ? 0.0 : std::clamp(g.corner, 0.0, std::min(W, H) / 2.0);
     a.hollow = true;
     const int reachX = int(std::ceil(g.reachX)), reachY = int(std::ceil(g.reachY));
     int boxW = W, boxH = H;  // the box inside the picture
@@ -187,16 +189,19 @@ Art glow(int W, int H, const GlowBands& g, int& padX, int& padY) {
     } else {
         padX = reachX;
         padY = reachY;
-        // Three columns of the box are enough when it is wider: the middle one is stretched.
-        boxW = W >= 3 ? 3 : W;
-        boxH = H >= 3 ? 3 : H;
+        // The box's corners and a middle of three are enough when it is wider: the middle
+        // column (row) is stretched.
+        const int c = int(std::ceil(std::max(corner, 0.0)));
+        const int least = 2 * c + 3;
+        boxW = W >= least ? least : W;
+        boxH = H >= least ? least : H;
         a.w = boxW + 2 * padX;
         a.h = boxH + 2 * padY;
-        a.kx = W >= 3 ? padX + 1 : -1;
-        a.ky = H >= 3 ? padY + 1 : -1;
+        a.kx = W >= least ? padX + c + 1 : -1;
+        a.ky = H >= least ? padY + c + 1 : -1;
     }
     a.key = (Key('g') << int(g.inner) << g.edgeX << g.edgeY << g.coreX << g.coreY << g.reachX << g.reachY << g.peak
-             << g.color << g.edge << a.w << a.h)
+             << g.color << g.edge << corner << a.w << a.h)
                 .s;
     const int w = a.w, h = a.h, px = padX, py = padY;
     a.svg = [=] {
@@ -209,8 +214,8 @@ Art glow(int W, int H, const GlowBands& g, int& padX, int& padY) {
                 outerPath = roundPath(d0x, d0y, boxW - 2 * d0x, boxH - 2 * d0y, 0, 0);
                 innerPath = roundPath(d1x, d1y, boxW - 2 * d1x, boxH - 2 * d1y, 0, 0);
             } else {
-                outerPath = roundPath(px - d1x, py - d1y, boxW + 2 * d1x, boxH + 2 * d1y, d1x, d1y);
-                innerPath = roundPath(px - d0x, py - d0y, boxW + 2 * d0x, boxH + 2 * d0y, d0x, d0y);
+                outerPath = roundPath(px - d1x, py - d1y, boxW + 2 * d1x, boxH + 2 * d1y, corner + d1x, corner + d1y);
+                innerPath = roundPath(px - d0x, py - d0y, boxW + 2 * d0x, boxH + 2 * d0y, corner + d0x, corner + d0y);
             }
             if (outerPath.empty()) return;
             body += "<path fill-rule='evenodd' d='" + outerPath + innerPath + "'" + paint("fill", c) + "/>";

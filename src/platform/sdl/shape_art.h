@@ -46,6 +46,7 @@ struct GlowBands {
     double peak;  // the strongest alpha, 0..1
     Color color, edge;
     bool inner = false;
+    double corner = 0;  // an outer glow's rounding at the box's own edge, px
 };
 // The box is W x H inside the picture, `padX` and `padY` in from its sides (0 for an inner one).
 Art glow(int W, int H, const GlowBands& g, int& padX, int& padY);
