@@ -126,7 +126,11 @@ def hoop(frame):
           5: [(0, 190, 1.3), (-140, 135, 1.0), (140, 135, 1.0), (-197, 35, 0.9), (197, 35, 0.9)],
           6: [(-197, 35, 1.1), (197, 35, 1.1), (0, 195, 1.1), (-140, 135, 1.0), (140, 135, 1.0), (0, -195, 0.6)],
           7: [(-197, 35, 1.0), (197, 35, 1.0), (0, 195, 1.0), (0, -195, 0.6)],
-          8: [(-197, 35, 0.7), (197, 35, 0.7), (0, 195, 0.7)], 9: [(0, 195, 0.4)]}.get(frame, [])
+          8: [(-197, 35, 0.7), (197, 35, 0.7), (0, 195, 0.7)]}.get(frame, [])
+    # the paper is gone but the rim's oil burns on, low, at the same three places: every view of
+    # the burnt hoop (close up, in the room, a second later) shows the same flames
+    if frame >= 9:
+        fl = [(-197, 35, 0.6), (197, 35, 0.6), (0, 195, 0.6)]
     for (x, y, s) in fl:
         els.append(G([PATH('M 0 -70 C 34 -40 34 -6 20 10 L -20 10 C -34 -6 -34 -40 0 -70 Z', '#ff8a1f', '#c4461a', 4),
                       PATH('M 0 -40 C 16 -26 16 -8 8 4 L -8 4 C -16 -8 -16 -26 0 -40 Z', '#ffe05a')], x, y, 0, s))
@@ -364,15 +368,16 @@ def lion(frame):
     if jaw >= 40:
         top = 22 + jaw / 2 - 18
         if frame == 11:
-            # unlocked: the lid stands open on its back hinge, the dark inside shows over the front
-            # rim, the keyhole plate stays on the front
-            head += [P([-26, top + 2, 26, top + 2, 22, top - 14, -22, top - 14], IRON_D, INK, 3),
-                     L(-18, top - 9, 18, top - 9, IRON_L, 2)]
-        head += [R(-26, top, 52, 40, IRON, INK, 3, 4)]
-        if frame == 11:
-            head += [R(-22, top + 3, 44, 10, DARK, None, None, 2), L(-26, top + 13, 26, top + 13, INK, 3),
-                     C(0, top + 26, 8, GOLD, INK, 2.5), C(0, top + 24, 2.4, DARK)]
+            # unlocked and empty: the lid is thrown back on its hinge, its light underside up;
+            # the open top shows the dark, empty inside; the hasp hangs down, the keyhole gone
+            head += [P([-28, top + 10, 28, top + 10, 32, top - 16, -32, top - 16], IRON_L, INK, 3),
+                     P([-22, top + 6, 22, top + 6, 25, top - 11, -25, top - 11], '#a9afbf'),
+                     R(-26, top + 10, 52, 30, IRON, INK, 3, 4),
+                     P([-24, top + 11, 24, top + 11, 20, top + 19, -20, top + 19], DARK),
+                     R(-26, top + 22, 52, 4, IRON_D),
+                     R(-5, top + 24, 10, 10, GOLD, INK, 2, 2)]
         else:
+            head += [R(-26, top, 52, 40, IRON, INK, 3, 4)]
             # its dark lid band and gold keyhole plate, as up close
             head += [R(-26, top, 52, 9, IRON_D, INK, 3, 3), C(0, top + 24, 9, GOLD, INK, 2.5), C(0, top + 22, 2.6, DARK),
                      P([-1.6, top + 23, 1.6, top + 23, 2.6, top + 29, -2.6, top + 29], DARK)]
