@@ -215,9 +215,10 @@ def drum_els(open_):
     els = [E(0, 190, 230, 26, SHADOW), R(-210, -90, 420, 270, RED, INK, 5), E(0, 180, 210, 34, RED, INK, 5), R(-210, -90, 420, 270, RED)]
     zig = []
     for i in range(8):
-        x = -210 + i * 52.5
+        # the ends stop inside the body's sides, under the top hoop: no cord pokes past the outline
+        x = -204 if i == 0 else -210 + i * 52.5
         zig += [x, -70 if i % 2 == 0 else 160]
-    zig += [210, -70]
+    zig += [204, -70]
     # the two hoops bend round the drum with its top and bottom, ending flush with its sides
     band = lambda y, ry: PATH(f'M -210 {y} A 210 {ry} 0 0 0 210 {y} L 210 {y + 26} A 210 {ry} 0 0 1 -210 {y + 26} Z', CREAM, INK, 4)
     els += [PL(zig, GOLD, 8), band(-100, 40), band(146, 34),
@@ -253,8 +254,11 @@ def juggler_body(arms, frame):
     # arms: (left hand pos, right hand pos)
     (lx, ly), (rx, ry) = arms
     els = [E(0, 282, 230, 20, SHADOW), R(-200, 120, 400, 160, WOOD, INK, 5, 10), R(-180, 140, 360, 120, WOOD_D, None, None, 8),
-           ] + [P([x, 192, x + 10, 200, x, 208, x - 10, 200], WOOD if i % 2 else '#8a5f3a') for i, x in enumerate(range(-160, 161, 40))]
-    # a band of small diamonds painted along the box's front panel, flat and low: decoration, no button
+           ]
+    # the front panel's wood grain: a few long, faint, uneven lines, no row or count that reads as a code
+    els += [PATH(d, None, '#5c3818', 3) for d in ('M -170 168 C -90 160 -20 176 60 166 S 140 160 170 170',
+                                                  'M -170 214 C -110 222 -30 206 40 216 S 130 224 170 212',
+                                                  'M -40 242 C 10 236 60 248 120 240')]
     # the act ends with a drawer in the box's front sliding out, the key lying in it
     if frame >= 10:
         out = 20 if frame == 10 else 44

@@ -59,14 +59,13 @@ def cabinet(x, y, w, h):
            R(x - 20 * s, k(0.15), w + 40 * s, h * 0.05, WOOD_L, INK, max(3, 5 * s), 8 * s),
            R(x + 40 * s, k(0.24), w - 80 * s, h * 0.40, '#3a2612', INK, max(3, 5 * s), 6 * s),
            R(x + 40 * s, k(0.61), w - 80 * s, h * 0.04, WOOD_L, INK, max(3, 4 * s))]
-    # the base: the cabinet's own solid side, no door or drawer front in it, only a band of
-    # diamonds painted flat on the wood (nothing there opens, so nothing there looks like a lid)
-    n = 5
-    dw = (w - 120 * s) / n
-    for i in range(n):
-        cx, cy = x + 60 * s + dw * (i + 0.5), k(0.82)
-        # small and in the wood's own darker tones, a painted band rather than things to press
-        els.append(P([cx - dw * 0.22, cy, cx, cy - h * 0.04, cx + dw * 0.22, cy, cx, cy + h * 0.04], '#8a5f3a' if i % 2 == 0 else WOOD_L))
+    # the base: the cabinet's own solid side, no door or drawer front in it and nothing painted in a
+    # row: only the wood's grain, long faint lines that run unevenly across it
+    for i, (f0, f1, f2) in enumerate(((0.72, 0.70, 0.74), (0.80, 0.83, 0.79), (0.89, 0.87, 0.91))):
+        x0, x1 = x + 14 * s, x + w - 14 * s
+        els.append(PATH(f'M {round(x0, 1)} {round(k(f0), 1)} C {round(x0 + (x1 - x0) * 0.35, 1)} {round(k(f1), 1)} '
+                        f'{round(x0 + (x1 - x0) * 0.65, 1)} {round(k(f2), 1)} {round(x1, 1)} {round(k(f0 + 0.01 * (i - 1)), 1)}',
+                        None, '#8a5530', max(3, 4 * s)))
     els += [P(star_pts(x + w / 2, k(0.08), max(14, 40 * s), max(6, 18 * s)), GOLD, INK, 3)]
     return els
 
