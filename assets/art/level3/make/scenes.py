@@ -6,25 +6,49 @@ from glyphs import glyph, medallion, flower_badge, hoop_badge, rabbit_badge
 FULL = [0, 0, 1280, 810]
 
 def wall(y1, shade=0):
+    """The tent's canvas: broad stripes, each sewn seam in a fold that shades one side of it, a lamp's
+    warm light high in the middle, the canvas dimmer towards its foot; the bunting under the roof."""
     els = [R(0, 0, 1280, y1, WALL)]
     for i in range(0, 1280, 128):
-        els.append(R(i + 64, 0, 64, y1, WALL_L))
-    els += [R(0, y1 - 14, 1280, 14, WALL_D)]
-    # the bunting under the roof
-    pts = []
+        # the light stripe bulges towards us: lit on its left, turning away into shade on its right
+        els += [R(i + 64, 0, 64, y1, WALL_L), R(i + 64, 0, 14, y1, '#76843f'), R(i + 110, 0, 18, y1, '#66733a'),
+                # the dark stripe's seam, sunk in its fold
+                R(i, 0, 10, y1, '#545f2a'), L(i, 0, i, y1, '#47511f', 3)]
+    # the lamp hanging high in the tent lights the canvas round it; the light fades out to the sides
+    for rx, ry, a in ((640, 340, '#ffe9a80c'), (460, 250, '#ffe9a80e'), (280, 160, '#ffe9a810')):
+        els.append(E(640, 60, rx, ry, a))
+    # the canvas darkens towards the floor, where the lamp reaches least
+    els += [R(0, y1 - 90, 1280, 90, '#00000014'), R(0, y1 - 44, 1280, 44, '#00000014'), R(0, y1 - 14, 1280, 14, WALL_D)]
+    # the bunting under the roof, each flag with the shadow it casts on the canvas
+    for i in range(0, 1280, 80):
+        els.append(P([i + 8, 4, i + 78, 4, i + 44, 60], '#00000022'))
     for i in range(0, 1280, 80):
         els.append(P([i + 4, 0, i + 76, 0, i + 40, 52], RED if (i // 80) % 2 == 0 else CREAM, INK, 3))
     els.append(R(0, 0, 1280, 8, WOOD_D))
     return els
 
+SAWDUST, SAWDUST_D, SAWDUST_L = '#7f5f37', '#6a4e2c', '#95754a'
+
 def floor(y0):
-    els = [R(0, y0, 1280, 810 - y0, FLOOR)]
-    y = y0 + 40
-    while y < 810:
-        els.append(L(0, y, 1280, y, FLOOR_D, 5))
-        y += 60 + (y - y0) // 6
-    for i, x in enumerate(range(90, 1280, 230)):
-        els.append(L(x, y0 + 40 + (i % 2) * 60, x, y0 + 100 + (i % 2) * 60, FLOOR_D, 4))
+    """Sawdust over the boards: flecks scattered thick and fine, the wall's shadow along its foot,
+    and the painted curb of the ring sweeping across the front."""
+    import random
+    rnd = random.Random(y0)
+    els = [R(0, y0, 1280, 810 - y0, SAWDUST)]
+    # flecks: small near the wall, larger towards us
+    for _ in range(260):
+        y = y0 + 6 + (810 - y0 - 6) * rnd.random() ** 0.8
+        k = 0.6 + 1.2 * (y - y0) / (810 - y0)
+        els.append(E(round(rnd.uniform(0, 1280), 1), round(y, 1), round(rnd.uniform(2, 5) * k, 1), round(rnd.uniform(1, 2) * k, 1),
+                     SAWDUST_L if rnd.random() < 0.55 else SAWDUST_D))
+    # the ring's curb: a low wall of red and cream boards, dull with dust, curving off at the sides
+    # its crest just in front of where the props stand
+    peak = y0 + (810 - y0) * 0.40
+    arc = f'M -60 830 Q 640 {round(2 * peak - 830, 1)} 1340 830'
+    els += [PATH(arc, None, '#00000030', 40), PATH(arc, None, '#8e4a3c', 26),
+            PATH(arc, None, '#c9b48c', 26).replace('/>', ' stroke-dasharray="70 70"/>'), PATH(arc, None, '#5c3a28', 4)]
+    # the wall's shadow along its foot
+    els += [R(0, y0, 1280, 22, '#00000026'), R(0, y0, 1280, 8, '#0000001c')]
     return els
 
 def room(y0=470):
