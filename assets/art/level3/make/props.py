@@ -46,7 +46,7 @@ def flower():
 # ---------------- the casket on the cabinet (box1_88) and its lock plate ----------------
 def casket_els(open_):
     els = [E(0, 110, 190, 18, SHADOW), R(-180, -20, 360, 130, WOOD, INK, 5, 8), R(-180, 30, 360, 14, WOOD_D, None),
-           R(-186, -26, 12, 140, GOLD, INK, 3, 4), R(174, -26, 12, 140, GOLD, INK, 3, 4)]
+           R(-186, -26, 12, 140, GOLD, INK, 3, 4), R(174, -26, 12, 140, GOLD, INK, 3, 4)] + lit(-174, -16, 348, 122)
     if open_:
         els += [R(-166, -14, 332, 40, DARK, None, None, 6),
                 PATH('M -180 -20 L -170 -150 L 170 -150 L 180 -20 Z', WOOD_L, INK, 5), R(-150, -130, 300, 90, WOOD_D, None, None, 8)]
@@ -68,7 +68,7 @@ def casket():
 def hatbox_els(open_):
     els = [E(0, 120, 170, 26, SHADOW), R(-160, -40, 320, 160, '#2f8a84', INK, 5, 4), E(0, 120, 160, 30, '#2f8a84', INK, 5),
            R(-160, -40, 320, 160, '#2f8a84')]
-    els += [R(-160 + i * 64, -40, 32, 160, '#e8d9b0') for i in range(5)]
+    els += [R(-160 + i * 64, -40, 32, 160, '#e8d9b0') for i in range(5)] + lit(-160, -40, 320, 160)
     els += [L(-160, -40, -160, 120, INK, 5), L(160, -40, 160, 120, INK, 5), PATH('M -160 120 A 160 30 0 0 0 160 120', None, INK, 5)]
     if open_:
         # the lid off, standing on its rim against the box's right side: the same lid as when
@@ -221,7 +221,7 @@ def drum_els(open_):
     zig += [204, -70]
     # the two hoops bend round the drum with its top and bottom, ending flush with its sides
     band = lambda y, ry: PATH(f'M -210 {y} A 210 {ry} 0 0 0 210 {y} L 210 {y + 26} A 210 {ry} 0 0 1 -210 {y + 26} Z', CREAM, INK, 4)
-    els += [PL(zig, GOLD, 8), band(-100, 40), band(146, 34),
+    els += [PL(zig, GOLD, 8)] + lit(-210, -80, 420, 240) + [band(-100, 40), band(146, 34),
             L(-210, -90, -210, 180, INK, 5), L(210, -90, 210, 180, INK, 5)]
     if open_:
         els += [E(0, -100, 210, 40, DARK, INK, 5),
@@ -254,7 +254,7 @@ def juggler_body(arms, frame):
     # arms: (left hand pos, right hand pos)
     (lx, ly), (rx, ry) = arms
     els = [E(0, 282, 230, 20, SHADOW), R(-200, 120, 400, 160, WOOD, INK, 5, 10), R(-180, 140, 360, 120, WOOD_D, None, None, 8),
-           ]
+           ] + lit(-198, 122, 396, 156, 8)
     # the front panel's wood grain: a few long, faint, uneven lines, no row or count that reads as a code
     els += [PATH(d, None, '#5c3818', 3) for d in ('M -170 168 C -90 160 -20 176 60 166 S 140 160 170 170',
                                                   'M -170 214 C -110 222 -30 206 40 216 S 130 224 170 212',
@@ -350,7 +350,7 @@ def lion(frame):
     jaw = {1: 0, 2: 0, 3: 6, 4: 14, 5: 24, 6: 34, 7: 44, 8: 54, 9: 62, 10: 70, 11: 70}[frame]
     els = [E(0, 262, 200, 18, SHADOW), R(-170, 130, 340, 130, RED, INK, 5, 10), R(-176, 120, 352, 28, GOLD, INK, 4, 8),
            R(-176, 236, 352, 26, GOLD, INK, 4, 8)]
-    els += [P(star_pts(0, 196, 36, 16), CREAM, INK, 3)]
+    els += lit(-168, 148, 336, 88) + [P(star_pts(0, 196, 36, 16), CREAM, INK, 3)]
     # body and tail
     els += [PATH('M -120 130 C -140 20 -90 -40 0 -40 C 90 -40 140 20 120 130 Z', '#d49a3e', INK, 5),
             PATH('M 120 110 C 200 110 210 30 180 0', None, INK, 14), PATH('M 120 110 C 200 110 210 30 180 0', None, '#d49a3e', 8),
@@ -479,7 +479,7 @@ def door_class():
 # ---------------- the safe (BAX_118) ----------------
 def safe_els(open_):
     els = [E(0, 196, 200, 16, SHADOW), R(-190, -190, 380, 380, IRON, INK, 6, 16), R(-170, -170, 340, 340, IRON_D, None, None, 10),
-           R(-160, 190, 40, 14, INK), R(120, 190, 40, 14, INK)]
+           R(-160, 190, 40, 14, INK), R(120, 190, 40, 14, INK)] + lit(-186, -186, 372, 372, 12) + [L(-172, -180, 172, -180, '#ffffff40', 5)]
     if open_:
         els += [R(-160, -160, 320, 320, '#1d2026', None, None, 8), R(-160, 40, 320, 14, IRON, None),
                 P([-170, -170, -250, -200, -250, 200, -170, 170], IRON_L, INK, 5)]

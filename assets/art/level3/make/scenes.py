@@ -90,6 +90,10 @@ def cabinet(x, y, w, h):
         els.append(PATH(f'M {round(x0, 1)} {round(k(f0), 1)} C {round(x0 + (x1 - x0) * 0.35, 1)} {round(k(f1), 1)} '
                         f'{round(x0 + (x1 - x0) * 0.65, 1)} {round(k(f2), 1)} {round(x1, 1)} {round(k(f0 + 0.01 * (i - 1)), 1)}',
                         None, '#8a5530', max(3, 4 * s)))
+    # the lamp's light down its left side, shade down its right, and the shelf's roof shading its back
+    # (on the wood, under the open shelf: the shelf's inside is in shade)
+    els[2:2] = lit(x + 3 * s, k(0.17) + 3 * s, w - 6 * s, h * 0.83 - 6 * s)
+    els += [R(x + 40 * s, k(0.24), w - 80 * s, h * 0.06, '#00000033', None, None, 6 * s)]
     els += [P(star_pts(x + w / 2, k(0.08), max(14, 40 * s), max(6, 18 * s)), GOLD, INK, 3)]
     return els
 
