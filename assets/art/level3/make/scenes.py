@@ -97,6 +97,10 @@ def cabinet(x, y, w, h):
     els += [P(star_pts(x + w / 2, k(0.08), max(14, 40 * s), max(6, 18 * s)), GOLD, INK, 3)]
     return els
 
+def vignette():
+    """A close-up's edges in shade, the lamp's light on its middle: three soft frames of shadow."""
+    return [R(-60, -60, 1400, 930, None, '#0000000a', w, 260) for w in (420, 350, 280, 210, 150, 90)]
+
 def badge(els):
     """The picture on a lock's plate that says where its combination is found."""
     return medallion(els, 190, 330)
@@ -120,7 +124,7 @@ def backgrounds():
                                 R(470, 516, 30, 94, WOOD_D, INK, 4), R(780, 516, 30, 94, WOOD_D, INK, 4)]
     # the casket's front for its lock
     wood = [R(0, 0, 1280, 810, WOOD)] + [L(0, y, 1280, y, WOOD_D, 6) for y in range(90, 810, 120)]
-    bgs['zoom3'] = wood + badge(flower_badge()) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
+    bgs['zoom3'] = wood + vignette() + badge(flower_badge()) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
     # the cabinet close up
     # the cabinet close up, small enough to stand whole above the item bar
     bgs['zoom5'] = room(500) + cabinet(380, 90, 520, 530)
@@ -138,27 +142,36 @@ def backgrounds():
     bgs['zoom9'] = room(560) + [C(640, 300, 238, '#2a1d10', INK, 6), C(640, 300, 219, '#1a160e')]
     # the hat box's front for its lock
     stripes = [R(0, 0, 1280, 810, '#2f8a84')] + [R(x, 0, 80, 810, '#e8d9b0') for x in range(40, 1280, 200)]
-    bgs['zoom10'] = stripes + badge(hoop_badge()) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
+    bgs['zoom10'] = stripes + vignette() + badge(hoop_badge()) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
     # inside the cabinet's shelf
-    bgs['zoom11'] = [R(0, 0, 1280, 810, '#3a2612'), R(0, 520, 1280, 290, WOOD_L), L(0, 520, 1280, 520, INK, 6),
-                     R(0, 0, 120, 810, WOOD), R(1160, 0, 120, 810, WOOD), L(120, 0, 120, 520, INK, 6), L(1160, 0, 1160, 520, INK, 6)]
+    shelf = [R(0, 0, 1280, 810, '#3a2612')]
+    shelf += [L(x, 0, x, 520, '#2c1c0c', 5) for x in range(250, 1160, 150)]
+    shelf += [PATH(f'M {x + 40} 60 C {x + 60} 200 {x + 30} 330 {x + 50} 480', None, '#44301a', 3) for x in range(150, 1100, 300)]
+    shelf += [E(640, 260, 420, 230, '#ffe9a80a'), E(640, 280, 280, 150, '#ffe9a80c'),
+              R(120, 0, 1040, 70, '#00000040'), R(120, 0, 1040, 30, '#00000030')]
+    shelf += [R(0, 520, 1280, 290, WOOD_L), R(0, 520, 1280, 26, '#00000030'), L(0, 520, 1280, 520, INK, 6),
+              E(800, 530, 190, 16, SHADOW),
+              R(0, 0, 120, 810, WOOD), R(1160, 0, 120, 810, WOOD), R(90, 0, 30, 810, '#00000030'), R(1160, 0, 30, 810, '#ffffff14'),
+              L(120, 0, 120, 520, INK, 6), L(1160, 0, 1160, 520, INK, 6)]
+    bgs['zoom11'] = shelf
     # the drum's side for its lock
     zig = []
     for i in range(14):
         zig += [-50 + i * 110, 60 if i % 2 == 0 else 600]
-    bgs['zoom17'] = [R(0, 0, 1280, 810, RED), PL(zig, GOLD, 16)] + badge(rabbit_badge()) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
+    bgs['zoom17'] = [R(0, 0, 1280, 810, RED), PL(zig, GOLD, 16)] + vignette() + badge(rabbit_badge()) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
     bgs['zoom18'] = room(470)
     bgs['zoom19'] = room(500)
     bgs['zoom25'] = [R(0, 0, 1280, 810, '#5a1a14')]
     bgs['zoom29'] = room(500)
     iron = [R(0, 0, 1280, 810, IRON)] + [C(x, y, 14, IRON_D) for x in (60, 1220) for y in (60, 740)]
-    bgs['zoom30'] = iron + badge([G(IT.ticket(), 0, 0, 0, 1.2)]) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
+    bgs['zoom30'] = iron + vignette() + badge([G(IT.ticket(), 0, 0, 0, 1.2)]) + [R(300, 180, 680, 300, GOLD, INK, 6, 20), R(320, 200, 640, 260, GOLD_D, None, None, 14)]
     bgs['zoom31'] = room(470)
     bgs['zoom32'] = wall(810) + poster(440, 20, 400, 600)
-    bgs['zoom34'] = room(560) + [R(320, 0, 640, 640, WOOD_D, INK, 6)]
+    bgs['zoom34'] = room(560) + [E(640, 648, 380, 18, SHADOW), R(320, 0, 640, 640, WOOD_D, INK, 6)] + lit(323, 0, 634, 637)
     # the cannon's ledge on the wall, as the room shows it at a sixth of this size
     bgs['zoom36'] = wall(810) + [R(29, 548, 1200, 36, WOOD), L(29, 548, 1229, 548, INK, 5), R(29, 584, 1200, 82, WOOD_L, INK, 6, 8),
-                                 P([159, 666, 276, 666, 218, 810], WOOD_D, INK, 6), P([982, 666, 1100, 666, 1041, 810], WOOD_D, INK, 6)]
+                                 P([159, 666, 276, 666, 218, 810], WOOD_D, INK, 6), P([982, 666, 1100, 666, 1041, 810], WOOD_D, INK, 6),
+                                 E(360, 556, 260, 10, SHADOW), R(33, 588, 1192, 10, '#ffffff22'), R(33, 640, 1192, 22, '#00000022')]
     arts = {}
     # every backdrop fills the stage: its edge strokes and patterns run on past it
     for k, els in bgs.items():
