@@ -281,7 +281,9 @@ def juggler_body(arms, frame):
     els += [PATH('M -110 130 L -90 -40 L 90 -40 L 110 130 Z', CREAM, INK, 5)]
     for i, col in enumerate([RED, TEAL, RED]):
         els.append(P([-60 + i * 60, -30, -30 + i * 60, 40, -60 + i * 60, 110, -90 + i * 60, 40], col))
-    els += [PATH('M -110 130 L -90 -40 L 90 -40 L 110 130 Z', None, INK, 5)]
+    # the torso's right side in shade, as the room's lamp lights it from the left
+    els += [PATH('M 50 -40 L 90 -40 L 110 130 L 66 130 Z', '#00000020'),
+            PATH('M -110 130 L -90 -40 L 90 -40 L 110 130 Z', None, INK, 5)]
     # ruff and head
     els += [E(0, -44, 110, 26, '#f4f0e8', INK, 4), C(0, -110, 62, '#f6d9b8', INK, 5), C(0, -100, 14, RED, INK, 3),
             C(-24, -124, 9, INK), C(24, -124, 9, INK), PATH('M -28 -82 Q 0 -60 28 -82', None, RED_D, 6),
@@ -355,13 +357,19 @@ def lion(frame):
     els += [PATH('M -120 130 C -140 20 -90 -40 0 -40 C 90 -40 140 20 120 130 Z', '#d49a3e', INK, 5),
             PATH('M 120 110 C 200 110 210 30 180 0', None, INK, 14), PATH('M 120 110 C 200 110 210 30 180 0', None, '#d49a3e', 8),
             C(180, -4, 16, '#8a4a1a', INK, 3),
+            # the lamp lights the body from the left: its right flank turns into shade
+            PATH('M 50 -36 C 110 -20 136 40 120 128 L 84 128 C 94 60 88 6 50 -36 Z', '#00000024'),
+            PATH('M -70 -20 C -100 10 -112 60 -108 110', None, '#ffffff26', 10),
             E(-60, 124, 40, 20, '#e3ae58', INK, 4), E(60, 124, 40, 20, '#e3ae58', INK, 4)]
     head = []
     for i in range(14):
         a = i * (360 / 14)
         head.append(G([E(0, -110, 36, 60, '#8a4a1a', INK, 4)], 0, 0, a))
     head += [C(0, 0, 110, '#8a4a1a')]
-    head += [C(0, 0, 92, '#e3ae58', INK, 5), C(-70, -70, 22, '#e3ae58', INK, 4), C(70, -70, 22, '#e3ae58', INK, 4)]
+    head += [C(0, 0, 92, '#e3ae58', INK, 5), C(-70, -70, 22, '#e3ae58', INK, 4), C(70, -70, 22, '#e3ae58', INK, 4),
+             # the face's light side and its shade, soft, inside the outline
+             PATH('M 40 -76 A 86 86 0 0 1 40 76 A 100 100 0 0 0 40 -76 Z', '#00000018'),
+             E(-36, -44, 30, 18, '#ffffff1c')]
     # eyes: angry before, pleased once fed
     if frame <= 2:
         head += [C(-34, -22, 10, INK), C(34, -22, 10, INK), L(-54, -44, -18, -32, INK, 6), L(54, -44, 18, -32, INK, 6)]
