@@ -378,7 +378,8 @@ def lion(frame):
     # the mouth: the jaw drops, the strongbox shows inside
     head += [E(0, 28 + jaw / 2, 50, 14 + jaw / 2, '#5a1a14', INK, 4)]
     if jaw >= 40:
-        top = 22 + jaw / 2 - 18
+        # the strongbox sits still where the open jaw leaves it; the jaw drops away round it
+        top = 39
         if frame == 11:
             # unlocked and empty: the lid is thrown back on its hinge, its light underside up;
             # the open top shows the dark, empty inside; the hasp hangs down, the keyhole gone
