@@ -469,7 +469,9 @@ def door_els(open_):
                 els += [C(x, y, 19, '#143836', GOLD_D, 4)]
         # below the niches only a thin painted line with a small diamond: no panel that looks like a lid
         els += [L(-170, 150, -24, 150, GOLD_D, 3), L(24, 150, 170, 150, GOLD_D, 3), P([0, 138, 14, 150, 0, 162, -14, 150], GOLD_D),
-                C(221, 20, 11, GOLD, INK, 4)]  # the knob, between the gold frame and the door's edge
+                # the knob, between the gold frame and the door's edge: small, dark and dull, since
+                # the door opens only for its three tokens and nothing answers a press on the knob
+                C(221, 20, 9, '#5a4a2c', INK, 3), C(218, 17, 3, '#7a6640')]
     return els
 
 def door_class():
