@@ -138,7 +138,14 @@ TEST_F(Level3Test, TheTinAndTheJackInTheBoxAreUsedUpOnlyOnceTheirItemIsTaken) {
     // The jack-in-the-box: its picture follows the crank, and the jack's matches end it.
     ok("tap stobj3");
     ok("wait 600");
-    for (int click = 1; click <= 4; ++click) ok("tap panel3.jackbox.zs1");
+    for (int click = 1; click <= 4; ++click) {
+        ok("tap panel3.jackbox.zs1");
+        if (click == 3) {
+            // a tap alone, no drag, still winds the crank a quarter on, and it stays so
+            ok("wait 400");
+            EXPECT_EQ(get("panel3.jackbox.crank.frame"), "7");
+        }
+    }
     EXPECT_EQ(get("hidden:storagedevice.stobj3.obj3.frame"), "3");
     ok("tap close3");  // closed while the lid springs: the box stays
     ok("wait 600");
@@ -176,10 +183,12 @@ TEST_F(Level3Test, TheCrankFollowsTheFingerAndComesToRestBetweenTurns) {
     };
     const Case cases[] = {{"left, over the box", -r, 0, "7"}, {"below", 0, r, "5"}, {"right", r, 0, "3"},
                           {"lower right", r, r, "4"}};
+    // At rest after each turn the knob stands a quarter further round: up, right, down, left.
+    const double knob[][2] = {{0, -r}, {r, 0}, {0, r}, {-r, 0}};
     int turns = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        ok("downat " + at(px, py - r));  // on the knob, standing at rest
+        ok("downat " + at(px + knob[turns][0], py + knob[turns][1]));  // on the knob, where it rests
         ok("moveat " + at(px + c.dx, py + c.dy));
         EXPECT_EQ(get("panel3.jackbox.crank.frame"), c.frame);
         ok("upat " + at(px + c.dx, py + c.dy));
@@ -187,7 +196,10 @@ TEST_F(Level3Test, TheCrankFollowsTheFingerAndComesToRestBetweenTurns) {
         EXPECT_EQ(get("panel3.jackbox.frame"), std::to_string(std::min(turns + 1, 5)));
         if (turns == 4) break;  // the lid springs: the crank is the box's own again
         ok("wait 400");
-        EXPECT_EQ(get("panel3.jackbox.crank.frame"), "1") << "back at rest";
+        const std::string rest = std::to_string(turns * 2 + 1);
+        EXPECT_EQ(get("panel3.jackbox.crank.frame"), rest) << "at rest, a quarter turn on";
+        EXPECT_EQ(get("hidden:storagedevice.stobj3.obj3.crank.frame"), std::to_string(turns + 1))
+            << "the slot's picture rests its crank there too";
     }
     EXPECT_EQ(turns, 4);
     ok("wait 600");

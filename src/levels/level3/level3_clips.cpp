@@ -208,15 +208,16 @@ public:
 };
 
 // Panel 3's jack-in-the-box: four turns of the crank, the lid springs, the jack holds the matches.
-// While a finger is down on the crank, the crank points at it; let go, it runs on round to where it
-// stands at rest, so the box looks the same as its picture in the slot between turns.
+// Each turn winds the crank on a quarter: it rests up, right, down, then left, so every turn shows
+// after the finger is gone. While a finger is down on the crank, the crank points at it; let go, it
+// runs on round to its rest, where the box's picture in the slot shows it too.
 class JackInTheBox : public SceneClip {
 public:
     JackInTheBox() {
-        frame(1).stop().run(followFinger).clickNext("zs1");
-        frame(2).stop().itemPicture(kJackBox, 2).run(followFinger).clickNext("zs1");
-        frame(3).stop().itemPicture(kJackBox, 3).run(followFinger).clickNext("zs1");
-        frame(4).stop().run(followFinger).clickNext("zs1");
+        frame(1).stop().run(settle).run(followFinger).clickNext("zs1");
+        frame(2).stop().itemPicture(kJackBox, 2).run(settle).run(followFinger).clickNext("zs1");
+        frame(3).stop().itemPicture(kJackBox, 3).run(settle).run(followFinger).clickNext("zs1");
+        frame(4).stop().run(settle).run(followFinger).clickNext("zs1");
         frame(5).stop().next(300, 6);
         frame(6).stop().next(300, 7);
         frame(7).stop().itemPicture(kJackBox, 7).pickUps({spot(kMatches)});
@@ -228,6 +229,23 @@ private:
     static constexpr int kSteps = 8;                          // the crank's pictures, 45 degrees apart
     static constexpr Ms kRunOn = 35;                          // each step of its run back to rest
     static constexpr const char* kListener = "level3.crank";
+
+    // The crank's picture at rest after the turns this frame counts: two 45-degree steps a turn.
+    static int restPicture(int frame) { return (frame - 1) * 2 % kSteps + 1; }
+
+    // On each turn's frame: the slot's picture rests its crank where this one comes to rest, and
+    // this one runs on there unless a finger holds it.
+    static void settle(SceneClip& c) {
+        auto& j = static_cast<JackInTheBox&>(c);
+        if (RoomLevel* l = c.level()) {
+            Clip* icon = l->storage().itemClip(kJackBox);
+            if (Clip* crank = icon ? icon->descendant("crank") : nullptr) {
+                crank->gotoAndStop(c.currentFrame());
+                l->storage().refreshInspecting();
+            }
+        }
+        if (!j.held_) j.runOn(j.turn_);
+    }
 
     static void followFinger(SceneClip& c) {
         Clip* button = c.descendant("zs1");
@@ -242,6 +260,7 @@ private:
         Stage* st = stage();
         if (!st) return;
         ++turn_;  // a run back to rest still under way stops here
+        held_ = true;
         point(at);
         auto self = weakAs(this);
         st->addStageListener(PointerType::Move, kListener, [self](const PointerEvent& ev) {
@@ -250,6 +269,7 @@ private:
         st->addStageListener(PointerType::Release, kListener, [self](const PointerEvent&) {
             if (JackInTheBox* j = self.get()) {
                 j->letGo();
+                j->held_ = false;
                 j->runOn(j->turn_);
             }
         });
@@ -277,7 +297,7 @@ private:
     // One step on towards rest, then the next, unless the finger took the crank again.
     void runOn(int turn) {
         Clip* crank = descendant("crank");
-        if (!crank || turn != turn_ || crank->currentFrame() == 1) return;
+        if (!crank || turn != turn_ || crank->currentFrame() == restPicture(currentFrame())) return;
         crank->gotoAndStop(crank->currentFrame() % kSteps + 1);
         after(kRunOn, [self = weakAs(this), turn] {
             if (JackInTheBox* j = self.get()) j->runOn(turn);
@@ -285,6 +305,7 @@ private:
     }
 
     int turn_ = 0;
+    bool held_ = false;  // a finger is down on the crank
 };
 
 // Panel 4's top hat: five taps and the rabbit is out, holding up its card of four signs.

@@ -163,3 +163,9 @@ def spot_def(item, x, y, w, h, pad=0.76, glow=0):
 def mirror_def(item, x, y, w, h):
     """A picture of an item standing in a scene that is not picked up there."""
     return {'mouseEnabled': False, 'art': [img(f'item{item}', [x, y, w, h])]}
+
+def lit(x, y, w, h, rx=0):
+    """The lamp's light on a prop, from above and the left: a soft lit strip down its left and a
+    shaded one down its right, inside the box (x, y, w, h)."""
+    a, b = round(w * 0.12, 1), round(w * 0.2, 1)
+    return [R(round(x + w * 0.06, 1), y, a, h, '#ffffff1e', None, None, rx), R(round(x + w - b, 1), y, b, h, '#00000026', None, None, rx)]

@@ -39,9 +39,9 @@ def jackcrank(ang):
 def jackbox(state, crank=True):
     els = [R(-36, -14, 72, 56, RED, INK, 4, 4), P([-36, -14, 36, -14, 36, 42, -36, 42], None),
            P([0, -4, 12, 14, 0, 32, -12, 14], GOLD, INK, 3)]
-    # at rest the crank stands up, clear of the lid and of the slot's magnifier: each press is one
-    # whole turn, so the box looks the same in its slot and in its panel whatever the count (the
-    # panel's lamps keep that)
+    # each press winds the crank on a quarter turn, so it rests up, right, down, then left, and after
+    # the fourth it stands up again as the lid springs; where the crank is a part of its own (the
+    # panel, the slot's picture while it is wound) `crank` is False
     if crank:
         els += jackcrank(CRANK_REST)
     if state in (6, 7):
@@ -128,8 +128,13 @@ def write_items():
     art_svg('item2', B, ticket())
     # the jack-in-the-box and the hat drawn a little small in their slots: the crank and the rabbit stay inside
     # the box alone: the lamps that count the turns stand on the panel's bench, not on the toy
-    for name, st in (('item3', 1), ('item3_2', 2), ('item3_3', 3), ('item3_4', 4), ('item3_5', 1), ('item3_7', 7)):
-        art_svg(name, B, [G(jackbox(st), -8, 4, 0, 0.78)])
+    # frames 1 to 4 without the crank: there it is the picture's part `crank`, resting where the
+    # panel's crank rests after as many turns
+    for name, st, crank in (('item3', 1, False), ('item3_2', 2, False), ('item3_3', 3, False), ('item3_4', 4, False),
+                            ('item3_5', 1, True), ('item3_7', 7, True)):
+        art_svg(name, B, [G(jackbox(st, crank), -8, 4, 0, 0.78)])
+    for k in range(1, 5):
+        art_svg(f'item3_crank_{k}', B, [G(jackcrank(CRANK_REST + 90 * (k - 1)), -8, 4, 0, 0.78)])
     art_svg('item4', B, [G(tophat(1), 0, 15, 0, 0.7)])
     for s in (3, 4, 5, 6): art_svg(f'item4_{s}', B, [G(tophat(s), 0, 15, 0, 0.7)])
     art_svg('item5', B, [G(club('#e04848', '#f8f0e0'), 0, 0, -15)])
@@ -156,7 +161,9 @@ def items_class():
         elif n == 3:
             d = {'children': [child('obj3', defn={'frames': 7, 'art': [dict(I(3), frames=1), dict(I(3, 'item3_2'), frames=2),
                                                                      dict(I(3, 'item3_3'), frames=3), dict(I(3, 'item3_4'), frames=4),
-                                                                     dict(I(3, 'item3_5'), frames=[5, 6]), dict(I(3, 'item3_7'), frames=7)]})],
+                                                                     dict(I(3, 'item3_5'), frames=[5, 6]), dict(I(3, 'item3_7'), frames=7)],
+                                                             'children': [child('crank', frames=[1, 4], mouseEnabled=False, defn={
+                                                                 'frames': 4, 'art': [dict(I(3, f'item3_crank_{k}'), frames=k, hit=False) for k in range(1, 5)]})]})],
                  'art': [lrect(-45, -45, 90, 90)]}
         elif n == 4:
             d = {'children': [child('obj4', defn={'frames': 6, 'art': [dict(I(4), frames=[1, 2])] +

@@ -46,7 +46,7 @@ def flower():
 # ---------------- the casket on the cabinet (box1_88) and its lock plate ----------------
 def casket_els(open_):
     els = [E(0, 110, 190, 18, SHADOW), R(-180, -20, 360, 130, WOOD, INK, 5, 8), R(-180, 30, 360, 14, WOOD_D, None),
-           R(-186, -26, 12, 140, GOLD, INK, 3, 4), R(174, -26, 12, 140, GOLD, INK, 3, 4)]
+           R(-186, -26, 12, 140, GOLD, INK, 3, 4), R(174, -26, 12, 140, GOLD, INK, 3, 4)] + lit(-174, -16, 348, 122)
     if open_:
         els += [R(-166, -14, 332, 40, DARK, None, None, 6),
                 PATH('M -180 -20 L -170 -150 L 170 -150 L 180 -20 Z', WOOD_L, INK, 5), R(-150, -130, 300, 90, WOOD_D, None, None, 8)]
@@ -68,7 +68,7 @@ def casket():
 def hatbox_els(open_):
     els = [E(0, 120, 170, 26, SHADOW), R(-160, -40, 320, 160, '#2f8a84', INK, 5, 4), E(0, 120, 160, 30, '#2f8a84', INK, 5),
            R(-160, -40, 320, 160, '#2f8a84')]
-    els += [R(-160 + i * 64, -40, 32, 160, '#e8d9b0') for i in range(5)]
+    els += [R(-160 + i * 64, -40, 32, 160, '#e8d9b0') for i in range(5)] + lit(-160, -40, 320, 160)
     els += [L(-160, -40, -160, 120, INK, 5), L(160, -40, 160, 120, INK, 5), PATH('M -160 120 A 160 30 0 0 0 160 120', None, INK, 5)]
     if open_:
         # the lid off, standing on its rim against the box's right side: the same lid as when
@@ -126,7 +126,11 @@ def hoop(frame):
           5: [(0, 190, 1.3), (-140, 135, 1.0), (140, 135, 1.0), (-197, 35, 0.9), (197, 35, 0.9)],
           6: [(-197, 35, 1.1), (197, 35, 1.1), (0, 195, 1.1), (-140, 135, 1.0), (140, 135, 1.0), (0, -195, 0.6)],
           7: [(-197, 35, 1.0), (197, 35, 1.0), (0, 195, 1.0), (0, -195, 0.6)],
-          8: [(-197, 35, 0.7), (197, 35, 0.7), (0, 195, 0.7)], 9: [(0, 195, 0.4)]}.get(frame, [])
+          8: [(-197, 35, 0.7), (197, 35, 0.7), (0, 195, 0.7)]}.get(frame, [])
+    # the paper is gone but the rim's oil burns on, low, at the same three places: every view of
+    # the burnt hoop (close up, in the room, a second later) shows the same flames
+    if frame >= 9:
+        fl = [(-197, 35, 0.6), (197, 35, 0.6), (0, 195, 0.6)]
     for (x, y, s) in fl:
         els.append(G([PATH('M 0 -70 C 34 -40 34 -6 20 10 L -20 10 C -34 -6 -34 -40 0 -70 Z', '#ff8a1f', '#c4461a', 4),
                       PATH('M 0 -40 C 16 -26 16 -8 8 4 L -8 4 C -16 -8 -16 -26 0 -40 Z', '#ffe05a')], x, y, 0, s))
@@ -211,12 +215,13 @@ def drum_els(open_):
     els = [E(0, 190, 230, 26, SHADOW), R(-210, -90, 420, 270, RED, INK, 5), E(0, 180, 210, 34, RED, INK, 5), R(-210, -90, 420, 270, RED)]
     zig = []
     for i in range(8):
-        x = -210 + i * 52.5
+        # the ends stop inside the body's sides, under the top hoop: no cord pokes past the outline
+        x = -204 if i == 0 else -210 + i * 52.5
         zig += [x, -70 if i % 2 == 0 else 160]
-    zig += [210, -70]
+    zig += [204, -70]
     # the two hoops bend round the drum with its top and bottom, ending flush with its sides
     band = lambda y, ry: PATH(f'M -210 {y} A 210 {ry} 0 0 0 210 {y} L 210 {y + 26} A 210 {ry} 0 0 1 -210 {y + 26} Z', CREAM, INK, 4)
-    els += [PL(zig, GOLD, 8), band(-100, 40), band(146, 34),
+    els += [PL(zig, GOLD, 8)] + lit(-210, -80, 420, 240) + [band(-100, 40), band(146, 34),
             L(-210, -90, -210, 180, INK, 5), L(210, -90, 210, 180, INK, 5)]
     if open_:
         els += [E(0, -100, 210, 40, DARK, INK, 5),
@@ -249,8 +254,11 @@ def juggler_body(arms, frame):
     # arms: (left hand pos, right hand pos)
     (lx, ly), (rx, ry) = arms
     els = [E(0, 282, 230, 20, SHADOW), R(-200, 120, 400, 160, WOOD, INK, 5, 10), R(-180, 140, 360, 120, WOOD_D, None, None, 8),
-           ] + [P([x, 192, x + 10, 200, x, 208, x - 10, 200], WOOD if i % 2 else '#8a5f3a') for i, x in enumerate(range(-160, 161, 40))]
-    # a band of small diamonds painted along the box's front panel, flat and low: decoration, no button
+           ] + lit(-198, 122, 396, 156, 8)
+    # the front panel's wood grain: a few long, faint, uneven lines, no row or count that reads as a code
+    els += [PATH(d, None, '#5c3818', 3) for d in ('M -170 168 C -90 160 -20 176 60 166 S 140 160 170 170',
+                                                  'M -170 214 C -110 222 -30 206 40 216 S 130 224 170 212',
+                                                  'M -40 242 C 10 236 60 248 120 240')]
     # the act ends with a drawer in the box's front sliding out, the key lying in it
     if frame >= 10:
         out = 20 if frame == 10 else 44
@@ -273,7 +281,9 @@ def juggler_body(arms, frame):
     els += [PATH('M -110 130 L -90 -40 L 90 -40 L 110 130 Z', CREAM, INK, 5)]
     for i, col in enumerate([RED, TEAL, RED]):
         els.append(P([-60 + i * 60, -30, -30 + i * 60, 40, -60 + i * 60, 110, -90 + i * 60, 40], col))
-    els += [PATH('M -110 130 L -90 -40 L 90 -40 L 110 130 Z', None, INK, 5)]
+    # the torso's right side in shade, as the room's lamp lights it from the left
+    els += [PATH('M 50 -40 L 90 -40 L 110 130 L 66 130 Z', '#00000020'),
+            PATH('M -110 130 L -90 -40 L 90 -40 L 110 130 Z', None, INK, 5)]
     # ruff and head
     els += [E(0, -44, 110, 26, '#f4f0e8', INK, 4), C(0, -110, 62, '#f6d9b8', INK, 5), C(0, -100, 14, RED, INK, 3),
             C(-24, -124, 9, INK), C(24, -124, 9, INK), PATH('M -28 -82 Q 0 -60 28 -82', None, RED_D, 6),
@@ -342,18 +352,24 @@ def lion(frame):
     jaw = {1: 0, 2: 0, 3: 6, 4: 14, 5: 24, 6: 34, 7: 44, 8: 54, 9: 62, 10: 70, 11: 70}[frame]
     els = [E(0, 262, 200, 18, SHADOW), R(-170, 130, 340, 130, RED, INK, 5, 10), R(-176, 120, 352, 28, GOLD, INK, 4, 8),
            R(-176, 236, 352, 26, GOLD, INK, 4, 8)]
-    els += [P(star_pts(0, 196, 36, 16), CREAM, INK, 3)]
+    els += lit(-168, 148, 336, 88) + [P(star_pts(0, 196, 36, 16), CREAM, INK, 3)]
     # body and tail
     els += [PATH('M -120 130 C -140 20 -90 -40 0 -40 C 90 -40 140 20 120 130 Z', '#d49a3e', INK, 5),
             PATH('M 120 110 C 200 110 210 30 180 0', None, INK, 14), PATH('M 120 110 C 200 110 210 30 180 0', None, '#d49a3e', 8),
             C(180, -4, 16, '#8a4a1a', INK, 3),
+            # the lamp lights the body from the left: its right flank turns into shade
+            PATH('M 50 -36 C 110 -20 136 40 120 128 L 84 128 C 94 60 88 6 50 -36 Z', '#00000024'),
+            PATH('M -70 -20 C -100 10 -112 60 -108 110', None, '#ffffff26', 10),
             E(-60, 124, 40, 20, '#e3ae58', INK, 4), E(60, 124, 40, 20, '#e3ae58', INK, 4)]
     head = []
     for i in range(14):
         a = i * (360 / 14)
         head.append(G([E(0, -110, 36, 60, '#8a4a1a', INK, 4)], 0, 0, a))
     head += [C(0, 0, 110, '#8a4a1a')]
-    head += [C(0, 0, 92, '#e3ae58', INK, 5), C(-70, -70, 22, '#e3ae58', INK, 4), C(70, -70, 22, '#e3ae58', INK, 4)]
+    head += [C(0, 0, 92, '#e3ae58', INK, 5), C(-70, -70, 22, '#e3ae58', INK, 4), C(70, -70, 22, '#e3ae58', INK, 4),
+             # the face's light side and its shade, soft, inside the outline
+             PATH('M 40 -76 A 86 86 0 0 1 40 76 A 100 100 0 0 0 40 -76 Z', '#00000018'),
+             E(-36, -44, 30, 18, '#ffffff1c')]
     # eyes: angry before, pleased once fed
     if frame <= 2:
         head += [C(-34, -22, 10, INK), C(34, -22, 10, INK), L(-54, -44, -18, -32, INK, 6), L(54, -44, 18, -32, INK, 6)]
@@ -362,17 +378,19 @@ def lion(frame):
     # the mouth: the jaw drops, the strongbox shows inside
     head += [E(0, 28 + jaw / 2, 50, 14 + jaw / 2, '#5a1a14', INK, 4)]
     if jaw >= 40:
-        top = 22 + jaw / 2 - 18
+        # the strongbox sits still where the open jaw leaves it; the jaw drops away round it
+        top = 39
         if frame == 11:
-            # unlocked: the lid stands open on its back hinge, the dark inside shows over the front
-            # rim, the keyhole plate stays on the front
-            head += [P([-26, top + 2, 26, top + 2, 22, top - 14, -22, top - 14], IRON_D, INK, 3),
-                     L(-18, top - 9, 18, top - 9, IRON_L, 2)]
-        head += [R(-26, top, 52, 40, IRON, INK, 3, 4)]
-        if frame == 11:
-            head += [R(-22, top + 3, 44, 10, DARK, None, None, 2), L(-26, top + 13, 26, top + 13, INK, 3),
-                     C(0, top + 26, 8, GOLD, INK, 2.5), C(0, top + 24, 2.4, DARK)]
+            # unlocked and empty: the lid is thrown back on its hinge, its light underside up;
+            # the open top shows the dark, empty inside; the hasp hangs down, the keyhole gone
+            head += [P([-28, top + 10, 28, top + 10, 32, top - 16, -32, top - 16], IRON_L, INK, 3),
+                     P([-22, top + 6, 22, top + 6, 25, top - 11, -25, top - 11], '#a9afbf'),
+                     R(-26, top + 10, 52, 30, IRON, INK, 3, 4),
+                     P([-24, top + 11, 24, top + 11, 20, top + 19, -20, top + 19], DARK),
+                     R(-26, top + 22, 52, 4, IRON_D),
+                     R(-5, top + 24, 10, 10, GOLD, INK, 2, 2)]
         else:
+            head += [R(-26, top, 52, 40, IRON, INK, 3, 4)]
             # its dark lid band and gold keyhole plate, as up close
             head += [R(-26, top, 52, 9, IRON_D, INK, 3, 3), C(0, top + 24, 9, GOLD, INK, 2.5), C(0, top + 22, 2.6, DARK),
                      P([-1.6, top + 23, 1.6, top + 23, 2.6, top + 29, -2.6, top + 29], DARK)]
@@ -451,7 +469,9 @@ def door_els(open_):
                 els += [C(x, y, 19, '#143836', GOLD_D, 4)]
         # below the niches only a thin painted line with a small diamond: no panel that looks like a lid
         els += [L(-170, 150, -24, 150, GOLD_D, 3), L(24, 150, 170, 150, GOLD_D, 3), P([0, 138, 14, 150, 0, 162, -14, 150], GOLD_D),
-                C(221, 20, 11, GOLD, INK, 4)]  # the knob, between the gold frame and the door's edge
+                # the knob, between the gold frame and the door's edge: small, dark and dull, since
+                # the door opens only for its three tokens and nothing answers a press on the knob
+                C(221, 20, 9, '#5a4a2c', INK, 3), C(218, 17, 3, '#7a6640')]
     return els
 
 def door_class():
@@ -470,7 +490,7 @@ def door_class():
 # ---------------- the safe (BAX_118) ----------------
 def safe_els(open_):
     els = [E(0, 196, 200, 16, SHADOW), R(-190, -190, 380, 380, IRON, INK, 6, 16), R(-170, -170, 340, 340, IRON_D, None, None, 10),
-           R(-160, 190, 40, 14, INK), R(120, 190, 40, 14, INK)]
+           R(-160, 190, 40, 14, INK), R(120, 190, 40, 14, INK)] + lit(-186, -186, 372, 372, 12) + [L(-172, -180, 172, -180, '#ffffff40', 5)]
     if open_:
         els += [R(-160, -160, 320, 320, '#1d2026', None, None, 8), R(-160, 40, 320, 14, IRON, None),
                 P([-170, -170, -250, -200, -250, 200, -170, 170], IRON_L, INK, 5)]
