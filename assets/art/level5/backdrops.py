@@ -246,9 +246,17 @@ def shelf_things(s, k, x, y):
          f'Q{P(74, -44)} {P(80, -43)}L{P(98, -43)}Q{P(104, -42)} {P(105, -31)}L{P(128, -30)}'
          f'Q{P(133, -28)} {P(134, 0)}Z')
     s.path(d, '#5b5048', line('#40372f'))
-    folds = (f'M{P(14, -54)}L{P(8, -4)}M{P(36, -56)}L{P(40, -6)}M{P(60, -50)}L{P(66, -4)}'
-             f'M{P(88, -40)}L{P(86, -4)}M{P(116, -28)}L{P(120, -4)}')
-    s.path(folds, extra=f' stroke="#4a4038" stroke-width="{f(max(2, 1.2 * k))}" stroke-linecap="round"')
+    # cloth, not stone: the light on its upper left folds, shade in the hollows, soft curved folds
+    # from the corners it hangs on, and a hem that bunches in waves where it lies on the plank
+    s.path(f'M{P(2, -40)}Q{P(4, -54)} {P(20, -55)}L{P(34, -55)}Q{P(20, -40)} {P(12, -6)}L{P(3, -4)}Z', '#ffffff', ' fill-opacity="0.11"')
+    s.path(f'M{P(72, -40)}Q{P(74, -42)} {P(80, -41)}L{P(98, -41)}Q{P(103, -40)} {P(104, -30)}L{P(132, -28)}'
+           f'Q{P(133, -20)} {P(133, -2)}L{P(84, -2)}Q{P(80, -22)} {P(72, -40)}Z', '#000000', ' fill-opacity="0.15"')
+    folds = (f'M{P(16, -54)}Q{P(6, -30)} {P(10, -4)}M{P(36, -56)}Q{P(44, -30)} {P(38, -6)}'
+             f'M{P(58, -54)}Q{P(70, -28)} {P(64, -4)}M{P(90, -40)}Q{P(82, -20)} {P(88, -4)}'
+             f'M{P(112, -28)}Q{P(120, -14)} {P(116, -4)}')
+    s.path(folds, extra=f' stroke="#40372f" stroke-width="{f(max(2, 1.2 * k))}" stroke-linecap="round"')
+    hem = ''.join(f'Q{P(u + 5, 3)} {P(u + 10, 0)}' for u in range(-2, 130, 10))
+    s.path(f'M{P(-2, 0)}{hem}', extra=f' stroke="#40372f" stroke-width="{f(max(2, 1.4 * k))}"')
 
 
 def steel(s, rnd):

@@ -227,6 +227,20 @@ def window(x,y,w,h,fw=6):
             rect(x+fw+4,y+h*0.65,w-2*fw-8,h*0.35-fw-4,GRASS),circ(x+w*0.78,y+h*0.3,h*0.12,'#fff1a8'),
             line(x+w/2,y+fw+4,x+w/2,y+h-fw-4,'#e0d2b0',max(6,fw*1.2)),line(x+fw+4,y+h*0.5,x+w-fw-4,y+h*0.5,'#e0d2b0',max(6,fw*1.2))]
 
+def sheetFlap(x,y,k):
+    """The corner of the shelf's dust sheet (backdrops.py draws the sheet, x, y and k as there)
+    hanging over the plank's front edge: cloth, where it falls."""
+    P=lambda pts: [v for (u,w) in pts for v in (x+u*k,y+w*k)]
+    return [poly(P([(2,0),(50,0),(46,7),(34,12),(18,10),(6,6)]),'#5b5048','#40372f',max(2,1.5*k)),
+            line(*P([(22,1),(20,9)]),'#40372f',max(2,1.2*k)),line(*P([(38,1),(36,10)]),'#40372f',max(2,1.2*k))]
+
+def orbStand(T,k):
+    """The orb's cast stand and its foot, in room coordinates mapped by T (k: its scale)."""
+    P=lambda pts: [v for q in pts for v in T(*q)]
+    return [poly(P([(800,560),(920,560),(900,480),(820,480)]),'#6d727c','#3b3f47',4*k),
+            poly(P([(804,556),(826,556),(836,484),(822,484)]),'#ffffff30'),poly(P([(880,556),(916,556),(898,484),(872,484)]),'#00000030'),
+            rect(*T(780,548),160*k,16*k,'#4d525b',r=4*k),rect(*T(782,549),156*k,3*k,'#ffffff30')]
+
 # ================= scene clips =================
 def scaled(art, s, dx, dy):
     out=[]
@@ -259,13 +273,24 @@ def hexnut(cx,cy,r,fill=METAL,frames=None):
 def heartShut():  # the heart of the orb, locked: two teal halves, a brass keyhole plate, the seam
     return [poly([0,0]+[p for i in range(25) for p in (170*math.cos(math.pi/2+math.pi*i/24),170*math.sin(math.pi/2+math.pi*i/24))],TEAL,TEAL_D,6),
             poly([0,0]+[p for i in range(25) for p in (170*math.cos(-math.pi/2+math.pi*i/24),170*math.sin(-math.pi/2+math.pi*i/24))],TEAL,TEAL_D,6),
-            circ(0,0,44,BRASS,BRASS_D,4),circ(0,-10,12,INK),rect(-6,-4,12,26,INK),line(0,-170,0,-44,TEAL_D,5),line(0,44,0,170,TEAL_D,5)]
+            # the glaze: a glow high on the left, a bright spot in it, the right side in shade
+            ell(-130,-130,120,90,'#ffffff30'),ell(-104,-112,46,30,'#ffffff60'),
+            poly([p for i in range(13) for p in (160*math.cos(math.radians(-75+150*i/12)),160*math.sin(math.radians(-75+150*i/12)))]
+                 +[p for i in range(13) for p in (100*math.cos(math.radians(75-150*i/12)),160*math.sin(math.radians(75-150*i/12)))],'#00000026'),
+            circ(0,3,44,'#00000044'),circ(0,0,44,BRASS,BRASS_D,4),poly(halfdisc(0,0,36,True),'#ffffff40'),circ(0,-10,12,INK),rect(-6,-4,12,26,INK),
+            line(0,-170,0,-44,TEAL_D,5),line(0,44,0,170,TEAL_D,5)]
 orb=[]
 HEART_SHUT=heartShut()
 ORB_LIFT=130  # how far the top half rises off the bottom one, which stays on its stand
+def orbShade(cy,top,n=12):
+    """The shade on the orb's right, a crescent on one half: widest at the band, thin at the pole."""
+    sg=-1 if top else 1
+    outer=[(192*math.cos(math.radians(80*i/n)),cy+sg*192*math.sin(math.radians(80*i/n))) for i in range(n+1)]
+    inner=[(x*0.62,y) for (x,y) in reversed(outer)]
+    return [round(v,1) for pt in outer+inner for v in pt]
 def orbAt(gap, frames, bolts=(True,True), heart=True):
     out=[poly(halfdisc(0,0,200,False),'#b07040',WOOD_D,6,frames=frames),
-         poly(halfdisc(0,0,200,False)[:2]+[p for i in range(13) for p in (200*0.93*math.cos(math.pi*i/24),200*0.93*math.sin(math.pi*i/24))],'#00000030',frames=frames),
+         poly(orbShade(0,False),'#00000030',frames=frames),
          ell(-176,18,150,40,'#ffffff26',frames=frames)]
     if gap>0:  # the bottom half's open face, as "zoom8" has it
         out.append(ell(-200,-20,400,40,'#8a5530',WOOD_D,5,frames=frames))
@@ -277,7 +302,7 @@ def orbAt(gap, frames, bolts=(True,True), heart=True):
         out+=[e|{'frames':frames} for e in scaled(HEART_SHUT,ORB_LIFT/340,0,-ORB_LIFT/2)]
     out+= [poly(halfdisc(0,-gap,200,True),'#c98a52',WOOD_D,6,frames=frames),
            # the dome's light: a broad glow high on the left, a bright spot in it, shade on the right
-           poly([p for i in range(13) for p in (200*0.94*math.cos(-math.pi*i/24),-gap+200*0.94*math.sin(-math.pi*i/24))]+[0,-gap],'#00000028',frames=frames),
+           poly(orbShade(-gap,True),'#00000028',frames=frames),
            ell(-150,-gap-165,150,110,'#ffffff30',frames=frames),ell(-118,-gap-140,60,38,'#ffffff55',frames=frames),
            rect(-204,-gap-14,408,14,BRASS,BRASS_D,3,frames=frames),rect(-200,-gap-12,400,4,'#ffffff55',frames=frames)]
     out+=[e|{'frames':frames} for x in (-170,-100,100,170) for e in rivet(x,-gap-7,5,BRASS,BRASS_D)]
@@ -313,6 +338,7 @@ for f in range(1,7):
     else:  # each half a shell: its hollow inside shows on its open side
         heart+=[poly([p for i in range(25) for p in (-d+140*math.cos(math.pi/2+math.pi*i/24),140*math.sin(math.pi/2+math.pi*i/24))],TEAL_D,frames=f),
                 poly([p for i in range(25) for p in (d+140*math.cos(-math.pi/2+math.pi*i/24),140*math.sin(-math.pi/2+math.pi*i/24))],TEAL_D,frames=f)]
+        heart+=[ell(-d-130,-130,120,90,'#ffffff30',frames=f),ell(d+40,-130,100,70,'#ffffff20',frames=f)]
 C['ballcopy_1106']={'frames':6,'art':heart,'children':[
     dchild('hitstobj3',[hitbox(-60,-60,120,120)],frames=[1,1]),
     pickup(8,-75,-70)|{'frames':[6,6]},pickup(9,75,-70)|{'frames':[6,6]},
@@ -506,7 +532,7 @@ C['Symbol1copy16_1001']={'frames':7,'art':cs,'children':[
     zoombtn('zss1',-30,-40,230,230,frames=[6,6],badge=(160,-160),badge_hit=True)]}
 
 # the prize box inside (pc, "zoom34") and its second view in "zoom32" (bbdd)
-C['fxhgt_1132']={'frames':2,'art':[rect(-150,-70,300,170,'#8a4b2a',INK,5,r=12),
+C['fxhgt_1132']={'frames':2,'art':[rect(-150,-70,300,170,'#8a4b2a',INK,5,r=12)]+grain(-146,-60,292,150,3,7.0,'#00000026',3,False)+bevel(-150,-70,300,170,7)+[
     rect(-160,-110,320,70,'#a85c34',INK,5,r=12,frames=1),
     ]+[e|{'frames':2} for e in boxLidOpen(0,-70,300,1.0)]+[rect(-130,-50,260,130,'#2a160b',r=8,frames=2)]+BOX_LOCK,
     'children':[pickup(12,0,15,1.6)|{'frames':[2,2]}]}
@@ -519,7 +545,9 @@ C['ftuyi_1115']={
 def cupArt(dy=0, frames=None):
     o=[poly([-62,-100+dy, 62,-100+dy, 88,60+dy, -88,60+dy],'#e0d2b0','#7a6a48',5),
        rect(-92,48+dy,184,22,'#cdbb92','#7a6a48',4,r=8),ell(-40,-110+dy,80,22,'#cdbb92','#7a6a48',4),
-       line(-70,0+dy,70,0+dy,'#b8a47a',6)]
+       line(-70,0+dy,70,0+dy,'#b8a47a',6),
+       # glazed: lit down its left, shaded down its right
+       poly([-50,-96+dy,-28,-96+dy,-42,56+dy,-70,56+dy],'#ffffff40'),poly([30,-96+dy,58,-96+dy,84,56+dy,46,56+dy],'#00000026')]
     return [e|({'frames':frames} if frames is not None else {}) for e in o]
 def cupShadow(frames): return [ell(-95,52,190,34,'#00000055',frames=frames)]
 for cls,n in (('coc3_1120',1),('COC2_1129',2),('coc1copy_1126',3)):
@@ -664,7 +692,7 @@ def room_wall(label, picture=None, floor_y=None):
 room_wall('bg1',floor_y=540)
 A('bg1',[  # the shelf, the hook, the machine, the window, the orb's pedestal, the plaque by the cabinet
     # (the old case and jars on it are the backdrop's, as dull as the wall)
-    rect(320,214,160,14,WOOD_L,WOOD_D,3),rect(322,216,156,3,'#ffffff40'),rect(322,228,156,6,'#00000030'),
+    rect(320,214,160,14,WOOD_L,WOOD_D,3),rect(322,216,156,3,'#ffffff40'),rect(322,228,156,6,'#00000030')]+sheetFlap(330,214,1)+[
     rect(501.5,148,7,25,PEG,PEG_D,2),circ(505,148,7,PEG,PEG_D,2),  # the wrench's peg, as the cabinet's close-up has it
     rect(330,285,140,150,'#6d727c','#3b3f47',4,r=10)]+bevel(330,285,140,150,4)+rivets(330,285,140,150,5,2.5)
     +[e for i,k in enumerate(['square','circle','star','triangle']) for e in (
@@ -675,7 +703,7 @@ A('bg1',[  # the shelf, the hook, the machine, the window, the orb's pedestal, t
     # the maker's plate on the wall right of the cabinet, as its close-up has it
     rect(744,194,46,34,BRASS,BRASS_D,3,r=5),rect(749,199,36,24,'#f3d08a',r=3),
     line(754,206,780,206,BRASS_D,2),line(754,215,774,215,BRASS_D,2),
-    poly([800,560,920,560,900,480,820,480],'#6d727c','#3b3f47',4),rect(780,548,160,16,'#4d525b',r=4)])
+    ]+orbStand(lambda x,y:(x,y),1))
 # the hook at the shelf's right end is what its close-up is for; the toolbox and jars are furniture
 K('bg1',hotspot('hit1',440,118,98,150,None))
 K('bg1',hotspot('hit4',320,278,160,168,None))
@@ -715,7 +743,7 @@ K('bg1',pickup(13,170,206,0.9))
 # ---- zoom2: the shelf and the hook ----
 room_wall('zoom2','cu_shelf')  # the wall with the room's old case and jars on the shelf
 A('zoom2',[rect(120,420,1000,34,WOOD_L,WOOD_D,5),rect(124,424,992,6,'#ffffff40'),rect(124,454,992,12,'#00000030')]
-    +grain(124,430,992,22,2,5.0,'#6e3b1c55',2,False)+[rect(160,454,30,60,WOOD_D),rect(1050,454,30,60,WOOD_D),
+    +grain(124,430,992,22,2,5.0,'#6e3b1c55',2,False)+sheetFlap(210,420,3.7)+[rect(160,454,30,60,WOOD_D),rect(1050,454,30,60,WOOD_D),
     circ(960,150,16,PEG,PEG_D,4),rect(952,150,16,60,PEG,PEG_D,3)])
 K('zoom2',pickup(1,960,300,1.8,170))
 
@@ -727,8 +755,7 @@ def orbCorner(x,y): return ORB_AT[0]+(x-ORB_ROOM[0])*ORB_UP, ORB_AT[1]+(y-ORB_RO
 def orbCornerRect(x,y,w,h): return (*orbCorner(x,y),w*ORB_UP,h*ORB_UP)
 for label,side in (('zoom3',-1),('zoom5',1)):
     room_wall(label, floor_y=round(orbCorner(0,540)[1]))
-    A(label,[poly([p for q in ((800,560),(920,560),(900,480),(820,480)) for p in orbCorner(*q)],'#6d727c','#3b3f47',5),
-             rect(*orbCornerRect(780,548,160,16),'#4d525b',r=6)]
+    A(label,orbStand(orbCorner,ORB_UP)
         +window(*orbCornerRect(762,42,176,146),8)+window_path(*orbCornerRect(762,42,176,146))+window_note(*orbCornerRect(854,160,69,27)))
 kids.append(ch('place1','ball_1009',ORB_AT[0],ORB_AT[1],scaleX=ORB_UP/2,scaleY=ORB_UP/2,frames=[F['zoom3'],F['zoom5']]))
 
@@ -747,7 +774,8 @@ def halfEll(cx,cy,rx,ry,top,n=24):
         a=math.pi+math.pi*i/n if top else math.pi*i/n
         pts+=[cx+rx*math.cos(a),cy+ry*math.sin(a)]
     return pts
-A('zoom8',[poly(halfEll(640,96,420,150,True),'#c98a52',WOOD_D,8),rect(214,82,852,20,BRASS,BRASS_D,4),
+A('zoom8',[poly(halfEll(640,96,420,150,True),'#c98a52',WOOD_D,8),ell(300,-20,300,80,'#ffffff30'),ell(360,0,120,40,'#ffffff50'),
+           rect(214,82,852,20,BRASS,BRASS_D,4),rect(218,84,844,5,'#ffffff55'),
            poly(halfEll(640,492,420,90,False),'#b07040',WOOD_D,8),ell(220,456,840,72,'#8a5530',WOOD_D,6)])
 K('zoom8',ch('place3','ballcopy_1106',640,340))
 
