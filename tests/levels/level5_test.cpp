@@ -201,6 +201,8 @@ TEST_F(Level5Test, ThingsThatWaitForAnotherStepAnswerAPressAndChangeNothing) {
         {"the drawer, the shutter up", "use12", "tap hit6", "zoom19", "place12", "57", "tapat 680 450"},
         {"the door's capped top bolt", "", "tap hit13", "zoom35", "place16", "1", "tapat 640 70"},
         {"the dark switch by the door", "", "", "bg1", "exitswitch", "1", "tapat 1040 440"},
+        {"the locked wardrobe's gap", "", "tap hit7", "zoom25", "place14", "1", "tapat 640 585"},
+        {"the locked wardrobe's door", "", "tap hit7", "zoom25", "place14", "1", "tapat 500 300"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -172,14 +172,14 @@ def room():
     # the shelf under the hook holds old things, duller and darker than anything to press
     shelf_things(s, 1, 330, 214)
     # a high shelf of old stock over the wardrobe's corner: bottles, a funnel, stacked tins,
-    # all in the wall's own dull tones
+    # all in the wall's own dull tones, darker than it, in the ceiling's shade
     s.rect(60, 126, 200, 10, '#5e3424'); s.rect(72, 136, 10, 14, '#4a2618'); s.rect(238, 136, 10, 14, '#4a2618')
     for bx, h in ((78, 46), (98, 38)):
-        s.rect(bx, 126 - h, 16, h, '#4f5a4e', ' rx="5" stroke="#38413a" stroke-width="3"')
+        s.rect(bx, 126 - h, 16, h, '#424a40', ' rx="5" stroke="#38413a" stroke-width="3"')
         s.rect(bx + 4, 126 - h - 10, 8, 12, '#38413a', ' rx="2"')
-    s.path('M128 88H176L158 112V126H146V112Z', '#5e524a', ' stroke="#443a34" stroke-width="3"')  # a funnel
+    s.path('M128 88H176L158 112V126H146V112Z', '#4c423b', ' stroke="#443a34" stroke-width="3"')  # a funnel
     for k in range(3):
-        s.rect(190, 104 - k * 20, 44, 20, '#5d4a44' if k % 2 else '#54423c', ' rx="3" stroke="#3e302b" stroke-width="2"')
+        s.rect(190, 104 - k * 20, 44, 20, '#4a3b36' if k % 2 else '#433530', ' rx="3" stroke="#3e302b" stroke-width="2"')
     # an old web in the corner over the down pipe
     s.path('M26 30Q60 44 70 80M26 30Q48 52 40 96M26 30Q70 36 104 44M36 52Q52 50 62 60M31 72Q44 68 50 78',
            extra=' stroke="#d8cfc4" stroke-opacity="0.22" stroke-width="2"')

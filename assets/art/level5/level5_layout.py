@@ -447,7 +447,7 @@ def wardrobeBody():
        rect(-240,-40,216,14,WOOD),rect(24,-40,216,14,WOOD),
        # the base: the body's own wood down to its feet, a moulding and the shadowed gap between
        # the feet; no front, edge or panel that could read as a drawer, since nothing opens there
-       rect(-250,124,500,10,'#5a2f16',r=4),poly([-205,306,-205,280,-189,262,189,262,205,280,205,306],'#1a0d05')]\
+       rect(-250,124,500,10,'#5a2f16',r=4),poly([-205,306,-205,280,-189,262,189,262,205,280,205,306],'#2a160b'),rect(-189,262,378,16,'#00000055')]\
        +grain(-266,134,532,126,3,1.0,'#00000030',3,False)+bevel(-270,-290,540,590,12)+sideShade(-270,-290,540,590,0.06)\
        +[rect(-262,-286,524,8,'#c98a5255',r=4)]+rivet(-258,-150,6,BRASS,BRASS_D)+rivet(258,-150,6,BRASS,BRASS_D)\
        +rivet(-258,60,6,BRASS,BRASS_D)+rivet(258,60,6,BRASS,BRASS_D)
@@ -477,6 +477,8 @@ wr=wardrobeBody()+wardrobe(1,1)
 for f in range(2,42,3): wr+=wardrobe(f,[f,min(f+2,41)])
 wr+=wardrobe(41,42)
 C['Symbol3copy3_1038']={'frames':42,'art':wr,'children':[
+    # the locked wardrobe, under its keyhole: a press on it is answered (the key opens it)
+    dchild('heldwardrobe',[hitbox(-270,-290,540,596)],frames=[1,1]),
     dchild('hitstobj14',[hitbox(-60,-140,120,120)],frames=[1,1]),
     zoombtn('zss1',-222,-262,200,372,frames=[42,42],badge=(-50,-236)),
     zoombtn('zss2',22,-262,200,372,frames=[42,42],badge=(196,-236)),

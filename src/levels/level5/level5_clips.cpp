@@ -143,7 +143,8 @@ public:
 class Symbol3copy3_1038 : public SceneClip {
 public:
     Symbol3copy3_1038() {
-        frame(1).stop().target("hitstobj14").showIf("use14", 42);
+        // Locked: a press anywhere on it but its keyhole is answered, not lost.
+        frame(1).stop().target("hitstobj14").showIf("use14", 42).run([](SceneClip& c) { answerHeld(c, "heldwardrobe"); });
         frame(2).showBlockers();
         frame(41).hideBlockers();
         frame(42).stop().clickScene("zss1", "zoom29").clickScene("zss2", "zoom30").run([](SceneClip& c) {
