@@ -389,7 +389,10 @@ C['BB2_1043']={'frames':2,'art':[
       +rivets(-220,-220,440,440,16,6,5)+[rect(-232,-150,18,70,METAL_D,'#3b3f47',3,r=4),rect(-232,80,18,70,METAL_D,'#3b3f47',3,r=4)]]+[
     rect(-190,-190,380,380,None,'#4d525b',4,r=12,frames=1),
     circ(150,3,22,'#00000044',frames=1),circ(150,0,22,'#5d636e','#3b3f47',4,frames=1),circ(144,-6,7,'#ffffff66',frames=1),
-    rect(-230,-220,70,440,'#6d727c','#3b3f47',6,r=10,frames=2),rect(-150,60,300,14,'#3a2a22',frames=2)],
+    rect(-230,-220,70,440,'#6d727c','#3b3f47',6,r=10,frames=2),rect(-150,60,300,14,'#3a2a22',frames=2)]
+    # open: the box's inside in shade under its top and left wall, the door's edge riveted
+    +[e|{'frames':2} for e in bevel(-224,-224,448,448,22,'#00000060','#ffffff12')+bevel(-230,-220,70,440,6)+[r for y in (-196,-66,64,194) for r in rivet(-195,y,6)]
+      +[rect(-150,60,300,4,'#ffffff22')]],
     'children':[pickup(2,20,10,1.4)|{'frames':[2,2]}]}
 
 # ---- the wall cabinet: Symbol2copy6_1030 (72 frames) ----
