@@ -795,7 +795,8 @@ room_wall('zoom10','cu_steel')
 A('zoom10',[rect(70,60,1040,540,'#6d727c','#3b3f47',8,r=24)]+bevel(70,60,1040,540,12)+rivets(70,60,1040,540,18,7,6))
 for i,k in enumerate(['square','circle','star','triangle']):
     x=220+i*250; kind,col=GEARS[{'square':8,'circle':10,'star':11,'triangle':9}[k]]
-    A('zoom10',[circ(x,170,62,METAL_L,METAL_D,5),glyph(kind,x,170,38,col),rect(x-90,270,180,240,CREAM,'#3b3f47',6,r=14)])
+    A('zoom10',[circ(x,174,62,'#00000040'),circ(x,170,62,METAL_L,METAL_D,5),poly(halfdisc(x,170,54,True),'#ffffff40'),glyph(kind,x,170,38,col),
+                rect(x-90,276,180,240,'#00000040',r=14),rect(x-90,270,180,240,CREAM,'#3b3f47',6,r=14)]+bevel(x-87,273,174,234,6,'#ffffff80','#00000018'))
     K('zoom10',dchild(f'vi{i+1}',[text(['5','7','9','2'][i],x-90,290,180,200,150,INK)],mouseEnabled=False))
 
 # ---- zoom11: the wall safe ----
@@ -807,7 +808,8 @@ K('zoom11',zoombtn('zss1',450,240,230,130) | {'def':{'art':[rect(*SAFE_SHACKLE,N
 
 # ---- zoom18: the maker's plate beside the cabinet: how the cabinet opens ----
 room_wall('zoom18')
-A('zoom18',[rect(180,90,920,480,BRASS,BRASS_D,10,r=24),rect(210,120,860,420,'#f3d08a',r=16)]
+A('zoom18',[rect(180,90,920,480,BRASS,BRASS_D,10,r=24)]+bevel(180,90,920,480,12)+[e for (x,y) in ((196,106),(1084,106),(196,554),(1084,554)) for e in screw(x,y,8)]
+    +[rect(210,120,860,420,'#f3d08a',r=16)]
     +scaled(crank(),1.6,330,330)+[poly([430,320,480,320,480,300,520,330,480,360,480,340,430,340],INK)]
     +scaled(coin(),1.4,620,330)+[poly([700,320,750,320,750,300,790,330,750,360,750,340,700,340],INK)]
     +scaled(key(0,0,1,'wardrobe',BRASS),1.6,900,340))
@@ -846,7 +848,7 @@ K('zoom25',ch('place14','Symbol3copy3_1038',640,296))
 # ---- zoom29 / zoom30: the wardrobe's compartments ----
 for label in ('zoom29','zoom30'):
     room_wall(label,'cu_wardrobe')
-    A(label,[rect(150,470,980,40,WOOD)])
+    A(label,[rect(150,470,980,40,WOOD),rect(150,470,980,6,'#ffffff30'),rect(150,500,980,10,'#00000040')]+grain(150,476,980,24,2,6.0,'#6e3b1c66',3,False))
 K('zoom29',ch('hook','ftuyi_1115',380,260))
 K('zoom29',pickup(7,640,420,1.6,150))
 K('zoom30',pickup(3,640,400,1.8,170))
