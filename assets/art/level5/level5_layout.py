@@ -706,7 +706,7 @@ A('bg1',[  # the shelf, the hook, the machine, the window, the orb's pedestal, t
     +[
     ]+window(762,42,176,146)+window_path(762,42,176,146)+window_note(854,160,69,27)+[
     # the maker's plate on the wall right of the cabinet, as its close-up has it
-    rect(744,194,46,34,BRASS,BRASS_D,3,r=5),rect(749,199,36,24,'#f3d08a',r=3),
+    rect(744,194,46,34,BRASS,BRASS_D,3,r=5)]+bevel(744,194,46,34,2)+[rect(749,199,36,24,'#f3d08a',r=3),
     line(754,206,780,206,BRASS_D,2),line(754,215,774,215,BRASS_D,2),
     ]+orbStand(lambda x,y:(x,y),1))
 # the hook at the shelf's right end is what its close-up is for; the toolbox and jars are furniture
@@ -819,7 +819,8 @@ room_wall('zoom19')
 A('zoom19',[circ(300,140,14,PEG,PEG_D,4),rect(293,140,14,50,PEG,PEG_D,3)])
 K('zoom19',ch('place12','Symbol2copy6_1030',680,330))
 K('zoom19',pickup(1,300,290,1.6,160))
-K('zoom19',{'name':'zss1','def':{'art':[rect(950,200,150,110,BRASS,BRASS_D,6,r=12),rect(968,218,114,74,'#f3d08a',r=8),
+K('zoom19',{'name':'zss1','def':{'art':[rect(950,200,150,110,BRASS,BRASS_D,6,r=12)]+bevel(950,200,150,110,5)
+    +[e for (x,y) in ((959,209),(1091,301),(959,301)) for e in screw(x,y,4)]+[rect(968,218,114,74,'#f3d08a',r=8),
     line(985,240,1065,240,BRASS_D,5),line(985,262,1045,262,BRASS_D,5),hitbox(940,190,170,130)]+magnifier(1090,205)}})
 
 # ---- zoom24: the plate inside the cabinet's drawer: the way out ----
