@@ -186,6 +186,47 @@ TEST_F(Level5Test, AGearInItsSocketWaitsForItsBoltAndAPressOnItChangesNothing) {
     EXPECT_EQ(get("level.use5"), "true");
 }
 
+TEST_F(Level5Test, ThingsThatWaitForAnotherStepAnswerAPressAndChangeNothing) {
+    // A press on each is heard as a refusal; the thing keeps its frame and the view stays.
+    const struct {
+        const char* name;
+        const char* flag;   // set first, or ""
+        const char* open;   // the press that opens the view, or "" for the room
+        const char* scene;
+        const char* prop;
+        const char* frame;
+        const char* press;
+    } cases[] = {
+        {"the cabinet's shut drawer", "", "tap hit6", "zoom19", "place12", "1", "tapat 680 450"},
+        {"the drawer, the shutter up", "use12", "tap hit6", "zoom19", "place12", "57", "tapat 680 450"},
+        {"the door's capped top bolt", "", "tap hit13", "zoom35", "place16", "1", "tapat 640 70"},
+        {"the dark switch by the door", "", "", "bg1", "exitswitch", "1", "tapat 1040 440"},
+        {"the locked wardrobe's gap", "", "tap hit7", "zoom25", "place14", "1", "tapat 640 585"},
+        {"the locked wardrobe's door", "", "tap hit7", "zoom25", "place14", "1", "tapat 500 300"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(seed_);
+        if (*c.flag) flags({c.flag});
+        if (*c.open) ok(c.open);
+        ASSERT_EQ(get("scene"), c.scene);
+        ASSERT_EQ(get(std::string(c.prop) + ".frame"), c.frame);
+        const int heard = getInt("audio.effects");
+        ok(c.press);
+        EXPECT_EQ(getInt("audio.effects"), heard + 1);
+        EXPECT_EQ(get("audio.last"), "refuse");
+        ok("wait 400");
+        EXPECT_EQ(get("scene"), c.scene);
+        EXPECT_EQ(get(std::string(c.prop) + ".frame"), c.frame);
+        EXPECT_EQ(get("level.use13"), "false");
+        EXPECT_EQ(get("level.open13"), "false");
+    }
+    // In the room the shut drawer is the cabinet's, a way to its close-up as before.
+    start(seed_);
+    ok("tapat 640 312");
+    EXPECT_EQ(get("scene"), "zoom19");
+}
+
 TEST_F(Level5Test, TheCoinGoesInOnlyThroughTheRoomsViewOfTheCabinet) {
     // In the room the cabinet's crank socket is a way to the cabinet, not a target.
     ok("tapat 640 165");

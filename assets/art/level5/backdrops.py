@@ -172,14 +172,14 @@ def room():
     # the shelf under the hook holds old things, duller and darker than anything to press
     shelf_things(s, 1, 330, 214)
     # a high shelf of old stock over the wardrobe's corner: bottles, a funnel, stacked tins,
-    # all in the wall's own dull tones
+    # all in the wall's own dull tones, darker than it, in the ceiling's shade
     s.rect(60, 126, 200, 10, '#5e3424'); s.rect(72, 136, 10, 14, '#4a2618'); s.rect(238, 136, 10, 14, '#4a2618')
     for bx, h in ((78, 46), (98, 38)):
-        s.rect(bx, 126 - h, 16, h, '#4f5a4e', ' rx="5" stroke="#38413a" stroke-width="3"')
+        s.rect(bx, 126 - h, 16, h, '#424a40', ' rx="5" stroke="#38413a" stroke-width="3"')
         s.rect(bx + 4, 126 - h - 10, 8, 12, '#38413a', ' rx="2"')
-    s.path('M128 88H176L158 112V126H146V112Z', '#5e524a', ' stroke="#443a34" stroke-width="3"')  # a funnel
+    s.path('M128 88H176L158 112V126H146V112Z', '#4c423b', ' stroke="#443a34" stroke-width="3"')  # a funnel
     for k in range(3):
-        s.rect(190, 104 - k * 20, 44, 20, '#5d4a44' if k % 2 else '#54423c', ' rx="3" stroke="#3e302b" stroke-width="2"')
+        s.rect(190, 104 - k * 20, 44, 20, '#4a3b36' if k % 2 else '#433530', ' rx="3" stroke="#3e302b" stroke-width="2"')
     # an old web in the corner over the down pipe
     s.path('M26 30Q60 44 70 80M26 30Q48 52 40 96M26 30Q70 36 104 44M36 52Q52 50 62 60M31 72Q44 68 50 78',
            extra=' stroke="#d8cfc4" stroke-opacity="0.22" stroke-width="2"')
@@ -246,9 +246,17 @@ def shelf_things(s, k, x, y):
          f'Q{P(74, -44)} {P(80, -43)}L{P(98, -43)}Q{P(104, -42)} {P(105, -31)}L{P(128, -30)}'
          f'Q{P(133, -28)} {P(134, 0)}Z')
     s.path(d, '#5b5048', line('#40372f'))
-    folds = (f'M{P(14, -54)}L{P(8, -4)}M{P(36, -56)}L{P(40, -6)}M{P(60, -50)}L{P(66, -4)}'
-             f'M{P(88, -40)}L{P(86, -4)}M{P(116, -28)}L{P(120, -4)}')
-    s.path(folds, extra=f' stroke="#4a4038" stroke-width="{f(max(2, 1.2 * k))}" stroke-linecap="round"')
+    # cloth, not stone: the light on its upper left folds, shade in the hollows, soft curved folds
+    # from the corners it hangs on, and a hem that bunches in waves where it lies on the plank
+    s.path(f'M{P(2, -40)}Q{P(4, -54)} {P(20, -55)}L{P(34, -55)}Q{P(20, -40)} {P(12, -6)}L{P(3, -4)}Z', '#ffffff', ' fill-opacity="0.11"')
+    s.path(f'M{P(72, -40)}Q{P(74, -42)} {P(80, -41)}L{P(98, -41)}Q{P(103, -40)} {P(104, -30)}L{P(132, -28)}'
+           f'Q{P(133, -20)} {P(133, -2)}L{P(84, -2)}Q{P(80, -22)} {P(72, -40)}Z', '#000000', ' fill-opacity="0.15"')
+    folds = (f'M{P(16, -54)}Q{P(6, -30)} {P(10, -4)}M{P(36, -56)}Q{P(44, -30)} {P(38, -6)}'
+             f'M{P(58, -54)}Q{P(70, -28)} {P(64, -4)}M{P(90, -40)}Q{P(82, -20)} {P(88, -4)}'
+             f'M{P(112, -28)}Q{P(120, -14)} {P(116, -4)}')
+    s.path(folds, extra=f' stroke="#40372f" stroke-width="{f(max(2, 1.2 * k))}" stroke-linecap="round"')
+    hem = ''.join(f'Q{P(u + 5, 3)} {P(u + 10, 0)}' for u in range(-2, 130, 10))
+    s.path(f'M{P(-2, 0)}{hem}', extra=f' stroke="#40372f" stroke-width="{f(max(2, 1.4 * k))}"')
 
 
 def steel(s, rnd):

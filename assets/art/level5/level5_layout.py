@@ -98,6 +98,41 @@ def gear(cx,cy,r,teeth=8,rot=0,fill=METAL,stroke=METAL_D):
         pts+=[cx+rr*math.cos(a),cy+rr*math.sin(a)]
     return poly(pts,fill,stroke,4)
 
+
+# ---- finish: the light comes from the window, high on the left, so every solid thing has a lit
+# upper-left edge, a shaded lower-right side, and metal a bright streak; painted over a prop's face
+LIT='#ffffff38'; LIT_S='#ffffff22'; SHADE='#00000040'; SHADE_S='#00000026'; GLEAM='#ffffff66'
+def bevel(x,y,w,h,t=8,lit=LIT,shade=SHADE):
+    """A face's edges: a lit strip along its top and left, a shaded one along its bottom and right."""
+    return [poly([x,y,x+w,y,x+w-t,y+t,x+t,y+t,x+t,y+h-t,x,y+h],lit),
+            poly([x+w,y,x+w,y+h,x,y+h,x+t,y+h-t,x+w-t,y+h-t,x+w-t,y+t],shade)]
+def sideShade(x,y,w,h,k=0.22,col=SHADE_S):  # the side of a face turned from the light
+    return [rect(x+w*(1-k),y,w*k,h,col)]
+def grain(x,y,w,h,n=4,seed=0,col='#00000022',sw=3,vertical=True):
+    """Wood grain: a few long lines along the boards, a little off straight."""
+    out=[]
+    for i in range(n):
+        u=(i+0.5+0.25*math.sin(seed*3.1+i*1.7))/n
+        d=6*math.sin(seed+i*2.3)
+        if vertical: out.append(line(x+w*u,y+6,x+w*u+d,y+h-6,col,sw))
+        else: out.append(line(x+6,y+h*u,x+w-6,y+h*u+d,col,sw))
+    return out
+def rivet(cx,cy,r=6,col=METAL,dark=METAL_D):  # a domed rivet or screw head, lit on its upper left
+    return [circ(cx+1,cy+2,r,'#00000044'),circ(cx,cy,r,col,dark,2),circ(cx-r*0.35,cy-r*0.35,r*0.35,'#ffffffaa')]
+def screw(cx,cy,r=7):  # a slotted screw head
+    return rivet(cx,cy,r)+[line(cx-r*0.6,cy+r*0.3,cx+r*0.6,cy-r*0.3,METAL_D,2)]
+def rivets(x,y,w,h,inset=16,r=6,n=2,col=METAL,dark=METAL_D):
+    """Rivets round a plate: at its corners, and n-2 more along each long edge."""
+    out=[]
+    xs=[x+inset+(w-2*inset)*i/(n-1) for i in range(n)]; ys=[y+inset+(h-2*inset)*i/(n-1) for i in range(n)]
+    pts={(xx,yy) for xx in xs for yy in (ys[0],ys[-1])}|{(xx,yy) for yy in ys for xx in (xs[0],xs[-1])}
+    for (xx,yy) in sorted(pts): out+=rivet(xx,yy,r,col,dark)
+    return out
+def gleam(x,y,w,h):  # a bright streak on polished metal
+    return [poly([x+w*0.1,y,x+w*0.35,y,x+w*0.2,y+h,x,y+h],GLEAM)]
+def contact(x,y,w,h=18):  # the soft shadow where a thing stands on the floor
+    return [ell(x-10,y-h*0.4,w+20,h,'#00000030'),ell(x,y-h*0.3,w,h*0.6,'#00000040')]
+
 # ---- shape glyphs of the four gears (shape + colour, never colour alone) ----
 GEARS={8:('square','#d8584a'),9:('triangle','#4c8fd8'),10:('circle','#4caf6a'),11:('star','#e8b04a')}
 def glyph(kind,cx,cy,r,fill,stroke=INK,sw=4):
@@ -188,9 +223,23 @@ def window_path(x,y,w,h):
     return [poly([X(0.33),Y(0.948),X(0.405),Y(0.654),X(0.452),Y(0.654),X(0.571),Y(0.948)],'#d9c08a')]
 def window(x,y,w,h,fw=6):
     """The garden window, the same in every view: its frame, sky, grass, sun and crossbars."""
-    return [rect(x,y,w,h,'#e0d2b0','#6e3b1c',fw,r=8),rect(x+fw+4,y+fw+4,w-2*fw-8,h-2*fw-8,SKY),
+    return [rect(x,y,w,h,'#e0d2b0','#6e3b1c',fw,r=8)]+bevel(x,y,w,h,fw+3,'#ffffff50','#00000030')+[rect(x+fw+4,y+fw+4,w-2*fw-8,h-2*fw-8,SKY),
             rect(x+fw+4,y+h*0.65,w-2*fw-8,h*0.35-fw-4,GRASS),circ(x+w*0.78,y+h*0.3,h*0.12,'#fff1a8'),
             line(x+w/2,y+fw+4,x+w/2,y+h-fw-4,'#e0d2b0',max(6,fw*1.2)),line(x+fw+4,y+h*0.5,x+w-fw-4,y+h*0.5,'#e0d2b0',max(6,fw*1.2))]
+
+def sheetFlap(x,y,k):
+    """The corner of the shelf's dust sheet (backdrops.py draws the sheet, x, y and k as there)
+    hanging over the plank's front edge: cloth, where it falls."""
+    P=lambda pts: [v for (u,w) in pts for v in (x+u*k,y+w*k)]
+    return [poly(P([(2,0),(50,0),(46,7),(34,12),(18,10),(6,6)]),'#5b5048','#40372f',max(2,1.5*k)),
+            line(*P([(22,1),(20,9)]),'#40372f',max(2,1.2*k)),line(*P([(38,1),(36,10)]),'#40372f',max(2,1.2*k))]
+
+def orbStand(T,k):
+    """The orb's cast stand and its foot, in room coordinates mapped by T (k: its scale)."""
+    P=lambda pts: [v for q in pts for v in T(*q)]
+    return [poly(P([(800,560),(920,560),(900,480),(820,480)]),'#6d727c','#3b3f47',4*k),
+            poly(P([(804,556),(826,556),(836,484),(822,484)]),'#ffffff30'),poly(P([(880,556),(916,556),(898,484),(872,484)]),'#00000030'),
+            rect(*T(780,548),160*k,16*k,'#4d525b',r=4*k),rect(*T(782,549),156*k,3*k,'#ffffff30')]
 
 # ================= scene clips =================
 def scaled(art, s, dx, dy):
@@ -224,12 +273,25 @@ def hexnut(cx,cy,r,fill=METAL,frames=None):
 def heartShut():  # the heart of the orb, locked: two teal halves, a brass keyhole plate, the seam
     return [poly([0,0]+[p for i in range(25) for p in (170*math.cos(math.pi/2+math.pi*i/24),170*math.sin(math.pi/2+math.pi*i/24))],TEAL,TEAL_D,6),
             poly([0,0]+[p for i in range(25) for p in (170*math.cos(-math.pi/2+math.pi*i/24),170*math.sin(-math.pi/2+math.pi*i/24))],TEAL,TEAL_D,6),
-            circ(0,0,44,BRASS,BRASS_D,4),circ(0,-10,12,INK),rect(-6,-4,12,26,INK),line(0,-170,0,-44,TEAL_D,5),line(0,44,0,170,TEAL_D,5)]
+            # the glaze: a glow high on the left, a bright spot in it, the right side in shade
+            ell(-130,-130,120,90,'#ffffff30'),ell(-104,-112,46,30,'#ffffff60'),
+            poly([p for i in range(13) for p in (160*math.cos(math.radians(-75+150*i/12)),160*math.sin(math.radians(-75+150*i/12)))]
+                 +[p for i in range(13) for p in (100*math.cos(math.radians(75-150*i/12)),160*math.sin(math.radians(75-150*i/12)))],'#00000026'),
+            circ(0,3,44,'#00000044'),circ(0,0,44,BRASS,BRASS_D,4),poly(halfdisc(0,0,36,True),'#ffffff40'),circ(0,-10,12,INK),rect(-6,-4,12,26,INK),
+            line(0,-170,0,-44,TEAL_D,5),line(0,44,0,170,TEAL_D,5)]
 orb=[]
 HEART_SHUT=heartShut()
 ORB_LIFT=130  # how far the top half rises off the bottom one, which stays on its stand
+def orbShade(cy,top,n=12):
+    """The shade on the orb's right, a crescent on one half: widest at the band, thin at the pole."""
+    sg=-1 if top else 1
+    outer=[(192*math.cos(math.radians(80*i/n)),cy+sg*192*math.sin(math.radians(80*i/n))) for i in range(n+1)]
+    inner=[(x*0.62,y) for (x,y) in reversed(outer)]
+    return [round(v,1) for pt in outer+inner for v in pt]
 def orbAt(gap, frames, bolts=(True,True), heart=True):
-    out=[poly(halfdisc(0,0,200,False),'#b07040',WOOD_D,6,frames=frames)]
+    out=[poly(halfdisc(0,0,200,False),'#b07040',WOOD_D,6,frames=frames),
+         poly(orbShade(0,False),'#00000030',frames=frames),
+         ell(-176,18,150,40,'#ffffff26',frames=frames)]
     if gap>0:  # the bottom half's open face, as "zoom8" has it
         out.append(ell(-200,-20,400,40,'#8a5530',WOOD_D,5,frames=frames))
     if gap>0:  # the lid's two hinged stays, from the bottom half's rim up to the lid's
@@ -239,7 +301,11 @@ def orbAt(gap, frames, bolts=(True,True), heart=True):
     if gap>0 and heart:  # the heart, shut, as its close-up has it, sitting on the bottom half
         out+=[e|{'frames':frames} for e in scaled(HEART_SHUT,ORB_LIFT/340,0,-ORB_LIFT/2)]
     out+= [poly(halfdisc(0,-gap,200,True),'#c98a52',WOOD_D,6,frames=frames),
-           rect(-204,-gap-14,408,14,BRASS,BRASS_D,3,frames=frames)]
+           # the dome's light: a broad glow high on the left, a bright spot in it, shade on the right
+           poly(orbShade(-gap,True),'#00000028',frames=frames),
+           ell(-150,-gap-165,150,110,'#ffffff30',frames=frames),ell(-118,-gap-140,60,38,'#ffffff55',frames=frames),
+           rect(-204,-gap-14,408,14,BRASS,BRASS_D,3,frames=frames),rect(-200,-gap-12,400,4,'#ffffff55',frames=frames)]
+    out+=[e|{'frames':frames} for x in (-170,-100,100,170) for e in rivet(x,-gap-7,5,BRASS,BRASS_D)]
     if gap==0: out.append(rect(-204,0,408,14,BRASS,BRASS_D,3,frames=frames))
     # bolts: in (nut raised) or out (hole); the bottom nut refuses to turn while the top one is in
     for (y,inb) in ((-gap-165,bolts[0]),(165,bolts[1])):
@@ -272,6 +338,7 @@ for f in range(1,7):
     else:  # each half a shell: its hollow inside shows on its open side
         heart+=[poly([p for i in range(25) for p in (-d+140*math.cos(math.pi/2+math.pi*i/24),140*math.sin(math.pi/2+math.pi*i/24))],TEAL_D,frames=f),
                 poly([p for i in range(25) for p in (d+140*math.cos(-math.pi/2+math.pi*i/24),140*math.sin(-math.pi/2+math.pi*i/24))],TEAL_D,frames=f)]
+        heart+=[ell(-d-130,-130,120,90,'#ffffff30',frames=f),ell(d+40,-130,100,70,'#ffffff20',frames=f)]
 C['ballcopy_1106']={'frames':6,'art':heart,'children':[
     dchild('hitstobj3',[hitbox(-60,-60,120,120)],frames=[1,1]),
     pickup(8,-75,-70)|{'frames':[6,6]},pickup(9,75,-70)|{'frames':[6,6]},
@@ -282,7 +349,8 @@ SOCKETS=[('br_1020',8,4,5,'5'),('Symbol1copy17_1024',10,6,7,'7'),('rb3_1026',11,
 AMBER='#ffb020'
 for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
     kind,col=GEARS[g]
-    a=[rect(-110,-222,220,460,SHADOW),rect(-110,-230,220,460,METAL_D,'#3b3f47',5,r=16),
+    a=[rect(-110,-222,220,460,SHADOW),rect(-110,-230,220,460,METAL_D,'#3b3f47',5,r=16)]+bevel(-110,-230,220,460,8)\
+      +[e for (x,y) in ((-96,-72),(96,-72),(-96,222),(96,222)) for e in screw(x,y,6)]+[
        rect(-84,-214,168,128,'#23262b','#3b3f47',4,r=10,frames=[1,9]),rect(-84,-214,168,128,CREAM,'#3b3f47',4,r=10,frames=[10,11])]
     for f in range(1,12):
         # the window: a shutter that slides up during the opening, down again once the lock is open
@@ -310,23 +378,29 @@ for i,(cls,g,ta,tb,digit) in enumerate(SOCKETS):
         dchild('heldgear',[hitbox(-75,-65,150,150)],frames=[2,2]),  # the gear in place, waiting for its bolt
         # the badge beside the window, clear of its digit, and pressable with it; the gear that
         # turned the shutter up leads to the code board too
-        {'name':'zss1','def':{'art':[hitbox(-90,-220,180,305),hitbox(34,158,76,72)]+magnifier(72,194)},'frames':[10,10]}]}
+        {'name':'zss1','def':{'art':[hitbox(-90,-220,180,305),hitbox(24,140,80,80)]+magnifier(64,180)},'frames':[10,10]}]}
 
 # ---- the safe door: BB2_1043 (2 frames) ----
 SAFE_SHACKLE=(485,206,160,70)  # the code lock's shackle over its panel, as the lock's own close-up has it
 
 C['BB2_1043']={'frames':2,'art':[
     rect(-230,-230,460,460,'#1c1410','#3b3f47',6,r=12),
-    rect(-220,-220,440,440,'#6d727c','#3b3f47',6,r=18,frames=1),rect(-190,-190,380,380,None,'#4d525b',4,r=12,frames=1),
-    circ(150,0,22,'#5d636e','#3b3f47',4,frames=1),
-    rect(-230,-220,70,440,'#6d727c','#3b3f47',6,r=10,frames=2),rect(-150,60,300,14,'#3a2a22',frames=2)],
+    rect(-220,-220,440,440,'#6d727c','#3b3f47',6,r=18,frames=1)]+[e|{'frames':1} for e in bevel(-220,-220,440,440,12)+sideShade(-220,-220,440,440,0.15)+gleam(-200,-200,200,400)
+      +rivets(-220,-220,440,440,16,6,5)+[rect(-232,-150,18,70,METAL_D,'#3b3f47',3,r=4),rect(-232,80,18,70,METAL_D,'#3b3f47',3,r=4)]]+[
+    rect(-190,-190,380,380,None,'#4d525b',4,r=12,frames=1),
+    circ(150,3,22,'#00000044',frames=1),circ(150,0,22,'#5d636e','#3b3f47',4,frames=1),circ(144,-6,7,'#ffffff66',frames=1),
+    rect(-230,-220,70,440,'#6d727c','#3b3f47',6,r=10,frames=2),rect(-150,60,300,14,'#3a2a22',frames=2)]
+    # open: the box's inside in shade under its top and left wall, the door's edge riveted
+    +[e|{'frames':2} for e in bevel(-224,-224,448,448,22,'#00000060','#ffffff12')+bevel(-230,-220,70,440,6)+[r for y in (-196,-66,64,194) for r in rivet(-195,y,6)]
+      +[rect(-150,60,300,4,'#ffffff22')]],
     'children':[pickup(2,20,10,1.4)|{'frames':[2,2]}]}
 
 # ---- the wall cabinet: Symbol2copy6_1030 (72 frames) ----
-cab=[rect(-200,-222,400,470,SHADOW),rect(-200,-230,400,470,WOOD,WOOD_D,6,r=14),
-     circ(0,-172,46,METAL_D,'#3b3f47',5),rect(-16,-188,32,32,INK),
+cab=[rect(-200,-222,400,470,SHADOW),rect(-200,-230,400,470,WOOD,WOOD_D,6,r=14)]+grain(-196,-226,392,462,6,2.0,'#6e3b1c66',3)\
+    +bevel(-200,-230,400,470,11)+sideShade(-200,-230,400,470,0.1)+[
+     circ(0,-168,46,'#00000044'),circ(0,-172,46,METAL_D,'#3b3f47',5),poly(halfdisc(0,-172,38,True),'#ffffff30'),rect(-16,-188,32,32,INK),
      rect(-165,-104,330,166,'#2a1c14',WOOD_D,4,r=8),
-     rect(-120,-70,240,100,BRASS,BRASS_D,4,r=10),rect(-100,-54,200,68,None,BRASS_D,3,r=6),
+     rect(-120,-70,240,100,BRASS,BRASS_D,4,r=10)]+bevel(-120,-70,240,100,6)+gleam(-110,-66,120,92)+[e for (x,y) in ((-108,-58),(108,-58),(-108,18),(108,18)) for e in screw(x,y,5)]+[rect(-100,-54,200,68,None,BRASS_D,3,r=6),
      # the coin slot in the brass plate, behind the shutter: where the room's view takes the coin
      rect(-64,-36,128,28,BRASS_D,'#6e4a10',3,r=8),rect(-60,-32,120,20,INK,r=6)]
 def cabSpan(f):
@@ -344,7 +418,7 @@ for f in [1]+list(range(2,56,2))+[56,57]+list(range(58,71,2))+[72]:
               line(ex,-172+ey,ex+px,-172+ey+py,INK,22,frames=cabSpan(f)),line(ex,-172+ey,ex+px,-172+ey+py,'#8a4b2a',14,frames=cabSpan(f))]
     sh=162 if f<2 else (162*(1-(f-2)/54) if f<=56 else 0)
     if sh>0:
-        cab.append(rect(-162,-102,324,sh,'#c9ccd2','#6b717c',3,frames=cabSpan(f)))
+        cab+=[rect(-162,-102,324,sh,'#c9ccd2','#6b717c',3,frames=cabSpan(f)),rect(-162,-102,60,sh,'#ffffff30',frames=cabSpan(f)),rect(102,-102,60,sh,SHADE_S,frames=cabSpan(f))]
         for k in range(1,int(sh//27)+1): cab.append(line(-160,-102+k*27,160,-102+k*27,'#8d939c',3,frames=cabSpan(f)))
     # the coin goes in, the drawer slides out
     if 58<=f<=65: cab.append(coin(0,-22-(f-58)*3,0.6)[0]|{'frames':cabSpan(f)})
@@ -360,9 +434,11 @@ for f in [1]+list(range(2,56,2))+[56,57]+list(range(58,71,2))+[72]:
     # a plain front, no pull or plate: the drawer is opened by the coin, not by hand
     cab+=[rect(-190-e,70+out,380+2*e,110+e*0.6,WOOD_L,WOOD_D,5,r=10,frames=cabSpan(f)),
           line(-170-e,90+out+e*0.3,170+e,90+out+e*0.3,'#b77a46',4,frames=cabSpan(f))]
+    cab+=[x|{'frames':cabSpan(f)} for x in grain(-190-e,96+out,380+2*e,84+e*0.6,3,f*0.0+3.0,'#6e3b1c55',3,False)+bevel(-190-e,70+out,380+2*e,110+e*0.6,6,LIT_S,SHADE_S)]
 C['Symbol2copy6_1030']={'frames':72,'art':cab,'children':[
     dchild('hitstobj12',[hitbox(-60,-225,120,110)],frames=[1,1]),
     dchild('hitstobj13',[hitbox(-100,-100,200,160)],frames=[57,57]),
+    dchild('helddrawer',[hitbox(-190,66,380,118)],frames=[1,57]),  # the shut drawer: the coin opens it, not a hand
     # the whole open drawer reads what lies in it (the key, while there, is taken first: it is on top)
     zoombtn('zss1',-205,62,395,190,frames=[72,72],badge=(-250,190),badge_hit=True),
     pickup(4,-100,100,0.9,170)|{'frames':[72,72]}]}
@@ -374,7 +450,10 @@ def wardrobeBody():
        rect(-240,-40,216,14,WOOD),rect(24,-40,216,14,WOOD),
        # the base: the body's own wood down to its feet, a moulding and the shadowed gap between
        # the feet; no front, edge or panel that could read as a drawer, since nothing opens there
-       rect(-250,124,500,10,'#5a2f16',r=4),poly([-205,306,-205,280,-189,262,189,262,205,280,205,306],'#1a0d05')]
+       rect(-250,124,500,10,'#5a2f16',r=4),poly([-205,306,-205,280,-189,262,189,262,205,280,205,306],'#2a160b'),rect(-189,262,378,16,'#00000055')]\
+       +grain(-266,134,532,126,3,1.0,'#00000030',3,False)+bevel(-270,-290,540,590,12)+sideShade(-270,-290,540,590,0.06)\
+       +[rect(-262,-286,524,8,'#c98a5255',r=4)]+rivet(-258,-150,6,BRASS,BRASS_D)+rivet(258,-150,6,BRASS,BRASS_D)\
+       +rivet(-258,60,6,BRASS,BRASS_D)+rivet(258,60,6,BRASS,BRASS_D)
 def wardrobe(f, frames):
     """Art of the wardrobe at the opening step f (1 closed .. 41 open, 42 open at rest)."""
     t = 0 if f<=1 else min(1,(f-2)/39)
@@ -383,6 +462,9 @@ def wardrobe(f, frames):
     c=math.cos(math.radians(t*102)); w=max(2,236*abs(c))
     if c>=0:
         o+=[rect(-250,-270,w,390,WOOD_L,'#3a1e0e',5,r=6),rect(250-w,-270,w,390,WOOD_L,'#3a1e0e',5,r=6)]
+        if w>60:  # the boards' grain, each door's lit edge and its shaded one; the right door faces away
+            for x0 in (-250,250-w): o+=grain(x0,-270,w,390,5,x0,'#6e3b1c55',3)+bevel(x0,-270,w,390,7)
+            o+=[rect(250-w,-270,w,390,SHADE_S,r=6)]
     else:  # past square: the door's inside face, seen at a slant, its free edge nearer
         k=w/50*18
         o+=[poly([-250,-270,-250-w,-270-k,-250-w,120+k,-250,120],WOOD_L,'#3a1e0e',5),
@@ -390,13 +472,16 @@ def wardrobe(f, frames):
         if w>20: o+=[line(-250-w/2,-250,-250-w/2,100,WOOD_D,4),line(250+w/2,-250,250+w/2,100,WOOD_D,4)]
     if t<0.3:
         o+=[rect(-250+20,-250,w-40,350,None,WOOD_D,4,r=6),rect(250-w+20,-250,w-40,350,None,WOOD_D,4,r=6)]
-    if f==1: o+=[circ(0,-80,40,BRASS,BRASS_D,4)]+keyhole(0,-86)
-    elif f<=10: o+=[circ(0,-80,40,BRASS,BRASS_D,4)]+[e for e in key(0,-68,0.8,'wardrobe',BRASS)]
+    plate=[circ(0,-77,40,'#00000044'),circ(0,-80,40,BRASS,BRASS_D,4),poly(halfdisc(0,-80,32,True),'#ffffff40')]
+    if f==1: o+=plate+keyhole(0,-86)
+    elif f<=10: o+=plate+[e for e in key(0,-68,0.8,'wardrobe',BRASS)]
     return [e|{'frames':frames} for e in o] if frames is not None else wardrobeBody()+o
 wr=wardrobeBody()+wardrobe(1,1)
 for f in range(2,42,3): wr+=wardrobe(f,[f,min(f+2,41)])
 wr+=wardrobe(41,42)
 C['Symbol3copy3_1038']={'frames':42,'art':wr,'children':[
+    # the locked wardrobe, under its keyhole: a press on it is answered (the key opens it)
+    dchild('heldwardrobe',[hitbox(-270,-290,540,596)],frames=[1,1]),
     dchild('hitstobj14',[hitbox(-60,-140,120,120)],frames=[1,1]),
     zoombtn('zss1',-222,-262,200,372,frames=[42,42],badge=(-50,-236)),
     zoombtn('zss2',22,-262,200,372,frames=[42,42],badge=(196,-236)),
@@ -405,15 +490,25 @@ C['Symbol3copy3_1038']={'frames':42,'art':wr,'children':[
 # a padlock on the shut box: it opens on a win, not to a press
 BOX_LOCK=[e|{'frames':1} for e in [ell(-20,-100,40,50,None,'#c9ccd2',7),
     rect(-30,-72,60,50,'#6b717c','#40444b',4,r=8),circ(0,-52,7,INK),rect(-3,-50,6,14,INK)]]
+def boxLidOpen(cx,top,w,s):
+    """The prize box's lid thrown back: it stands up behind the box, joined to its back edge by two
+    hinges, its inside face (darker) toward the viewer."""
+    h=100*s; x0=cx-w/2; x1=cx+w/2
+    return [poly([x0+6*s,top,x1-6*s,top,x1-14*s,top-h,x0+14*s,top-h],'#6e3b1c',INK,max(3,5*s)),
+            poly([x0+22*s,top-8*s,x1-22*s,top-8*s,x1-28*s,top-h+12*s,x0+28*s,top-h+12*s],'#5a2f16'),
+            rect(x0+6*s,top-6*s,w-12*s,8*s,'#a85c34',INK,max(2,3*s))]+[
+            e for hx in (x0+w*0.22,x1-w*0.22) for e in (rect(hx-14*s,top-12*s,28*s,20*s,METAL,METAL_D,max(2,3*s),r=3*s),
+                                                      line(hx,top-12*s,hx,top+8*s,METAL_D,max(2,3*s)))]
 # ---- the games cabinet: Symbol1copy16_1001 (7 frames) ----
 def case(f):
     t={1:0,2:0.33,3:0.66,4:1,5:1,6:1,7:1}[f]
-    o=[rect(-230,-222,460,460,SHADOW),rect(-230,-230,460,460,'#5b6e3a','#2f3a1d',6,r=16),rect(-205,-205,410,410,'#1f2614',r=8)]
+    o=[rect(-230,-222,460,460,SHADOW),rect(-230,-230,460,460,'#5b6e3a','#2f3a1d',6,r=16)]+bevel(-230,-230,460,460,12)\
+      +[e for (x,y) in ((-217,-217),(217,-217),(-217,217),(217,217)) for e in screw(x,y,6)]+[rect(-205,-205,410,410,'#1f2614',r=8)]
     if t>0:
         # inside: the prize box on its shelf, the cup tray below
         # (the box stands clear of the open door's edge, at the shelf's left)
         o+=[rect(-195,-20,390,12,'#7a8f4c'),rect(-130,-150,150,110,'#8a4b2a',INK,4,r=8)]
-        if f in (6,7): o+=[rect(-136,-190,162,40,'#a85c34',INK,4,r=8),rect(-120,-130,130,70,'#2a160b',r=6)]
+        if f in (6,7): o+=boxLidOpen(-55,-150,150,0.5)+[rect(-120,-130,130,70,'#2a160b',r=6)]
         else: o+=[rect(-136,-170,162,40,'#a85c34',INK,4,r=8)]+scaled([e for e in BOX_LOCK],0.5,-55,-100)
         tx = 0
         if f!=7:
@@ -424,7 +519,7 @@ def case(f):
     # the door swings toward the viewer on its left hinge: its free edge grows as it comes near,
     # and once past square its inside face shows beside the cabinet, the knob on that free edge
     th=math.radians(105*t); xf=-205+410*math.cos(th); gk=26*math.sin(th)
-    if t==0: o.append(rect(-205,-205,410,410,'#7f9650','#2f3a1d',5,r=8))
+    if t==0: o+=[rect(-205,-205,410,410,'#7f9650','#2f3a1d',5,r=8)]+bevel(-205,-205,410,410,9)+sideShade(-205,-205,410,410,0.18)
     else: o.append(poly([-205,-205,xf,-205-gk,xf,205+gk,-205,205],'#7f9650' if xf>-205 else '#6d8344','#2f3a1d',5))
     if t<0.5: o+=[poly([-205+(xf+205)*0.05,-185,-205+(xf+205)*0.95,-185-gk*0.9,-205+(xf+205)*0.95,185+gk*0.9,-205+(xf+205)*0.05,185],None,'#5b6e3a',4)]
     if f==1: o+=[circ(150,0,30,'#2b2f36',INK,4),circ(150,0,10,INK)]
@@ -438,12 +533,13 @@ C['Symbol1copy16_1001']={'frames':7,'art':cs,'children':[
     dchild('hitstobj15',[hitbox(100,-55,110,110)],frames=[1,1]),
     zoombtn('zss1',-140,-200,340,400,frames=[5,5],badge=(185,-185)),
     # the handle in the open prize box is the prize clip's own pick-up, drawn over this frame
-    zoombtn('zss1',-30,50,230,140,frames=[6,6],badge=(185,60))]}
+    # (its badge high in the corner, off the cups; its area reaches up over the empty shelf to it)
+    zoombtn('zss1',-30,-40,230,230,frames=[6,6],badge=(160,-160),badge_hit=True)]}
 
 # the prize box inside (pc, "zoom34") and its second view in "zoom32" (bbdd)
-C['fxhgt_1132']={'frames':2,'art':[rect(-150,-70,300,170,'#8a4b2a',INK,5,r=12),
+C['fxhgt_1132']={'frames':2,'art':[rect(-150,-70,300,170,'#8a4b2a',INK,5,r=12)]+grain(-146,-60,292,150,3,7.0,'#00000026',3,False)+bevel(-150,-70,300,170,7)+[
     rect(-160,-110,320,70,'#a85c34',INK,5,r=12,frames=1),
-    poly([-140,-118,140,-118,152,-70,-152,-70],'#a85c34',INK,5,frames=2),rect(-152,-76,304,10,'#6e3b1c',frames=2),rect(-130,-50,260,130,'#2a160b',r=8,frames=2)]+BOX_LOCK,
+    ]+[e|{'frames':2} for e in boxLidOpen(0,-70,300,1.0)]+[rect(-130,-50,260,130,'#2a160b',r=8,frames=2)]+BOX_LOCK,
     'children':[pickup(12,0,15,1.6)|{'frames':[2,2]}]}
 C['bbdd_1118']={'frames':2,'children':[pickup(12,0,0,0.9)|{'frames':[2,2]}]}
 # the key's hook in the wardrobe's left compartment; the key is never there once the wardrobe is open
@@ -454,7 +550,9 @@ C['ftuyi_1115']={
 def cupArt(dy=0, frames=None):
     o=[poly([-62,-100+dy, 62,-100+dy, 88,60+dy, -88,60+dy],'#e0d2b0','#7a6a48',5),
        rect(-92,48+dy,184,22,'#cdbb92','#7a6a48',4,r=8),ell(-40,-110+dy,80,22,'#cdbb92','#7a6a48',4),
-       line(-70,0+dy,70,0+dy,'#b8a47a',6)]
+       line(-70,0+dy,70,0+dy,'#b8a47a',6),
+       # glazed: lit down its left, shaded down its right
+       poly([-50,-96+dy,-28,-96+dy,-42,56+dy,-70,56+dy],'#ffffff40'),poly([30,-96+dy,58,-96+dy,84,56+dy,46,56+dy],'#00000026')]
     return [e|({'frames':frames} if frames is not None else {}) for e in o]
 def cupShadow(frames): return [ell(-95,52,190,34,'#00000055',frames=frames)]
 for cls,n in (('coc3_1120',1),('COC2_1129',2),('coc1copy_1126',3)):
@@ -488,11 +586,12 @@ def squeezed(art,kx,dx,dy):  # art narrowed across by kx, then moved to dx, dy
 def door(f, bars=None):
     """f: 1 closed, 2 handle on, 3 bolt drawn, 4..10 swinging open."""
     t = 0 if f<=4 else (f-4)/6
-    o=[rect(-180,-290,360,590,'#3b3f47','#23262b',6,r=10),rect(-150,-262,300,552,SKY),
+    o=[rect(-180,-290,360,590,'#3b3f47','#23262b',6,r=10)]+bevel(-180,-290,360,590,8,'#ffffff2a','#00000050')\
+      +[e for y in (-200,-60,80,220) for x in (-165,165) for e in rivet(x,y,5,'#6d727c','#23262b')]+[rect(-150,-262,300,552,SKY),
        rect(-150,130,300,160,GRASS),circ(90,-150,40,'#fff1a8')]
     if t>0: return o+doorSwung(t)
     w=300; k=1
-    o+=[rect(-150,-262,w,552,'#8a4b2a','#3a1e0e',6,r=6)]
+    o+=[rect(-150,-262,w,552,'#8a4b2a','#3a1e0e',6,r=6)]+grain(-150,-262,w,552,6,4.0,'#3a1e0e44',3)+bevel(-150,-262,w,552,8)+sideShade(-150,-262,w,552,0.12)
     o+=[rect(-150+24*k,-236,w-48*k,230,None,'#6e3b1c',max(3,5*k),r=6),rect(-150+24*k,30,w-48*k,230,None,'#6e3b1c',max(3,5*k),r=6)]
     hx=-150+w-60*k
     if f==1: o+=[rect(hx-8,-10,56,56,'#23262b',INK,4,r=8),rect(hx+8,6,24,24,INK)]
@@ -523,6 +622,7 @@ for f in range(1,11): dr+=[e|{'frames':f} for e in door(f)]
 C['EXID_995']={'frames':10,'art':dr,'children':[
     dchild('hitstobj16',[hitbox(70,-40,110,110)],frames=[1,1]),
     dchild('hitstobj17',[hitbox(-60,-290,120,110)],frames=[2,2]),
+    dchild('heldtopbolt',[hitbox(-60,-290,120,110)],frames=[1,1]),  # the top bolt, capped until the handle is on
     ch('bars','level5_bars',frames=[10,10],mouseEnabled=False),
     {'name':'zss1','def':{'art':[hitbox(-100,-240,230,500)]},'frames':[10,10]}]}
 bars=[]
@@ -531,14 +631,16 @@ bars+= [rect(-150,-140,300,14,RED,'#7a1f18',3,frames=1),rect(-150,120,300,14,RED
 C['level5_bars']={'frames':2,'art':bars}
 
 # ---- the switch by the door: Symbol4copy3_1018 (3 frames) ----
-sw=[rect(-52,-62,104,130,SHADOW),rect(-52,-70,104,130,'#2b2e34','#17191d',5,r=12),
+sw=[rect(-52,-62,104,130,SHADOW),rect(-52,-70,104,130,'#2b2e34','#17191d',5,r=12)]+bevel(-52,-70,104,130,6,'#ffffff26','#00000055')\
+   +[e for (x,y) in ((-43,-61),(43,-61),(-43,51),(43,51)) for e in rivet(x,y,4,'#5d636e','#17191d')]+[
     rect(-40,-58,80,36,'#17191d',r=8),
     circ(0,-40,13,'#33302e','#111',3,frames=1),line(-28,8,28,8,'#17191d',4,frames=1),line(-28,24,28,24,'#17191d',4,frames=1),line(-28,40,28,40,'#17191d',4,frames=1),
     circ(0,-40,22,'#ffe08a88',frames=2),circ(0,-40,14,'#ffd24a',BRASS_D,3,frames=2),
     rect(-40,-18,80,76,'#ffe08a66',r=16,frames=2),rect(-34,-12,68,64,BRASS,BRASS_D,5,r=12,frames=2),
     rect(-26,-4,52,48,'#f3c766',BRASS_D,3,r=10,frames=2),
     circ(0,-40,14,GREEN,'#1a1d22',3,frames=3),rect(-30,4,60,46,'#2f8a52','#1a1d22',4,r=10,frames=3)]
-C['Symbol4copy3_1018']={'frames':3,'art':sw,'children':[dchild('zs1',[hitbox(-50,-68,100,126)],frames=[2,2])]}
+C['Symbol4copy3_1018']={'frames':3,'art':sw,'children':[dchild('zs1',[hitbox(-50,-68,100,126)],frames=[2,2]),
+    dchild('heldswitch',[hitbox(-50,-68,100,126)],frames=[1,1])]}  # dark: no power until the door's bolt is drawn
 
 # ================= decor of the main view =================
 # the orb, open (frame 19), shows the same heart, open, between its halves
@@ -595,18 +697,18 @@ def room_wall(label, picture=None, floor_y=None):
 room_wall('bg1',floor_y=540)
 A('bg1',[  # the shelf, the hook, the machine, the window, the orb's pedestal, the plaque by the cabinet
     # (the old case and jars on it are the backdrop's, as dull as the wall)
-    rect(320,214,160,14,WOOD_L,WOOD_D,3),
+    rect(320,214,160,14,WOOD_L,WOOD_D,3),rect(322,216,156,3,'#ffffff40'),rect(322,228,156,6,'#00000030')]+sheetFlap(330,214,1)+[
     rect(501.5,148,7,25,PEG,PEG_D,2),circ(505,148,7,PEG,PEG_D,2),  # the wrench's peg, as the cabinet's close-up has it
-    rect(330,285,140,150,'#6d727c','#3b3f47',4,r=10)]
+    rect(330,285,140,150,'#6d727c','#3b3f47',4,r=10)]+bevel(330,285,140,150,4)+rivets(330,285,140,150,5,2.5)
     +[e for i,k in enumerate(['square','circle','star','triangle']) for e in (
         rect(337+i*33,294,26,32,METAL,'#3b3f47',2,r=4),line(340+i*33,305,360+i*33,305,METAL_D,2),line(340+i*33,315,360+i*33,315,METAL_D,2),
         circ(350+i*33,346,15,'#2b2f36','#1a1d22',2),glyph(k,350+i*33,346,9,'#1a1d22',METAL_L,2))]
     +[
     ]+window(762,42,176,146)+window_path(762,42,176,146)+window_note(854,160,69,27)+[
     # the maker's plate on the wall right of the cabinet, as its close-up has it
-    rect(744,194,46,34,BRASS,BRASS_D,3,r=5),rect(749,199,36,24,'#f3d08a',r=3),
+    rect(744,194,46,34,BRASS,BRASS_D,3,r=5)]+bevel(744,194,46,34,2)+[rect(749,199,36,24,'#f3d08a',r=3),
     line(754,206,780,206,BRASS_D,2),line(754,215,774,215,BRASS_D,2),
-    poly([800,560,920,560,900,480,820,480],'#6d727c','#3b3f47',4),rect(780,548,160,16,'#4d525b',r=4)])
+    ]+orbStand(lambda x,y:(x,y),1))
 # the hook at the shelf's right end is what its close-up is for; the toolbox and jars are furniture
 K('bg1',hotspot('hit1',440,118,98,150,None))
 K('bg1',hotspot('hit4',320,278,160,168,None))
@@ -645,7 +747,8 @@ K('bg1',pickup(13,170,206,0.9))
 
 # ---- zoom2: the shelf and the hook ----
 room_wall('zoom2','cu_shelf')  # the wall with the room's old case and jars on the shelf
-A('zoom2',[rect(120,420,1000,34,WOOD_L,WOOD_D,5),rect(160,454,30,60,WOOD_D),rect(1050,454,30,60,WOOD_D),
+A('zoom2',[rect(120,420,1000,34,WOOD_L,WOOD_D,5),rect(124,424,992,6,'#ffffff40'),rect(124,454,992,12,'#00000030')]
+    +grain(124,430,992,22,2,5.0,'#6e3b1c55',2,False)+sheetFlap(210,420,3.7)+[rect(160,454,30,60,WOOD_D),rect(1050,454,30,60,WOOD_D),
     circ(960,150,16,PEG,PEG_D,4),rect(952,150,16,60,PEG,PEG_D,3)])
 K('zoom2',pickup(1,960,300,1.8,170))
 
@@ -657,14 +760,13 @@ def orbCorner(x,y): return ORB_AT[0]+(x-ORB_ROOM[0])*ORB_UP, ORB_AT[1]+(y-ORB_RO
 def orbCornerRect(x,y,w,h): return (*orbCorner(x,y),w*ORB_UP,h*ORB_UP)
 for label,side in (('zoom3',-1),('zoom5',1)):
     room_wall(label, floor_y=round(orbCorner(0,540)[1]))
-    A(label,[poly([p for q in ((800,560),(920,560),(900,480),(820,480)) for p in orbCorner(*q)],'#6d727c','#3b3f47',5),
-             rect(*orbCornerRect(780,548,160,16),'#4d525b',r=6)]
+    A(label,orbStand(orbCorner,ORB_UP)
         +window(*orbCornerRect(762,42,176,146),8)+window_path(*orbCornerRect(762,42,176,146))+window_note(*orbCornerRect(854,160,69,27)))
 kids.append(ch('place1','ball_1009',ORB_AT[0],ORB_AT[1],scaleX=ORB_UP/2,scaleY=ORB_UP/2,frames=[F['zoom3'],F['zoom5']]))
 
 # ---- zoom6: the safe's dial lock ----
 room_wall('zoom6','cu_steel')
-A('zoom6',[rect(140,60,1000,540,'#6d727c','#3b3f47',8,r=24),rect(180,100,920,460,None,'#5d636e',5,r=18)])
+A('zoom6',[rect(140,60,1000,540,'#6d727c','#3b3f47',8,r=24)]+bevel(140,60,1000,540,12)+rivets(140,60,1000,540,18,7,6)+[rect(180,100,920,460,None,'#5d636e',5,r=18)])
 K('zoom6',ch('so1','so1',640,330))
 
 # ---- zoom8: the orb open, its heart ----
@@ -677,34 +779,37 @@ def halfEll(cx,cy,rx,ry,top,n=24):
         a=math.pi+math.pi*i/n if top else math.pi*i/n
         pts+=[cx+rx*math.cos(a),cy+ry*math.sin(a)]
     return pts
-A('zoom8',[poly(halfEll(640,96,420,150,True),'#c98a52',WOOD_D,8),rect(214,82,852,20,BRASS,BRASS_D,4),
+A('zoom8',[poly(halfEll(640,96,420,150,True),'#c98a52',WOOD_D,8),ell(300,-20,300,80,'#ffffff30'),ell(360,0,120,40,'#ffffff50'),
+           rect(214,82,852,20,BRASS,BRASS_D,4),rect(218,84,844,5,'#ffffff55'),
            poly(halfEll(640,492,420,90,False),'#b07040',WOOD_D,8),ell(220,456,840,72,'#8a5530',WOOD_D,6)])
 K('zoom8',ch('place3','ballcopy_1106',640,340))
 
 # ---- zoom9: the gear machine ----
 room_wall('zoom9','cu_steel')
-A('zoom9',[rect(70,60,1040,540,'#6d727c','#3b3f47',8,r=24)])
+A('zoom9',[rect(70,60,1040,540,'#6d727c','#3b3f47',8,r=24)]+bevel(70,60,1040,540,12)+rivets(70,60,1040,540,18,7,6))
 for i,(cls,g,ta,tb,d) in enumerate(SOCKETS):
     K('zoom9',ch(f'place{4+i}',cls,220+i*250,340))
 
 # ---- zoom10: the code board behind the shutters ----
 room_wall('zoom10','cu_steel')
-A('zoom10',[rect(70,60,1040,540,'#6d727c','#3b3f47',8,r=24)])
+A('zoom10',[rect(70,60,1040,540,'#6d727c','#3b3f47',8,r=24)]+bevel(70,60,1040,540,12)+rivets(70,60,1040,540,18,7,6))
 for i,k in enumerate(['square','circle','star','triangle']):
     x=220+i*250; kind,col=GEARS[{'square':8,'circle':10,'star':11,'triangle':9}[k]]
-    A('zoom10',[circ(x,170,62,METAL_L,METAL_D,5),glyph(kind,x,170,38,col),rect(x-90,270,180,240,CREAM,'#3b3f47',6,r=14)])
+    A('zoom10',[circ(x,174,62,'#00000040'),circ(x,170,62,METAL_L,METAL_D,5),poly(halfdisc(x,170,54,True),'#ffffff40'),glyph(kind,x,170,38,col),
+                rect(x-90,276,180,240,'#00000040',r=14),rect(x-90,270,180,240,CREAM,'#3b3f47',6,r=14)]+bevel(x-87,273,174,234,6,'#ffffff80','#00000018'))
     K('zoom10',dchild(f'vi{i+1}',[text(['5','7','9','2'][i],x-90,290,180,200,150,INK)],mouseEnabled=False))
 
 # ---- zoom11: the wall safe ----
 room_wall('zoom11')
-A('zoom11',[rect(380,70,520,520,'#3b3f47','#23262b',8,r=16)])
+A('zoom11',[rect(380,70,520,520,'#3b3f47','#23262b',8,r=16)]+bevel(380,70,520,520,8,'#ffffff22','#00000050'))
 K('zoom11',ch('safe','BB2_1043',640,330))
 K('zoom11',zoombtn('zss1',450,240,230,130) | {'def':{'art':[rect(*SAFE_SHACKLE,None,'#8d98ac',10,r=30),rect(450,240,230,130,'#5d636e','#3b3f47',5,r=14),hitbox(450,200,280,170)]
     +[e for i in range(4) for e in (rect(470+i*52,270,42,70,CREAM,INK,3,r=8),text('1',470+i*52,280,42,50,30,INK))]+magnifier(696,230)}})
 
 # ---- zoom18: the maker's plate beside the cabinet: how the cabinet opens ----
 room_wall('zoom18')
-A('zoom18',[rect(180,90,920,480,BRASS,BRASS_D,10,r=24),rect(210,120,860,420,'#f3d08a',r=16)]
+A('zoom18',[rect(180,90,920,480,BRASS,BRASS_D,10,r=24)]+bevel(180,90,920,480,12)+[e for (x,y) in ((196,106),(1084,106),(196,554),(1084,554)) for e in screw(x,y,8)]
+    +[rect(210,120,860,420,'#f3d08a',r=16)]
     +scaled(crank(),1.6,330,330)+[poly([430,320,480,320,480,300,520,330,480,360,480,340,430,340],INK)]
     +scaled(coin(),1.4,620,330)+[poly([700,320,750,320,750,300,790,330,750,360,750,340,700,340],INK)]
     +scaled(key(0,0,1,'wardrobe',BRASS),1.6,900,340))
@@ -714,7 +819,8 @@ room_wall('zoom19')
 A('zoom19',[circ(300,140,14,PEG,PEG_D,4),rect(293,140,14,50,PEG,PEG_D,3)])
 K('zoom19',ch('place12','Symbol2copy6_1030',680,330))
 K('zoom19',pickup(1,300,290,1.6,160))
-K('zoom19',{'name':'zss1','def':{'art':[rect(950,200,150,110,BRASS,BRASS_D,6,r=12),rect(968,218,114,74,'#f3d08a',r=8),
+K('zoom19',{'name':'zss1','def':{'art':[rect(950,200,150,110,BRASS,BRASS_D,6,r=12)]+bevel(950,200,150,110,5)
+    +[e for (x,y) in ((959,209),(1091,301),(959,301)) for e in screw(x,y,4)]+[rect(968,218,114,74,'#f3d08a',r=8),
     line(985,240,1065,240,BRASS_D,5),line(985,262,1045,262,BRASS_D,5),hitbox(940,190,170,130)]+magnifier(1090,205)}})
 
 # ---- zoom24: the plate inside the cabinet's drawer: the way out ----
@@ -743,7 +849,7 @@ K('zoom25',ch('place14','Symbol3copy3_1038',640,296))
 # ---- zoom29 / zoom30: the wardrobe's compartments ----
 for label in ('zoom29','zoom30'):
     room_wall(label,'cu_wardrobe')
-    A(label,[rect(150,470,980,40,WOOD)])
+    A(label,[rect(150,470,980,40,WOOD),rect(150,470,980,6,'#ffffff30'),rect(150,500,980,10,'#00000040')]+grain(150,476,980,24,2,6.0,'#6e3b1c66',3,False))
 K('zoom29',ch('hook','ftuyi_1115',380,260))
 K('zoom29',pickup(7,640,420,1.6,150))
 K('zoom30',pickup(3,640,400,1.8,170))
@@ -764,7 +870,7 @@ A('zoom34',[rect(150,300,980,24,'#7a8f4c'),
     rect(680,470,420,30,'#c9ccd2','#6b717c',4,r=8)]
     +[e for k in range(3) for e in [poly([710+k*130,470,740+k*130,350,800+k*130,350,830+k*130,470],'#e0d2b0','#7a6a48',5)]])
 K('zoom34',ch('pc','fxhgt_1132',330,200))
-K('zoom34',zoombtn('zss1',670,320,440,200,badge=(1088,352)))
+K('zoom34',zoombtn('zss1',670,320,440,200,badge=(1070,270),badge_hit=True))
 
 # ---- zoom35: the exit door ----
 room_wall('zoom35',floor_y=610)
@@ -772,10 +878,10 @@ K('zoom35',ch('place16','EXID_995',640,300,scaleX=0.92,scaleY=0.92))
 
 # ---- zoom38: the window ----
 room_wall('zoom38')
-A('zoom38',[rect(220,60,840,520,'#e0d2b0','#6e3b1c',10,r=8),rect(246,86,788,468,SKY),rect(246,400,788,154,GRASS),
+A('zoom38',[rect(220,60,840,520,'#e0d2b0','#6e3b1c',10,r=8)]+bevel(220,60,840,520,22,'#ffffff50','#00000030')+[rect(246,86,788,468,SKY),rect(246,400,788,154,GRASS),
     circ(900,180,56,'#fff1a8')]+window_path(220,60,840,520)+[
     line(640,86,640,554,'#e0d2b0',12),line(246,300,1034,300,'#e0d2b0',12),
-    rect(200,580,880,30,WOOD_L,WOOD_D,4)]+window_note(660,480,330,96))
+    rect(200,580,880,30,WOOD_L,WOOD_D,4),rect(204,584,872,5,'#ffffff40')]+window_note(660,480,330,96))
 
 # ---- zoom39: out ----
 room_wall('zoom39','bg_out')

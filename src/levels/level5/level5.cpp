@@ -319,12 +319,12 @@ void Level5::onBackPressed() {
 
 void Level5::onMainViewEntry() {
     // The crank goes into the cabinet's socket and the wrench onto the orb's bolt in their
-    // close-ups only, where the orb's held bottom nut answers too: in the room a press on any of
-    // them is a press on the thing, the way to its close-up.
+    // close-ups only, where the orb's held bottom nut and the cabinet's shut drawer answer too: in
+    // the room a press on any of them is a press on the thing, the way to its close-up.
     const struct {
         const char* prop;
         const char* target;
-    } closeUpOnly[] = {{"place12", "hitstobj12"}, {"place1", "hitstobj1"}, {"place1", "heldbolt"}};
+    } closeUpOnly[] = {{"place12", "hitstobj12"}, {"place12", "helddrawer"}, {"place1", "hitstobj1"}, {"place1", "heldbolt"}};
     for (const auto& t : closeUpOnly)
         if (Clip* prop = child(t.prop))
             if (Clip* target = prop->descendant(t.target)) target->setMouseEnabled(false);

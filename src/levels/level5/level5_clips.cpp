@@ -127,10 +127,11 @@ public:
 class Symbol2copy6_1030 : public SceneClip {
 public:
     Symbol2copy6_1030() {
-        frame(1).stop().target("hitstobj12");
+        // The shut drawer opens to the coin only: a press on its front is answered, not lost.
+        frame(1).stop().target("hitstobj12").run([](SceneClip& c) { answerHeld(c, "helddrawer"); });
         frame(2).showBlockers();
         frame(56).hideBlockers();
-        frame(57).stop().target("hitstobj13");
+        frame(57).stop().target("hitstobj13").run([](SceneClip& c) { answerHeld(c, "helddrawer"); });
         frame(58).showBlockers();
         frame(71).hideBlockers();
         frame(72).stop().clickScene("zss1", "zoom24").pickUps({"thing4"});
@@ -142,7 +143,8 @@ public:
 class Symbol3copy3_1038 : public SceneClip {
 public:
     Symbol3copy3_1038() {
-        frame(1).stop().target("hitstobj14").showIf("use14", 42);
+        // Locked: a press anywhere on it but its keyhole is answered, not lost.
+        frame(1).stop().target("hitstobj14").showIf("use14", 42).run([](SceneClip& c) { answerHeld(c, "heldwardrobe"); });
         frame(2).showBlockers();
         frame(41).hideBlockers();
         frame(42).stop().clickScene("zss1", "zoom29").clickScene("zss2", "zoom30").run([](SceneClip& c) {
@@ -302,7 +304,8 @@ using coc1copy_1126 = Cup<3>;
 class EXID_995 : public SceneClip {
 public:
     EXID_995() {
-        frame(1).stop().target("hitstobj16").showIf("use16", 2);
+        // The top bolt's cap waits for the handle: a press on it is answered, not lost.
+        frame(1).stop().target("hitstobj16").showIf("use16", 2).run([](SceneClip& c) { answerHeld(c, "heldtopbolt"); });
         frame(2).stop().target("hitstobj17").once("use17", "open12", 4, 10);
         frame(3).stop().showBlockers().sceneAfter(300, "bg1", {.panel = true});
         sequence(4, 10);
@@ -321,7 +324,8 @@ public:
 class Symbol4copy3_1018 : public SceneClip {
 public:
     Symbol4copy3_1018() {
-        frame(1).stop().showIf("use17", 2);
+        // Dark, without power: a press on it is answered, not lost.
+        frame(1).stop().showIf("use17", 2).run([](SceneClip& c) { answerHeld(c, "heldswitch"); });
         frame(2).stop().showIf("open13", 3).click("zs1", [](SceneClip& c) {
             if (RoomLevel* l = c.level()) l->setFlag("open13");
             c.gotoAndStop(3);
