@@ -288,11 +288,14 @@ TEST_F(Level4Test, TheLampStaysDarkUntilTheSwitchboardIsSetThenWarmsUpOnceAndSta
     EXPECT_EQ(get("scene"), "zoom34");
 }
 
-// Before it is set the switchboard is a fresh board on every visit (nothing remembers a button);
-// once set, its close-up shows the buttons as they were left, six down, as the room does, and
-// offers no live board that would look undone.
+// Before it is set the switchboard is a fresh board on every visit (nothing remembers a button),
+// its card holder padlocked until the card is held and open after; once set, its close-up shows
+// the buttons as they were left, six down, as the room does, the card in its holder, and offers
+// no live board that would look undone.
 TEST_F(Level4Test, TheSwitchboardUpCloseShowsItsButtonsDownOnceSetAsTheRoomDoes) {
+    EXPECT_EQ(get("cardholder.frame"), "1") << "the room's card holder is padlocked before the card";
     goVia(13);
+    EXPECT_EQ(get("switchboard.cardholder.frame"), "1");
     ok("tap solu5.s1");
     EXPECT_EQ(get("solu5.s1.frame"), "2");
     ok("tap back_btn");
@@ -303,12 +306,15 @@ TEST_F(Level4Test, TheSwitchboardUpCloseShowsItsButtonsDownOnceSetAsTheRoomDoes)
 
     give(kPunchCard);
     goVia(13);
+    EXPECT_EQ(get("switchboard.cardholder.frame"), "2") << "the card in hand opens the holder";
     for (int k = 1; k <= 6; ++k) ok("tap solu5.s" + std::to_string(k));
     ok("wait 300");
     ASSERT_EQ(get("scene"), "bg1");
     EXPECT_EQ(get("switchboard.frame"), "2") << "the room shows the board set";
+    EXPECT_EQ(get("cardholder.frame"), "3") << "and the card, gone from the bar, in its holder";
     goVia(13);
     EXPECT_EQ(get("switchboard.frame"), "2");
+    EXPECT_EQ(get("switchboard.cardholder.frame"), "3");
     EXPECT_EQ(run("get solu5.frame"), "error no shown clip solu5") << "no live board once set";
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(get("switchboard.down" + std::to_string(k) + ".frame"), "2") << k;
 }

@@ -232,6 +232,28 @@ public:
     }
 };
 
+// The switchboard's card holder: padlocked while the punched card is still to be found (the board
+// takes presses but waits for it), open and lit once the card is held, the card in it once the
+// board is set.
+class CardHolder : public SceneClip {
+public:
+    static constexpr int kReady = 2;
+    static constexpr int kSet = 3;
+
+    CardHolder() {
+        frame(1).stop().run([](SceneClip& c) {
+            RoomLevel* l = c.level();
+            if (!l) return;
+            if (l->flag("open5"))
+                c.gotoAndStop(kSet);
+            else if (l->flag("th8"))
+                c.gotoAndStop(kReady);
+        });
+        frame(kReady).stop();
+        frame(kSet).stop();
+    }
+};
+
 // ---- the lamp ----
 
 // The main view's lamp (lig): dark, then warming up over five steps when the level's light rule
@@ -385,7 +407,7 @@ std::vector<PropClass> level4Props() {
         prop<Casket>("ss2_955"),               prop<Pouch>("ss3_959"),
         prop<Matchbox>("ss4_963"),             prop<Envelope>("Symbol2copy3_967"),
         prop<MedallionPanel>("fujgyik_970"),   prop<Medallion>("Symbol1copy10_971"),
-        prop<FolderPanel>("fgyuhgijk_973"),
+        prop<FolderPanel>("fgyuhgijk_973"),   prop<CardHolder>("level4_cardholder"),
     };
 }
 

@@ -60,7 +60,7 @@ HintTable level4Hints() {
         container("th11", "th4", "Open the matchbox from your items.", "Press the matchbox twice and take the green gem.", "fr4"),
         container("th13", "th5", "Open the envelope from your items.", "Press the envelope and take the silver coin.", "fr5"),
         {.done = "use11", .needs = {"th6", "th9", "th10", "th11"}, .where = "Your items: the brass medallion.",
-         .what = "Open it and fit the gems one at a time, left to right: the socket whose rim is solid takes the next.",
+         .what = "Open it and fit the gems one at a time, left to right: the socket ringed in its colour takes the next.",
          .answer = "In the medallion's panel, give it the red gem, then the blue, then the green."},
         {.done = "open3", .needs = {"use11"}, .where = "The small wall cupboard with a three-window lock.",
          .what = "The full medallion shows its signs. Zoom in on the lock.",
