@@ -19,7 +19,12 @@ constexpr const char* kListener = "shell.refusalMark";
 
 Point refusalMarkPlace(Point p) {
     const double r = refusal::kRadius;
-    Point at{std::clamp(p.x, r, kStageW - r), std::clamp(p.y, r, kStageH - r)};
+    // Beside the press, up and to the right, so it covers neither the finger nor the thing the
+    // finger pressed (a lock's face, a digit just shown); turned back where the stage ends.
+    const double beside = r + refusal::kClear;
+    const double x = p.x + beside + r <= kStageW ? p.x + beside : p.x - beside;
+    const double y = p.y - beside - r >= 0 ? p.y - beside : p.y + beside;
+    Point at{std::clamp(x, r, kStageW - r), std::clamp(y, r, kStageH - r)};
     const bool overStrip = at.x + r > kItemStrip.x && at.x - r < kItemStrip.x + kItemStrip.w &&
                            at.y + r > kItemStrip.y && at.y - r < kItemStrip.y + kItemStrip.h;
     if (overStrip) at.y = kItemStrip.y - kGap - r;

@@ -16,6 +16,7 @@ inline constexpr Ms kPopIn = 160;   // ms to full size
 inline constexpr Ms kHold = 1100;   // ms from the press to the start of the fade
 inline constexpr Ms kFade = 500;    // ms of fading; the mark is gone kHold + kFade after the press
 inline constexpr double kRadius = 30;  // stage units, the badge with its shadow
+inline constexpr double kClear = 8;    // between the badge and the point pressed, each way
 }  // namespace refusal
 
 // Shows the mark over everything `shell` draws, centred on `stagePoint` (stage units); a mark

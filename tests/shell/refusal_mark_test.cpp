@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(RefusalMark, ShowsWhereThePressWasFadesAndGoes) {
+TEST_F(RefusalMark, ShowsBesideThePressFadesAndGoes) {
     openOptionsOnALevel();
     ASSERT_FALSE(mark());
     ok("tapat 200 400");
@@ -35,8 +35,10 @@ TEST_F(RefusalMark, ShowsWhereThePressWasFadesAndGoes) {
     Clip* m = mark();
     ASSERT_TRUE(m);
     const Rect b = m->stageBounds();
-    EXPECT_NEAR(b.x + b.w / 2, 200, 1);
-    EXPECT_NEAR(b.y + b.h / 2, 400, 4);  // its shadow falls a little below
+    const double beside = refusal::kRadius + refusal::kClear;
+    EXPECT_NEAR(b.x + b.w / 2, 200 + beside, 1);
+    EXPECT_NEAR(b.y + b.h / 2, 400 - beside, 4);  // its shadow falls a little below
+    EXPECT_FALSE(b.contains({200, 400})) << "the pressed point stays in view";
     EXPECT_LE(b.w, 2 * refusal::kRadius + 1);
     EXPECT_TRUE(m->shown());
 
@@ -61,7 +63,7 @@ TEST_F(RefusalMark, TakesNoPressAndASecondRefusalMovesIt) {
     ok("tapat 1100 500\nwait 10");
     EXPECT_EQ(getInt("audio.effects"), heard + 2);
     EXPECT_EQ(marks(), 1);
-    EXPECT_NEAR(mark()->stageBounds().x + mark()->stageBounds().w / 2, 1100, 1);
+    EXPECT_NEAR(mark()->stageBounds().x + mark()->stageBounds().w / 2, 1100 + refusal::kRadius + refusal::kClear, 1);
     // The replaced mark left nothing running: the new one is gone on its own time (within a
     // frame of 1000 / 30 ms).
     ok("wait " + std::to_string(refusal::kHold + refusal::kFade + 34));
@@ -78,16 +80,17 @@ TEST_F(RefusalMark, ChangesNothingThePressDidNot) {
     EXPECT_EQ(get("screen"), "addlevel");
 }
 
-TEST(RefusalMarkPlace, KeepsOnTheStageAndOffTheItemStrip) {
-    const double r = refusal::kRadius;
+TEST(RefusalMarkPlace, SitsBesideThePressOnTheStageAndOffTheItemStrip) {
+    const double r = refusal::kRadius, d = refusal::kRadius + refusal::kClear;
     struct Case {
         Point press, at;
     } cases[] = {
-        {{640, 300}, {640, 300}},            // in the open: where the press was
-        {{600, 690}, {600, 626 - 6 - r}},    // on an item: just above the strip
-        {{258 - r - 1, 690}, {258 - r - 1, 690}},  // beside the strip: left where it was
-        {{5, 5}, {r, r}},                    // a corner: wholly on the stage
-        {{1279, 809}, {1280 - r, 810 - r}},
+        {{640, 300}, {640 + d, 300 - d}},          // in the open: up and to the right
+        {{600, 690}, {600 + d, 626 - 6 - r}},      // on an item: just above the strip
+        {{100, 690}, {100 + d, 690 - d}},          // beside the strip: up and right of it
+        {{5, 5}, {5 + d, 5 + d}},                  // the top left: turned down
+        {{1279, 809}, {1279 - d, 809 - d}},        // the bottom right: turned left
+        {{1279, 5}, {1279 - d, 5 + d}},            // the top right: turned left and down
     };
     for (const Case& c : cases) {
         const Point at = refusalMarkPlace(c.press);
