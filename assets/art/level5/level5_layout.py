@@ -844,7 +844,7 @@ A('zoom24',scaled([rect(60,80,1160,500,BRASS,BRASS_D,10,r=24),rect(90,110,1100,4
 
 # ---- zoom25: the wardrobe ----
 room_wall('zoom25',floor_y=600)
-K('zoom25',ch('place14','Symbol3copy3_1038',640,296))
+K('zoom25',ch('place14','Symbol3copy3_1038',640,312,scaleX=0.94,scaleY=0.94))
 
 # ---- zoom29 / zoom30: the wardrobe's compartments ----
 for label in ('zoom29','zoom30'):
@@ -869,7 +869,7 @@ room_wall('zoom34','cu_case')
 A('zoom34',[rect(150,300,980,24,'#7a8f4c'),
     rect(680,470,420,30,'#c9ccd2','#6b717c',4,r=8)]
     +[e for k in range(3) for e in [poly([710+k*130,470,740+k*130,350,800+k*130,350,830+k*130,470],'#e0d2b0','#7a6a48',5)]])
-K('zoom34',ch('pc','fxhgt_1132',330,200))
+K('zoom34',ch('pc','fxhgt_1132',330,215,scaleX=0.85,scaleY=0.85))
 K('zoom34',zoombtn('zss1',670,320,440,200,badge=(1070,270),badge_hit=True))
 
 # ---- zoom35: the exit door ----
