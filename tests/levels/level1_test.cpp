@@ -468,7 +468,7 @@ TEST_F(Level1Test, TheBarrelsLidShowsTheTilesAsItsCloseUpDealsThem) {
     level().setPh(13);
     expectLidAgrees("both solved");
     go("s5");
-    EXPECT_EQ(get("lidfilm.shown"), "true") << "the side view keeps the shut lid's tiles faint";
+    EXPECT_EQ(get("lidfilm.shown"), "true") << "the side view shows the shut lid strapped, with no tiles";
     level().setPh(14);
     go("pg2");
     go("s5");

@@ -271,9 +271,10 @@ void Level1::enter(int frame) {
     else
         enterCloseUp(label);
     showClueHolders();
-    // The barrel's side view dims its closed lid's tiles (they are played from the door wall);
-    // an open barrel shows its mouth.
+    // The barrel's side view shows its shut lid strapped down, with no tiles: they are played from
+    // the lid in the door wall, which glints until the barrel is open. An open barrel shows its mouth.
     if (Clip* film = child("lidfilm")) film->setVisible(!ph(14));
+    if (Clip* glint = child("lidglint")) glint->setVisible(!ph(14));
     if (resume_) {
         // An open panel opens after the scene's entry: the main view's takes the shell's
         // blocker down.
