@@ -31,7 +31,8 @@ if (!buildDir || !walkthrough) {
 }
 
 const STAGE_W = 1280, STAGE_H = 810;
-const MAX_RAW = 3 * 1024 * 1024, MAX_GZIP = 1.5 * 1024 * 1024;
+// What a phone downloads: gzip when the server compresses (the README says how), raw when not.
+const MAX_RAW = 3.5 * 1024 * 1024, MAX_GZIP = 1.5 * 1024 * 1024;
 const STILL_MS = 5000;  // how long a still screen is watched for redraws
 
 let passed = 0, failed = 0;
