@@ -211,13 +211,11 @@ std::string RoomLevel::resumeFault(const LevelSnapshot& s) const {
     for (const auto& b : s.back)
         if (!hasLabel(b)) return "no scene " + b;
     const auto& inv = s.inventory;
-    if (std::string fault = storage_.restoreFault(inv.slots, inv.page, config_.items); !fault.empty()) return fault;
+    auto pickedUp = [&s](int n) { return std::find(s.flags.begin(), s.flags.end(), numbered("th", n)) != s.flags.end(); };
+    if (std::string fault = storage_.restoreFault(inv.slots, inv.page, config_.items, inv.hidden, pickedUp);
+        !fault.empty())
+        return fault;
     auto held = [&inv](int n) { return std::find(inv.slots.begin(), inv.slots.end(), n) != inv.slots.end(); };
-    for (int n : inv.slots)
-        if (std::find(s.flags.begin(), s.flags.end(), numbered("th", n)) == s.flags.end())
-            return "item " + std::to_string(n) + " held but never picked up";
-    for (int n : inv.hidden)
-        if (!held(n)) return "item " + std::to_string(n) + " hidden but not held";
     if (inv.selected != 0 && !held(inv.selected)) return "item " + std::to_string(inv.selected) + " selected but not held";
     if (inv.panel != 0 && (!held(inv.panel) || !panelOf(inv.panel)))
         return "no panel of item " + std::to_string(inv.panel) + " to be open";

@@ -306,7 +306,9 @@ std::vector<int> StorageDevice::heldOutOfSight(const std::function<bool(int)>& e
     return out;
 }
 
-std::string StorageDevice::restoreFault(const std::vector<int>& held, int page, int items) const {
+std::string StorageDevice::restoreFault(const std::vector<int>& held, int page, int items,
+                                        const std::vector<int>& outOfSight,
+                                        const std::function<bool(int)>& pickedUp) const {
     if (static_cast<int>(held.size()) > shape_.slots) return "more items than slots";
     if (page < 0 || page > shape_.lastPage) return "no page " + std::to_string(page);
     std::vector<bool> seen(static_cast<std::size_t>(std::max(0, items)) + 1, false);
@@ -315,6 +317,11 @@ std::string StorageDevice::restoreFault(const std::vector<int>& held, int page, 
         if (seen[static_cast<std::size_t>(n)]) return "item " + std::to_string(n) + " in two slots";
         seen[static_cast<std::size_t>(n)] = true;
     }
+    for (int n : held)
+        if (!pickedUp(n)) return "item " + std::to_string(n) + " held but never picked up";
+    for (int n : outOfSight)
+        if (n < 1 || n > items || !seen[static_cast<std::size_t>(n)])
+            return "item " + std::to_string(n) + " hidden but not held";
     return "";
 }
 

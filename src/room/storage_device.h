@@ -78,9 +78,12 @@ public:
     // `outOfSight` hidden) and `page` shown, the arrows as that page and those slots make them.
     // Run after start(); the strip must have passed restoreFault.
     void restore(const std::vector<int>& held, int page, const std::vector<int>& outOfSight);
-    // Why `held` and `page` cannot be this strip's (an item outside 1..items, one item twice,
-    // more items than slots, a page past the last one); "" when they can. It needs no binding.
-    std::string restoreFault(const std::vector<int>& held, int page, int items) const;
+    // Why `held`, `page` and `outOfSight` cannot be this strip's (an item outside 1..items, one
+    // item twice, more items than slots, a page past the last one, an item held that `pickedUp`,
+    // the level's own flags, says was never picked up, one out of sight but not held); "" when
+    // they can. It needs no binding.
+    std::string restoreFault(const std::vector<int>& held, int page, int items, const std::vector<int>& outOfSight,
+                             const std::function<bool(int)>& pickedUp) const;
 
     // Takes item n out: hidden, its slot emptied, then compaction. An item that holds no slot is
     // only hidden, so a second removal can never empty another item's slot.

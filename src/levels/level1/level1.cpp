@@ -207,13 +207,10 @@ std::string Level1::resumeFault(const LevelSnapshot& s) {
     if (s.scene == level1::kExit) return "the exit scene";
     if (!s.back.empty()) return "a back route, which this level has none of";
     const auto& inv = s.inventory;
-    if (std::string fault = inventory_.restoreFault(inv.slots, inv.page, level1::kItems); !fault.empty()) return fault;
-    auto has = [&s](const std::string& f) { return std::find(s.flags.begin(), s.flags.end(), f) != s.flags.end(); };
-    for (int n : inv.slots)
-        if (!has(numbered("n", n))) return "item " + std::to_string(n) + " held but never picked up";
-    for (int n : inv.hidden)
-        if (std::find(inv.slots.begin(), inv.slots.end(), n) == inv.slots.end())
-            return "item " + std::to_string(n) + " hidden but not held";
+    auto pickedUp = [&s](int n) { return std::find(s.flags.begin(), s.flags.end(), numbered("n", n)) != s.flags.end(); };
+    if (std::string fault = inventory_.restoreFault(inv.slots, inv.page, level1::kItems, inv.hidden, pickedUp);
+        !fault.empty())
+        return fault;
     // Selection here is one flag per item: nothing else may say an item is selected.
     if (inv.selected != 0) return "a selected item outside the selection flags";
     if (inv.panel != 0 && (std::find(inv.slots.begin(), inv.slots.end(), inv.panel) == inv.slots.end() ||
