@@ -16,16 +16,10 @@ using namespace level4;
 
 std::string spot(int item) { return "thing" + std::to_string(item); }
 
-// An item's picture moved on to `frame` from inside its own panel. While the panel is out, the
-// item's slot holds a dimmed copy drawn at the stage the item had when the panel opened; it is
-// drawn again here so the strip shows the stage the panel shows.
+// An item's picture moved on to `frame` from inside its own panel (the dimmed copy in its slot
+// follows it).
 void showItemStage(SceneClip& c, int item, int frame) {
-    RoomLevel* l = c.level();
-    if (!l) return;
-    l->setItemPicture(item, frame);
-    StorageDevice& store = l->storage();
-    const Clip* icon = store.itemClip(item);
-    if (icon && !icon->visible() && store.holds(item)) store.setInspecting(item, true);
+    if (RoomLevel* l = c.level()) l->setItemPicture(item, frame);
 }
 
 // A view with two looks: frame 2 once the flag is set.
